@@ -1,0 +1,57 @@
+# Compile settings shared by every target of the project.
+add_library(nq48_common INTERFACE)
+
+target_compile_features(nq48_common INTERFACE cxx_std_20)
+target_compile_definitions(nq48_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER
+    NQ48_PRODUCT_VERSION="${PROJECT_VERSION}"
+)
+
+if(MSVC)
+    target_compile_options(nq48_common INTERFACE /W4 /utf-8)
+    target_compile_definitions(nq48_common INTERFACE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+else()
+    target_compile_options(nq48_common INTERFACE -Wall -Wextra)
+    if(WIN32)
+        target_compile_definitions(nq48_common INTERFACE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+    endif()
+endif()
+
+if(NQ48_SANITIZE)
+    if(MSVC)
+        target_compile_options(nq48_common INTERFACE /fsanitize=address)
+    else()
+        target_compile_options(nq48_common INTERFACE
+            -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+        target_link_options(nq48_common INTERFACE -fsanitize=address,undefined)
+    endif()
+endif()
+
+# Sources of one folder, with the platform-specific files of other platforms left out.
+# Platform files end in _win.cpp, _posix.cpp (macOS and other Unix), _mac.cpp or _unix.cpp
+# (Unix other than macOS).
+function(nq48_collect_sources out)
+    set(files)
+    foreach(dir IN LISTS ARGN)
+        file(GLOB found CONFIGURE_DEPENDS
+            "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
+            "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
+        list(APPEND files ${found})
+    endforeach()
+    if(NOT WIN32)
+        list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
+    else()
+        list(FILTER files EXCLUDE REGEX "_posix\\.cpp$")
+    endif()
+    if(NOT APPLE)
+        list(FILTER files EXCLUDE REGEX "_mac\\.cpp$")
+    endif()
+    if(WIN32 OR APPLE)
+        list(FILTER files EXCLUDE REGEX "_unix\\.cpp$")
+    endif()
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()

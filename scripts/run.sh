@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the tool and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel --target NQ48ConfigTool
+exec build/src/NQ48ConfigTool

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+// Start-up and shutdown of the tool: sockets, settings, the single-instance rule,
+// the main window run modally, then the release of the device table.
+class NQ48ConfigToolApp
+{
+public:
+    using MainWindowFactory = std::function<std::unique_ptr<QDialog>(NQ48ConfigToolApp &)>;
+
+    NQ48ConfigToolApp();
+    ~NQ48ConfigToolApp();
+
+    static NQ48ConfigToolApp *instance();
+
+    // Runs the whole life of the tool after QApplication exists; returns the exit code.
+    int InitInstance();
+
+    // Seams for tests.
+    void setMainWindowFactory(MainWindowFactory factory);
+    void setSocketStartup(std::function<bool()> startup);
+    void setBeep(std::function<void()> beep);
+    void setInstanceName(const QString &name);
+
+    QString m_strWindowTitle;
+    QString m_strAppTitle;
+
+private:
+    bool applySingleInstanceRule();
+
+    MainWindowFactory m_mainWindowFactory;
+    std::function<bool()> m_socketStartup;
+    std::function<void()> m_beep;
+    QString m_instanceName;
+    class SingleInstance *m_singleInstance = nullptr;
+};

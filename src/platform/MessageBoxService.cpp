@@ -1,0 +1,91 @@
+#include "MessageBoxService.h"
+
+#include <QApplication>
+#include <QQueue>
+
+namespace {
+QString appTitleText;
+bool scriptedMode = false;
+QQueue<QMessageBox::StandardButton> answers;
+QList<MessageBoxService::Request> shownRequests;
+
+QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
+{
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto button = static_cast<QMessageBox::StandardButton>(1u << bit);
+        if (buttons.testFlag(button))
+            return button;
+    }
+    return QMessageBox::NoButton;
+}
+} // namespace
+
+QMessageBox::StandardButton MessageBoxService::windowBox(QWidget *parent, const QString &text,
+                                                         QMessageBox::Icon icon,
+                                                         QMessageBox::StandardButtons buttons,
+                                                         QMessageBox::StandardButton defaultButton)
+{
+    return show(parent, {appTitle(), text, icon, buttons, defaultButton});
+}
+
+QMessageBox::StandardButton MessageBoxService::appBox(const QString &text, QMessageBox::Icon icon,
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton,
+                                                      QWidget *parent)
+{
+    if (!parent)
+        parent = QApplication::activeWindow();
+    return show(parent, {programName(), text, icon, buttons, defaultButton});
+}
+
+QMessageBox::StandardButton MessageBoxService::show(QWidget *parent, const Request &request)
+{
+    if (scriptedMode) {
+        shownRequests.append(request);
+        if (!answers.isEmpty())
+            return answers.dequeue();
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton
+                                                              : firstButton(request.buttons);
+    }
+    QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBoxService::setAppTitle(const QString &title)
+{
+    appTitleText = title;
+}
+
+QString MessageBoxService::appTitle()
+{
+    return appTitleText;
+}
+
+QString MessageBoxService::programName()
+{
+    return QStringLiteral("NQ48ConfigTool");
+}
+
+void MessageBoxService::setScripted(bool scripted)
+{
+    scriptedMode = scripted;
+    answers.clear();
+    shownRequests.clear();
+}
+
+bool MessageBoxService::isScripted()
+{
+    return scriptedMode;
+}
+
+void MessageBoxService::queueAnswer(QMessageBox::StandardButton answer)
+{
+    answers.enqueue(answer);
+}
+
+QList<MessageBoxService::Request> MessageBoxService::takeShown()
+{
+    return std::exchange(shownRequests, {});
+}

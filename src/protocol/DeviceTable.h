@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DeviceInfoBlock.h"
+
+#include <array>
+
+// One device found by the last search. Addresses are numbers with the first dotted
+// part in the high byte.
+struct DeviceEntry
+{
+    static constexpr quint8 StateEmpty = 0;
+    static constexpr quint8 StateAnswered = 2;
+
+    quint32 ipAddress = 0; // where later exchanges send to (block bytes 11..14)
+    std::array<quint8, 6> macAddress{};
+    quint32 hostIpAddress = 0; // the PC address whose sockets received the answer
+    quint8 firmwareMajor = 0;
+    quint8 firmwareMinor = 0;
+    quint8 state = StateEmpty;
+    // The sender of the search answer; pin state reports are taken from it too.
+    quint32 answerSenderAddress = 0;
+    DeviceInfoBlock block; // owned copy: the answer from its tag on
+
+    quint32 blockLength() const { return block.blockLength(); }
+    void clear() { *this = DeviceEntry{}; }
+};
+
+inline constexpr int DeviceTableSize = 16;
+
+// The one process-wide table; the search fills it, the UI thread reads it only
+// while no exchange runs.
+extern std::array<DeviceEntry, DeviceTableSize> DeviceTable;
+extern int DeviceCount;
+
+// Clears every entry that holds a block and sets DeviceCount to 0.
+void ReleaseDeviceTable();

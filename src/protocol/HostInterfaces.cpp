@@ -1,0 +1,161 @@
+#include "HostInterfaces.h"
+
+#include "Trace.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <atomic>
+
+namespace {
+
+quint32 ipv4(const QHostAddress &address)
+{
+    bool ok = false;
+    const quint32 value = address.toIPv4Address(&ok);
+    return ok ? value : 0;
+}
+
+bool isRunning(const QNetworkInterface &iface)
+{
+    const auto flags = iface.flags();
+    return flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning);
+}
+
+quint32 adapterType(QNetworkInterface::InterfaceType type)
+{
+    switch (type) {
+    case QNetworkInterface::Ethernet:
+        return AdapterRecord::TypeEthernet;
+    case QNetworkInterface::Wifi:
+        return AdapterRecord::TypeWireless;
+    case QNetworkInterface::Loopback:
+        return 24;
+    case QNetworkInterface::Ppp:
+        return 23;
+    default:
+        return 1; // other
+    }
+}
+
+class SystemInterfaces final : public HostInterfaceSource
+{
+public:
+    bool addressTable(HostAddrTable &rows) override
+    {
+        for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+            for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+                if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
+                    continue;
+                HostAddrRow row;
+                row.address = ipv4(entry.ip());
+                row.interfaceIndex = static_cast<quint32>(iface.index());
+                row.subnetMask = ipv4(entry.netmask());
+                row.broadcast = entry.broadcast().isNull() ? 0 : 1;
+                row.type = isRunning(iface) ? 0 : HostAddrRow::TypeDisconnected;
+                rows.push_back(row);
+            }
+        }
+        return true;
+    }
+
+    bool adapterList(AdapterList &adapters) override
+    {
+        for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+            AdapterRecord record;
+            record.adapterName = iface.name().toUtf8();
+            record.description = iface.humanReadableName().toUtf8();
+            const QByteArray hardware =
+                QByteArray::fromHex(iface.hardwareAddress().toLatin1().replace(':', ""));
+            record.addressLength =
+                static_cast<quint32>(std::min<qsizetype>(hardware.size(), record.address.size()));
+            for (quint32 i = 0; i < record.addressLength; ++i)
+                record.address[i] = static_cast<quint8>(hardware.at(i));
+            record.type = adapterType(iface.type());
+            record.ipAddress = "0.0.0.0";
+            // An adapter without carrier has no address to offer, as with an unplugged cable.
+            if (isRunning(iface)) {
+                for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+                    if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
+                        record.ipAddress = entry.ip().toString().toLatin1();
+                        break;
+                    }
+                }
+            }
+            adapters.push_back(std::move(record));
+        }
+        return true;
+    }
+};
+
+SystemInterfaces systemInterfaces;
+std::atomic<HostInterfaceSource *> currentSource{&systemInterfaces};
+
+} // namespace
+
+bool HostAddrRow::isUsable() const
+{
+    return (type & (TypeDisconnected | TypeDeleting)) == 0 && address != 0x7F000001u;
+}
+
+bool AdapterRecord::isUsable() const
+{
+    return (type == TypeEthernet || type == TypeWireless) && !ipAddress.isEmpty() &&
+           ipAddress != "0.0.0.0";
+}
+
+void setHostInterfaceSource(HostInterfaceSource *source)
+{
+    currentSource = source ? source : &systemInterfaces;
+}
+
+int GetHostAddrTable(HostAddrTable &table)
+{
+    table.clear();
+    if (!currentSource.load()->addressTable(table) || table.empty()) {
+        NQ48_TRACE("GetHostAddrTable: no address table");
+        table.clear();
+        return 0;
+    }
+    for (const HostAddrRow &row : table) {
+        NQ48_TRACE("host address %08x mask %08x bcast %u type %04x", row.address, row.subnetMask,
+                   row.broadcast, row.type);
+    }
+    return static_cast<int>(table.size());
+}
+
+int GetAdapterList(AdapterList &list)
+{
+    list.clear();
+    if (!currentSource.load()->adapterList(list) || list.empty()) {
+        list.clear();
+        return 0;
+    }
+    return static_cast<int>(list.size());
+}
+
+quint32 GetAdapterIpAddr(const QByteArray &adapterName)
+{
+    AdapterList list;
+    GetAdapterList(list);
+    for (const AdapterRecord &adapter : list) {
+        if (adapter.isUsable() && adapter.adapterName == adapterName)
+            return parseDottedAddress(adapter.ipAddress);
+    }
+    return 0;
+}
+
+quint32 parseDottedAddress(const QByteArray &text)
+{
+    const QList<QByteArray> parts = text.split('.');
+    if (parts.size() != 4)
+        return INADDR_NONE_VALUE;
+    quint32 value = 0;
+    for (const QByteArray &part : parts) {
+        bool ok = false;
+        const uint number = part.toUInt(&ok, 10);
+        if (!ok || part.isEmpty() || number > 255)
+            return INADDR_NONE_VALUE;
+        value = (value << 8) | number;
+    }
+    return value;
+}

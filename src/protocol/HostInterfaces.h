@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <vector>
+
+// The PC's IPv4 addresses and network adapters. Addresses are numbers with the
+// first dotted part in the high byte.
+
+struct HostAddrRow
+{
+    static constexpr quint16 TypeDisconnected = 0x0008;
+    static constexpr quint16 TypeDeleting = 0x0040;
+
+    quint32 address = 0;
+    quint32 interfaceIndex = 0;
+    quint32 subnetMask = 0;
+    quint32 broadcast = 0;
+    quint32 reassemblySize = 0;
+    quint16 reserved = 0;
+    quint16 type = 0;
+
+    // Connected, not being deleted, not 127.0.0.1.
+    bool isUsable() const;
+};
+
+struct AdapterRecord
+{
+    static constexpr quint32 TypeEthernet = 6;
+    static constexpr quint32 TypeWireless = 71;
+
+    QByteArray adapterName; // the identifier kept in HOST_ADAPTERNAME
+    QByteArray description;
+    quint32 addressLength = 0; // valid bytes of address, at most 8
+    std::array<quint8, 8> address{};
+    quint32 type = 0;
+    QByteArray ipAddress; // first IPv4 address, dotted; "0.0.0.0" when none
+
+    // Ethernet or wireless with a first address that is neither empty nor "0.0.0.0".
+    bool isUsable() const;
+};
+
+using HostAddrTable = std::vector<HostAddrRow>;
+using AdapterList = std::vector<AdapterRecord>;
+
+// Where the tables come from; tests put fixture tables in place of the system's.
+class HostInterfaceSource
+{
+public:
+    virtual ~HostInterfaceSource() = default;
+    // False when the platform query fails; the table is then not read.
+    virtual bool addressTable(HostAddrTable &rows) = 0;
+    virtual bool adapterList(AdapterList &adapters) = 0;
+};
+
+// nullptr restores the system's tables. The source must outlive its use.
+void setHostInterfaceSource(HostInterfaceSource *source);
+
+// Row count, 0 on failure (the table is then empty).
+int GetHostAddrTable(HostAddrTable &table);
+// Adapter count, 0 on failure (the list is then empty).
+int GetAdapterList(AdapterList &list);
+// First address of the usable adapter with exactly this name; 0 when none matches,
+// INADDR_NONE (all ones) when its address text does not convert.
+quint32 GetAdapterIpAddr(const QByteArray &adapterName);
+
+inline constexpr quint32 INADDR_NONE_VALUE = 0xFFFFFFFFu;
+
+// Dotted IPv4 text to a number; INADDR_NONE_VALUE when it is not a dotted address.
+quint32 parseDottedAddress(const QByteArray &text);

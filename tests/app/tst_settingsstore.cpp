@@ -1,0 +1,82 @@
+#include "TestSupport.h"
+#include "app/SettingsStore.h"
+#include "app/ToolSettings.h"
+
+#include <QSettings>
+#include <QTest>
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TestSupport::clearSettings(); }
+
+    void storeIsRedirected()
+    {
+        SettingsStore::WriteProfileInt(QStringLiteral("Setting"), QStringLiteral("Probe"), 7);
+        QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Setting/Probe")).toInt(), 7);
+    }
+
+    void integersRoundTrip_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("large") << 2147483647;
+        QTest::newRow("smallest") << int(-2147483647 - 1);
+    }
+    void integersRoundTrip()
+    {
+        QFETCH(int, value);
+        const QString section = QStringLiteral("Setting");
+        SettingsStore::WriteProfileInt(section, QStringLiteral("N"), value);
+        QCOMPARE(SettingsStore::GetProfileInt(section, QStringLiteral("N"), 99), value);
+    }
+
+    void missingKeyReadsDefault()
+    {
+        QCOMPARE(SettingsStore::GetProfileInt(QStringLiteral("Setting"), QStringLiteral("X"), 42),
+                 42);
+        QCOMPARE(SettingsStore::GetProfileString(QStringLiteral("Setting"), QStringLiteral("X")),
+                 QString());
+    }
+
+    void textInIntegerKeyReadsDefault()
+    {
+        const QString section = QStringLiteral("Setting");
+        SettingsStore::WriteProfileString(section, QStringLiteral("N"), QStringLiteral("ten"));
+        QCOMPARE(SettingsStore::GetProfileInt(section, QStringLiteral("N"), 5), 5);
+        SettingsStore::WriteProfileString(section, QStringLiteral("N"), QStringLiteral("12abc"));
+        QCOMPARE(SettingsStore::GetProfileInt(section, QStringLiteral("N"), 5), 5);
+    }
+
+    void textsRoundTripAndNullRemoves()
+    {
+        const QString section = QStringLiteral("Setting");
+        const QString key = QStringLiteral("HOST_DESC");
+        const QString text = QStringLiteral("Intel(R) Ethernet, 1 Gbps \"LAN\"; 日本語");
+        SettingsStore::WriteProfileString(section, key, text);
+        QCOMPARE(SettingsStore::GetProfileString(section, key), text);
+
+        SettingsStore::WriteProfileString(section, key, QStringLiteral(""));
+        QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+        QVERIFY(file.contains(QStringLiteral("Setting/HOST_DESC")));
+
+        SettingsStore::WriteProfileString(section, key, QString());
+        file.sync();
+        QVERIFY(!file.contains(QStringLiteral("Setting/HOST_DESC")));
+    }
+
+    void keyTableNamesAreUnique()
+    {
+        QSet<QString> names;
+        for (const ToolSettingKey *key : SettingKey::All)
+            names.insert(key->key());
+        QCOMPARE(names.size(), int(SettingKey::All.size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"

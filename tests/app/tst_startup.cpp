@@ -1,0 +1,268 @@
+#include "TestSupport.h"
+#include "app/NQ48ConfigToolApp.h"
+#include "app/ToolSettings.h"
+#include "platform/MessageBoxService.h"
+#include "protocol/DeviceTable.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QMap<QString, QVariant> storedKeys()
+{
+    QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+    QMap<QString, QVariant> keys;
+    file.beginGroup(QStringLiteral("Setting"));
+    for (const QString &key : file.allKeys())
+        keys.insert(key, file.value(key));
+    return keys;
+}
+
+void store(const QString &key, int value)
+{
+    QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+    file.setValue(QStringLiteral("Setting/") + key, value);
+}
+
+// An app that runs no window, with a lock of the test's own.
+struct Startup
+{
+    NQ48ConfigToolApp app;
+    int windows = 0;
+
+    explicit Startup(const QString &instance = QStringLiteral("tst_startup"))
+    {
+        app.setInstanceName(instance);
+        app.setMainWindowFactory([this](NQ48ConfigToolApp &) -> std::unique_ptr<QDialog> {
+            ++windows;
+            return nullptr;
+        });
+    }
+    int run() { return app.InitInstance(); }
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MessageBoxService::setScripted(true); }
+    void init()
+    {
+        TestSupport::clearSettings();
+        MessageBoxService::takeShown();
+        toolSettings() = ToolSettingValues{};
+    }
+
+    void emptyStoreGetsTheStartupKeys()
+    {
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QCOMPARE(startup.windows, 1);
+
+        const auto keys = storedKeys();
+        QCOMPARE(
+            keys.keys(),
+            QStringList({QStringLiteral("ALL_HOST_SCAN"), QStringLiteral("APP_SETTING_OPTION1"),
+                         QStringLiteral("MaxRecvLoopCount"), QStringLiteral("MaxSendCmdLoopCount"),
+                         QStringLiteral("USE_BC_CFG"), QStringLiteral("USE_BC_FUP")}));
+        QCOMPARE(keys.value(QStringLiteral("APP_SETTING_OPTION1")).toInt(), 0);
+        QCOMPARE(keys.value(QStringLiteral("ALL_HOST_SCAN")).toInt(), 1);
+        QCOMPARE(keys.value(QStringLiteral("MaxSendCmdLoopCount")).toInt(), 10);
+        QCOMPARE(keys.value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
+        QCOMPARE(keys.value(QStringLiteral("USE_BC_CFG")).toInt(), 1);
+        QCOMPARE(keys.value(QStringLiteral("USE_BC_FUP")).toInt(), 0);
+        QCOMPARE(toolSettings().RecvDelay_msec, 20);
+        QVERIFY(MessageBoxService::takeShown().isEmpty());
+    }
+
+    void storedValuesAreNormalised_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("used");
+        QTest::addColumn<QVariant>("storedAfter"); // invalid: still absent
+
+        QTest::newRow("send count 0") << "MaxSendCmdLoopCount" << 0 << 10 << QVariant(10);
+        QTest::newRow("send count -3") << "MaxSendCmdLoopCount" << -3 << 10 << QVariant(10);
+        QTest::newRow("send count 1000 kept")
+            << "MaxSendCmdLoopCount" << 1000 << 1000 << QVariant(1000);
+        QTest::newRow("send count 1 kept") << "MaxSendCmdLoopCount" << 1 << 1 << QVariant(1);
+        QTest::newRow("recv count 0") << "MaxRecvLoopCount" << 0 << 60 << QVariant(60);
+        QTest::newRow("recv count 5000 kept")
+            << "MaxRecvLoopCount" << 5000 << 5000 << QVariant(5000);
+        QTest::newRow("delay 500 kept") << "RecvDelay_msec" << 500 << 500 << QVariant(500);
+        QTest::newRow("delay 1 kept") << "RecvDelay_msec" << 1 << 1 << QVariant(1);
+        QTest::newRow("delay 501") << "RecvDelay_msec" << 501 << 20 << QVariant(20);
+        QTest::newRow("delay 0") << "RecvDelay_msec" << 0 << 20 << QVariant(20);
+        QTest::newRow("all hosts 7") << "ALL_HOST_SCAN" << 7 << 1 << QVariant(1);
+        QTest::newRow("all hosts 0") << "ALL_HOST_SCAN" << 0 << 0 << QVariant(0);
+        QTest::newRow("option1 -2") << "APP_SETTING_OPTION1" << -2 << 1 << QVariant(1);
+        QTest::newRow("bc cfg 0") << "USE_BC_CFG" << 0 << 0 << QVariant(0);
+        QTest::newRow("bc fup 9") << "USE_BC_FUP" << 9 << 1 << QVariant(1);
+    }
+    void storedValuesAreNormalised()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, stored);
+        QFETCH(int, used);
+        QFETCH(QVariant, storedAfter);
+
+        store(key, stored);
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+
+        const ToolSettingValues &values = toolSettings();
+        const QMap<QString, int> inMemory{
+            {QStringLiteral("MaxSendCmdLoopCount"), values.MaxSendCmdLoopCount},
+            {QStringLiteral("MaxRecvLoopCount"), values.MaxRecvLoopCount},
+            {QStringLiteral("RecvDelay_msec"), values.RecvDelay_msec},
+            {QStringLiteral("ALL_HOST_SCAN"), values.ALL_HOST_SCAN},
+            {QStringLiteral("APP_SETTING_OPTION1"), values.APP_SETTING_OPTION1},
+            {QStringLiteral("USE_BC_CFG"), values.USE_BC_CFG},
+            {QStringLiteral("USE_BC_FUP"), values.USE_BC_FUP},
+        };
+        QCOMPARE(inMemory.value(key), used);
+        QCOMPARE(storedKeys().value(key).toInt(), storedAfter.toInt());
+    }
+
+    void wrongTypeReadsAsDefault()
+    {
+        QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), QStringLiteral("lots"));
+        file.sync();
+        Startup startup;
+        startup.run();
+        QCOMPARE(toolSettings().MaxRecvLoopCount, 60);
+        QCOMPARE(storedKeys().value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
+    }
+
+    void maskSetting_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("absent") << QVariant() << false;
+        QTest::newRow("-1") << QVariant(-1) << false;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("5") << QVariant(5) << true;
+    }
+    void maskSetting()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, on);
+        if (stored.isValid())
+            store(QStringLiteral("MaskSetting"), stored.toInt());
+        Startup startup;
+        startup.run();
+        QCOMPARE(toolSettings().maskSetting, on);
+        QCOMPARE(storedKeys().value(QStringLiteral("MaskSetting")),
+                 stored.isValid() ? QVariant(QString::number(stored.toInt())) : QVariant());
+    }
+
+    void socketFailureShowsMessageAndWritesNothing()
+    {
+        Startup startup;
+        startup.app.setSocketStartup([] { return false; });
+        QVERIFY(startup.run() != 0);
+        QCOMPARE(startup.windows, 0);
+        QVERIFY(storedKeys().isEmpty());
+        const auto shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("NQ48ConfigTool"));
+        QCOMPARE(shown.first().text, QStringLiteral("Windows ソケットの初期化に失敗しました。"));
+        QCOMPARE(shown.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void titles()
+    {
+        Startup startup;
+        startup.run();
+        QCOMPARE(startup.app.m_strAppTitle, QStringLiteral("Pluvo NQ48 Configuration Tool"));
+        QCOMPARE(startup.app.m_strWindowTitle,
+                 QStringLiteral("Pluvo NQ48 Configuration Tool  Ver " NQ48_PRODUCT_VERSION));
+        QCOMPARE(MessageBoxService::appTitle(), startup.app.m_strAppTitle);
+    }
+
+    void deviceTableIsReleasedAfterTheWindow()
+    {
+        DeviceTable[0].block = DeviceInfoBlock(QByteArray(200, 'x'));
+        DeviceTable[0].state = DeviceEntry::StateAnswered;
+        DeviceTable[0].ipAddress = 0x0A000001;
+        DeviceCount = 1;
+        bool seenDuringWindow = false;
+        NQ48ConfigToolApp app;
+        app.setInstanceName(QStringLiteral("tst_startup"));
+        app.setMainWindowFactory([&](NQ48ConfigToolApp &) -> std::unique_ptr<QDialog> {
+            seenDuringWindow = DeviceCount == 1 && !DeviceTable[0].block.isNull();
+            return nullptr;
+        });
+        app.InitInstance();
+        QVERIFY(seenDuringWindow);
+        QCOMPARE(DeviceCount, 0);
+        QVERIFY(DeviceTable[0].block.isNull());
+        QCOMPARE(DeviceTable[0].ipAddress, 0u);
+        QCOMPARE(DeviceTable[0].state, DeviceEntry::StateEmpty);
+    }
+
+    // A second copy beeps, brings the first copy's window to the front and ends
+    // without a window of its own; with PinMonitor set it runs normally.
+    void secondCopy_data()
+    {
+        QTest::addColumn<int>("pinMonitor");
+        QTest::newRow("single instance") << 0;
+        QTest::newRow("pin monitor") << 1;
+    }
+    void secondCopy()
+    {
+        QFETCH(int, pinMonitor);
+        store(QStringLiteral("PinMonitor"), pinMonitor);
+        const QString instance = QStringLiteral("tst_startup_second_%1").arg(pinMonitor);
+
+        int secondResult = -1;
+        int secondWindows = -1;
+        int secondBeeps = 0;
+        bool firstRaised = false;
+
+        NQ48ConfigToolApp first;
+        first.setInstanceName(instance);
+        first.setMainWindowFactory([&](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
+            auto dialog = std::make_unique<QDialog>();
+            QDialog *window = dialog.get();
+            QTimer::singleShot(0, window, [&, window, title = app.m_strWindowTitle] {
+                window->setWindowTitle(title);
+                window->showMinimized();
+                Startup second(instance);
+                second.app.setBeep([&] { ++secondBeeps; });
+                secondResult = second.run();
+                secondWindows = second.windows;
+                firstRaised = QTest::qWaitFor(
+                    [window] { return !window->windowState().testFlag(Qt::WindowMinimized); },
+                    2000);
+                window->accept();
+            });
+            return dialog;
+        });
+        QCOMPARE(first.InitInstance(), 0);
+
+        QCOMPARE(secondResult, 0);
+        if (pinMonitor == 0) {
+            QCOMPARE(secondWindows, 0);
+            QCOMPARE(secondBeeps, 1);
+            QVERIFY(firstRaised);
+        } else {
+            QCOMPARE(secondWindows, 1);
+            QCOMPARE(secondBeeps, 0);
+            QVERIFY(!firstRaised);
+        }
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

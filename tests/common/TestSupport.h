@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Linked into every test. Before main() runs it points the tool settings store (and
+// any other QSettings) at a file in a temporary folder of the test's own, so no test
+// ever reads or writes the user's real store.
+namespace TestSupport {
+QString temporaryFolder();
+QString settingsFile();
+// Empties the redirected store.
+void clearSettings();
+} // namespace TestSupport

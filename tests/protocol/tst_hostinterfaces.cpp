@@ -1,0 +1,208 @@
+#include "protocol/HostInterfaces.h"
+
+#include <QTest>
+
+namespace {
+
+class FixtureInterfaces : public HostInterfaceSource
+{
+public:
+    HostAddrTable rows;
+    AdapterList adapters;
+    bool failAddresses = false;
+    bool failAdapters = false;
+
+    bool addressTable(HostAddrTable &out) override
+    {
+        if (failAddresses) {
+            out = rows; // a part-filled table must not survive a failed read
+            return false;
+        }
+        out = rows;
+        return true;
+    }
+    bool adapterList(AdapterList &out) override
+    {
+        out = adapters;
+        return !failAdapters;
+    }
+};
+
+HostAddrRow row(quint32 address, quint16 type = 0)
+{
+    HostAddrRow r;
+    r.address = address;
+    r.type = type;
+    return r;
+}
+
+AdapterRecord adapter(const QByteArray &name, quint32 type, const QByteArray &ip)
+{
+    AdapterRecord a;
+    a.adapterName = name;
+    a.description = name + " adapter";
+    a.type = type;
+    a.ipAddress = ip;
+    return a;
+}
+
+} // namespace
+
+class TestHostInterfaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setHostInterfaceSource(&m_fixture); }
+    void cleanup()
+    {
+        setHostInterfaceSource(nullptr);
+        m_fixture = FixtureInterfaces{};
+    }
+
+    void usableAddress_data()
+    {
+        QTest::addColumn<quint32>("address");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << 0xC0A80001u << 0 << true;
+        QTest::newRow("loopback") << 0x7F000001u << 0 << false;
+        QTest::newRow("other loopback address") << 0x7F000002u << 0 << true;
+        QTest::newRow("disconnected") << 0xC0A80001u << 0x0008 << false;
+        QTest::newRow("deleting") << 0xC0A80001u << 0x0040 << false;
+        QTest::newRow("primary flag only") << 0xC0A80001u << 0x0001 << true;
+    }
+    void usableAddress()
+    {
+        QFETCH(quint32, address);
+        QFETCH(int, type);
+        QFETCH(bool, usable);
+        QCOMPARE(row(address, static_cast<quint16>(type)).isUsable(), usable);
+    }
+
+    void usableAdapter_data()
+    {
+        QTest::addColumn<quint32>("type");
+        QTest::addColumn<QByteArray>("ip");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("ethernet") << 6u << QByteArray("10.0.0.5") << true;
+        QTest::newRow("wireless") << 71u << QByteArray("10.0.0.5") << true;
+        QTest::newRow("loopback type") << 24u << QByteArray("127.0.0.1") << false;
+        QTest::newRow("ppp") << 23u << QByteArray("10.0.0.5") << false;
+        QTest::newRow("no address yet") << 6u << QByteArray("0.0.0.0") << false;
+        QTest::newRow("empty address") << 6u << QByteArray() << false;
+    }
+    void usableAdapter()
+    {
+        QFETCH(quint32, type);
+        QFETCH(QByteArray, ip);
+        QFETCH(bool, usable);
+        QCOMPARE(adapter("eth0", type, ip).isUsable(), usable);
+    }
+
+    void loopbackOnlyHasNoUsableAddress()
+    {
+        m_fixture.rows = {row(0x7F000001u)};
+        HostAddrTable table;
+        QCOMPARE(GetHostAddrTable(table), 1);
+        QVERIFY(std::none_of(table.begin(), table.end(),
+                             [](const HostAddrRow &r) { return r.isUsable(); }));
+    }
+
+    void failedQueriesGiveNothing()
+    {
+        m_fixture.rows = {row(0x0A000001u)};
+        m_fixture.failAddresses = true;
+        HostAddrTable table;
+        QCOMPARE(GetHostAddrTable(table), 0);
+        QVERIFY(table.empty());
+
+        m_fixture.adapters = {adapter("eth0", 6, "10.0.0.1")};
+        m_fixture.failAdapters = true;
+        AdapterList list;
+        QCOMPARE(GetAdapterList(list), 0);
+        QVERIFY(list.empty());
+        QCOMPARE(GetAdapterIpAddr("eth0"), 0u);
+    }
+
+    void emptyTablesCountZero()
+    {
+        HostAddrTable table;
+        QCOMPARE(GetHostAddrTable(table), 0);
+        AdapterList list;
+        QCOMPARE(GetAdapterList(list), 0);
+    }
+
+    void adapterAddressLookup_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<quint32>("address");
+        QTest::newRow("exact name") << QByteArray("{4D36E972-ABCD}") << 0xC0A80A05u;
+        QTest::newRow("case differs") << QByteArray("{4d36e972-abcd}") << 0u;
+        QTest::newRow("prefix only") << QByteArray("{4D36E972") << 0u;
+        QTest::newRow("unplugged adapter") << QByteArray("unplugged") << 0u;
+        QTest::newRow("not ethernet") << QByteArray("tunnel") << 0u;
+        QTest::newRow("first usable of the name wins") << QByteArray("twice") << 0x0A000002u;
+        QTest::newRow("unknown") << QByteArray("nothing") << 0u;
+        QTest::newRow("broken address text") << QByteArray("broken") << 0xFFFFFFFFu;
+        QTest::newRow("empty name") << QByteArray() << 0u;
+    }
+    void adapterAddressLookup()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(quint32, address);
+        m_fixture.adapters = {
+            adapter("unplugged", 6, "0.0.0.0"),
+            adapter("tunnel", 131, "10.9.9.9"),
+            adapter("{4D36E972-ABCD}", 6, "192.168.10.5"),
+            adapter("twice", 6, "0.0.0.0"),
+            adapter("twice", 71, "10.0.0.2"),
+            adapter("twice", 6, "10.0.0.3"),
+            adapter("broken", 6, "10.0.0.300"),
+        };
+        QCOMPARE(GetAdapterIpAddr(name), address);
+    }
+
+    void dottedAddressParsing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<quint32>("value");
+        QTest::newRow("plain") << QByteArray("192.168.0.1") << 0xC0A80001u;
+        QTest::newRow("zero") << QByteArray("0.0.0.0") << 0u;
+        QTest::newRow("three parts") << QByteArray("10.0.1") << 0xFFFFFFFFu;
+        QTest::newRow("too large") << QByteArray("10.0.0.256") << 0xFFFFFFFFu;
+        QTest::newRow("empty part") << QByteArray("10..0.1") << 0xFFFFFFFFu;
+        QTest::newRow("letters") << QByteArray("a.b.c.d") << 0xFFFFFFFFu;
+    }
+    void dottedAddressParsing()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(quint32, value);
+        QCOMPARE(parseDottedAddress(text), value);
+    }
+
+    // The system's own tables, inside the test's namespace: loopback only.
+    void systemTablesInIsolation()
+    {
+        setHostInterfaceSource(nullptr);
+        HostAddrTable table;
+        const int rows = GetHostAddrTable(table);
+        QVERIFY(rows >= 1);
+        QVERIFY(std::any_of(table.begin(), table.end(),
+                            [](const HostAddrRow &r) { return r.address == 0x7F000001u; }));
+        QVERIFY(std::none_of(table.begin(), table.end(),
+                             [](const HostAddrRow &r) { return r.isUsable(); }));
+
+        AdapterList list;
+        QVERIFY(GetAdapterList(list) >= 1);
+        QVERIFY(std::none_of(list.begin(), list.end(),
+                             [](const AdapterRecord &a) { return a.isUsable(); }));
+        QCOMPARE(GetAdapterIpAddr("lo"), 0u);
+    }
+
+private:
+    FixtureInterfaces m_fixture;
+};
+
+QTEST_GUILESS_MAIN(TestHostInterfaces)
+#include "tst_hostinterfaces.moc"

@@ -1,0 +1,73 @@
+#include "protocol/HostInterfaces.h"
+
+#include <QProcess>
+#include <QTest>
+
+// The system's tables in the test's "pc" namespace, whose veth-pc side is an
+// Ethernet interface at 10.48.0.1.
+class TestHostInterfacesLab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("NQ48_NETNS_PC"))
+            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+    }
+
+    void vethIsAUsableEthernetAdapter()
+    {
+        AdapterList list;
+        QVERIFY(GetAdapterList(list) >= 2);
+        const auto veth = std::find_if(list.begin(), list.end(), [](const AdapterRecord &a) {
+            return a.adapterName == "veth-pc";
+        });
+        QVERIFY(veth != list.end());
+        QCOMPARE(veth->type, AdapterRecord::TypeEthernet);
+        QCOMPARE(veth->ipAddress, QByteArray("10.48.0.1"));
+        QCOMPARE(veth->addressLength, 6u);
+        QVERIFY(veth->isUsable());
+        QCOMPARE(GetAdapterIpAddr("veth-pc"), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr("VETH-PC"), 0u);
+    }
+
+    void onlyTheFirstAddressOfAnAdapterCounts()
+    {
+        QCOMPARE(ip({"addr", "add", "10.48.0.11/24", "dev", "veth-pc"}), 0);
+        HostAddrTable table;
+        GetHostAddrTable(table);
+        const auto usable = std::count_if(table.begin(), table.end(),
+                                          [](const HostAddrRow &r) { return r.isUsable(); });
+        QCOMPARE(usable, 2);
+        QCOMPARE(GetAdapterIpAddr("veth-pc"), 0x0A300001u);
+        QCOMPARE(ip({"addr", "del", "10.48.0.11/24", "dev", "veth-pc"}), 0);
+    }
+
+    void downInterfaceIsDisconnected()
+    {
+        QCOMPARE(ip({"link", "set", "veth-pc", "down"}), 0);
+        HostAddrTable table;
+        GetHostAddrTable(table);
+        const auto row = std::find_if(table.begin(), table.end(), [](const HostAddrRow &r) {
+            return r.address == 0x0A300001u;
+        });
+        QVERIFY(row != table.end());
+        QVERIFY(row->type & HostAddrRow::TypeDisconnected);
+        QVERIFY(!row->isUsable());
+        QCOMPARE(GetAdapterIpAddr("veth-pc"), 0u);
+        QCOMPARE(ip({"link", "set", "veth-pc", "up"}), 0);
+    }
+
+private:
+    static int ip(std::initializer_list<const char *> args)
+    {
+        QStringList list;
+        for (const char *arg : args)
+            list << QString::fromLatin1(arg);
+        return QProcess::execute(QStringLiteral("ip"), list);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostInterfacesLab)
+#include "tst_hostinterfaces_lab.moc"
