@@ -1,0 +1,105 @@
+#include "NetLab.h"
+
+#include <QDir>
+#include <QHostAddress>
+
+namespace {
+QString env(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
+
+bool runIp(const QStringList &args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("ip"), args);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
+
+bool NetLab::available()
+{
+    return !env("NQ48_NETNS_PC").isEmpty() && !env("NQ48_NETNS_DEV").isEmpty();
+}
+
+QString NetLab::pcNamespace()
+{
+    return env("NQ48_NETNS_PC");
+}
+
+QString NetLab::deviceNamespace()
+{
+    return env("NQ48_NETNS_DEV");
+}
+
+QString NetLab::pcInterface()
+{
+    return env("NQ48_PC_IF");
+}
+
+QString NetLab::deviceInterface()
+{
+    return env("NQ48_DEV_IF");
+}
+
+QString NetLab::pcAddressText()
+{
+    return env("NQ48_PC_ADDR");
+}
+
+QString NetLab::deviceAddressText()
+{
+    return env("NQ48_DEV_ADDR");
+}
+
+quint32 NetLab::pcAddress()
+{
+    return toNumber(pcAddressText());
+}
+
+quint32 NetLab::deviceAddress()
+{
+    return toNumber(deviceAddressText());
+}
+
+bool NetLab::pcIp(const QStringList &args)
+{
+    return runIp(args);
+}
+
+bool NetLab::deviceIp(const QStringList &args)
+{
+    return runIp(QStringList{QStringLiteral("-n"), deviceNamespace()} + args);
+}
+
+std::unique_ptr<QProcess> NetLab::startInDevice(const QString &program, const QStringList &args)
+{
+    auto process = std::unique_ptr<QProcess>(new QProcess);
+    process->setProgram(QStringLiteral("ip"));
+    process->setArguments(
+        QStringList{QStringLiteral("netns"), QStringLiteral("exec"), deviceNamespace(), program} +
+        args);
+    process->start();
+    process->waitForStarted(5000);
+    return process;
+}
+
+QString NetLab::builtProgram(const QString &relativePath)
+{
+    return QDir(env("NQ48_BINARY_DIR")).filePath(relativePath);
+}
+
+quint32 NetLab::toNumber(const QString &dotted)
+{
+    bool ok = false;
+    const quint32 value = QHostAddress(dotted).toIPv4Address(&ok);
+    return ok ? value : 0;
+}
+
+QString NetLab::toText(quint32 address)
+{
+    return QHostAddress(address).toString();
+}
