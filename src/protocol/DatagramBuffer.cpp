@@ -1,0 +1,39 @@
+#include "DatagramBuffer.h"
+
+#include <QUdpSocket>
+#include <algorithm>
+#include <cstring>
+
+bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
+{
+    m_data.fill(0);
+    m_size = 0;
+    m_sender = 0;
+    limit = std::clamp(limit, 0, Capacity);
+    // The size is read first: a read into a short buffer would cut a long datagram
+    // silently on some platforms instead of failing.
+    const qint64 pending = socket.pendingDatagramSize();
+    if (pending < 0)
+        return false;
+    if (pending > limit) {
+        socket.readDatagram(m_data.data(), 0);
+        return false;
+    }
+    const qint64 received = socket.readDatagram(m_data.data(), limit, &m_senderAddress);
+    if (received <= 0)
+        return false;
+    m_size = static_cast<int>(received);
+    bool ok = false;
+    m_sender = m_senderAddress.toIPv4Address(&ok);
+    if (!ok)
+        m_sender = 0;
+    return true;
+}
+
+int DatagramBuffer::find(const char (&tag)[5]) const
+{
+    const char *begin = m_data.data();
+    const char *end = std::find(begin, begin + m_size, '\0');
+    const char *at = std::search(begin, end, tag, tag + 4);
+    return at == end ? -1 : static_cast<int>(at - begin);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHostAddress>
+#include <array>
+
+class QUdpSocket;
+
+// The one receive buffer of an exchange, reused for every poll.
+class DatagramBuffer
+{
+public:
+    static constexpr int Capacity = 2048;
+
+    // Clears the buffer and takes one waiting datagram of at most limit bytes, without
+    // waiting. False when nothing waits, on a receive error and for an empty datagram;
+    // a longer datagram is a receive error too and is dropped unread.
+    bool receive(QUdpSocket &socket, int limit);
+
+    // Offset of the 4-byte tag in the received bytes, searched up to the first zero
+    // byte and never past the end of the datagram; -1 when it is not there.
+    int find(const char (&tag)[5]) const;
+
+    const char *data() const { return m_data.data(); }
+    int size() const { return m_size; }
+    quint32 sender() const { return m_sender; }
+
+private:
+    std::array<char, Capacity> m_data{};
+    int m_size = 0;
+    quint32 m_sender = 0;
+    QHostAddress m_senderAddress; // kept to avoid building one per poll
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QUdpSocket;
+
+// Socket steps that the device exchanges share. Results are result codes.
+namespace ExchangeSockets {
+
+inline constexpr quint16 DevicePort = 5003;
+inline constexpr quint32 BroadcastAddress = 0xFFFFFFFFu;
+
+// Binds without address sharing, so a port that another program holds fails here.
+// Creating the socket and enabling broadcast happen in the same step.
+int bindUdp(QUdpSocket &socket, quint32 host, quint16 port);
+
+// One send cycle of a request: sends from a fresh socket on a free port of host to
+// port 5003 of destination, closes it and binds receiver to host with the same port.
+int sendFromFreePort(QUdpSocket &receiver, quint32 host, const char *data, qint64 size,
+                     quint32 destination);
+
+// The answer's bytes at offset, as a number.
+inline quint8 byteAt(const char *answer, int offset)
+{
+    return static_cast<quint8>(answer[offset]);
+}
+
+} // namespace ExchangeSockets
