@@ -6,7 +6,169 @@ QString StringTable::load(int id)
 {
     static const QHash<int, QString> table{
         {IDS_SOCKET_INIT_FAILED, QStringLiteral("Windows ソケットの初期化に失敗しました。")},
+        {IDS_LIST_COLUMN_NO, QStringLiteral("No.")},
+        {IDS_LIST_COLUMN_MAC, QStringLiteral("MAC Address")},
+        {IDS_LIST_COLUMN_BLANK, QStringLiteral(" ")},
         {IDS_APP_TITLE, QStringLiteral("Pluvo NQ48 Configuration Tool")},
+        {IDS_PASSWORD_CAPTION, QStringLiteral("検索・設定パスワード（８文字まで）")},
+        {IDS_SEARCH_EXECUTE, QStringLiteral("検索実行")},
+        {IDS_PLEASE_WAIT, QStringLiteral("しばらくお待ちください...")},
+        {IDS_SELECTED_NO, QStringLiteral("選択 No. %u")},
+        {IDS_DISCONNECT_EXPLANATION,
+         QStringLiteral("指定の時間データ転送がなければ接続が切断されます。")},
+        {IDS_KEEPALIVE_EXPLANATION,
+         QStringLiteral("指定の時間データ転送がなければ \"keep -alive\"パケットが送信されます。")},
+        {IDS_SELECT_DEVICE, QStringLiteral("検索結果の中から設定するデバイスを選択してください。")},
+        {IDS_FIRMWARE_UPDATE_NOTE,
+         QStringLiteral("ファームの更新は数分かかります。\n更新中はLANケーブルとACアダプター("
+                        "使用の場合)を\n接続したままにしてください。")},
+        {IDS_WRITING_FIRMWARE, QStringLiteral("ファームの書き込み中")},
+        {IDS_SEARCHING, QStringLiteral("NQ48の検索中   ")},
+        {IDS_TAB_NETWORK, QStringLiteral("ネットワーク設定")},
+        {IDS_TAB_SERIAL, QStringLiteral("シリアル設定")},
+        {IDS_TAB_OPTION, QStringLiteral("オプション設定")},
+        {IDS_WRITING_CONFIG, QStringLiteral("設定情報をデバイスに書き込み中")},
+        {IDS_CONFIG_WRITTEN, QStringLiteral("設定情報を NQ48に書き込みました。")},
+        {IDS_CONFIG_SEND_FAILED, QStringLiteral("設定情報の送信に失敗しました。")},
+        {IDS_FIRMWARE_UPDATED, QStringLiteral("ファームのアップデートが完了しました。")},
+        {IDS_FIRMWARE_UPDATE_FAILED,
+         QStringLiteral("ファームのアップデート中に問題が発生しました。")},
+        {IDS_SELECT_FIRMWARE_FILE,
+         QStringLiteral("NQ48 に書き込むファームファイルを選択してください。")},
+        {IDS_ERROR_OCCURRED, QStringLiteral("Error occurred!")},
+        {IDS_PIN_MONITOR, QStringLiteral("ＲＳ２３２Ｃ ピン モニター")},
+        {IDS_INVALID_FIRMWARE_FILE,
+         QStringLiteral("選択したファイルは、正しいファームデーターではありません。")},
+        {IDS_FACTORY_RESETTING, QStringLiteral("ファクトリーリセットを実行中")},
+        {IDS_MENU_FACTORY_RESET, QStringLiteral("NQ48 の初期化...")},
+        {IDS_CONFIRM_FACTORY_RESET,
+         QStringLiteral("NQ48（MACアドレス [%02X:%02X:%02X:%02X:%02X:%02X] "
+                        "）を検索し、初期化を行います。設定は出荷時設定に戻ります。\n\n．．．よろし"
+                        "いですか？")},
+        {IDS_CONFIRM_EXIT_MODIFIED,
+         QStringLiteral(
+             "情報は変更されています。このまま終了すると変更内容は反映されません。\n（NQ48 "
+             "に反映させるためには、終了の前に［設定］を行ってください）\n\n．．．終了しますか？")},
+        {IDS_FACTORY_RESET_DONE,
+         QStringLiteral(
+             "初期化（ファクトリーリセット）を行いました。\n［NQ48の検索］を行ってください。")},
+        {IDS_FACTORY_RESET_FAILED,
+         QStringLiteral("初期化（ファクトリーリセット）できませんでした。")},
+        {IDS_CONFIRM_SELECT_MODIFIED,
+         QStringLiteral(
+             "（No.%d）の情報は変更されていますが、［設定］が行われずに（No.%"
+             "d）が選択されました。\n（No.%d）への変更内容は反映されませんが、よろしいですか？")},
+        {IDS_FIRMWARE_ABORTED, QStringLiteral("ファームウェアの書き込みを中断しました。")},
+        {IDS_OLD_FIRMWARE_NOTICE,
+         QStringLiteral("選択中のデバイス（No. %u）, MACアドレス "
+                        "[%02X:%02X:%02X:%02X:%02X:%02X]\n\nこのデバイスのファームウェア（%u.%"
+                        "u）は古いバージョンです。\nバージョン "
+                        "%u.%u以上のファームウェアに更新することを推奨します。")},
+        {IDS_FACTORY_RESET_PROMPT, QStringLiteral("初期化（ファクトリーリセット）を行う NQ48 の "
+                                                  "MACアドレスを入力してください。\n\n（ファームバ"
+                                                  "ージョン %u.%u以上である必要があります。）")},
+        {IDS_SCAN_ALL, QStringLiteral("全てをスキャン")},
+        {IDS_MENU_TOOL_SETTINGS, QStringLiteral("ツール設定...")},
+        {IDS_ESC_TO_ABORT, QStringLiteral("（[ESC]キーを押すと処理を中断します）")},
+        {IDS_NO_DEVICE_FOUND, QStringLiteral("デバイスは見つかりません。")},
+        {IDS_NETWORK_PROBLEM,
+         QStringLiteral("ネットワークに接続できないか、通信で問題が発生しました。")},
+        {IDS_ABORTED, QStringLiteral("処理を中断しました。")},
+        {IDS_NO_REPLY, QStringLiteral("デバイスからの応答が確認できません。")},
+        {IDS_SEND_FAILED, QStringLiteral("コマンドの送信に失敗しました。")},
+        {IDS_CONFIRM_FIRMWARE_UPDATE, QStringLiteral("ファームウェアのアップデートを行います。")},
+        {IDS_CONFIRM_PROCEED, QStringLiteral("．．．よろしいですか？")},
+        {IDS_CANNOT_CONNECT, QStringLiteral("デバイスに接続できません。")},
+        {IDS_CHECK_MAC_ADDRESS,
+         QStringLiteral(
+             "MACアドレス [%02X:%02X:%02X:%02X:%02X:%02X] が正しいか確認してください。")},
+        {IDS_CHECK_FIRMWARE_VERSION,
+         QStringLiteral("ファームバージョン %u.%u以上であるか確認してください。")},
+        {IDS_INVALID_MAC_ADDRESS, QStringLiteral("MACアドレスは正しくありません。")},
     };
     return table.value(id);
+}
+
+QString StringTable::format(int id, const QVariantList &values)
+{
+    return formatPattern(load(id), values);
+}
+
+QString StringTable::formatPattern(const QString &pattern, const QVariantList &values)
+{
+    QString out;
+    out.reserve(pattern.size() + 16 * values.size());
+    qsizetype next = 0;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        if (c != u'%' || i + 1 >= pattern.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (pattern.at(i + 1) == u'%') {
+            out += u'%';
+            i += 2;
+            continue;
+        }
+        qsizetype j = i + 1;
+        bool leftAlign = false;
+        bool zeroPad = false;
+        for (; j < pattern.size(); ++j) {
+            if (pattern.at(j) == u'-')
+                leftAlign = true;
+            else if (pattern.at(j) == u'0')
+                zeroPad = true;
+            else
+                break;
+        }
+        int width = 0;
+        for (; j < pattern.size() && pattern.at(j).isDigit() && width < 1000; ++j)
+            width = width * 10 + pattern.at(j).digitValue();
+        const QChar conversion = j < pattern.size() ? pattern.at(j) : QChar();
+        if (!QStringView(u"diuxXcs").contains(conversion) || next >= values.size()) {
+            out += pattern.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        const QVariant &value = values.at(next++);
+        // The texts come from a C world: numbers are 32-bit ints there.
+        const auto asInt = static_cast<qint32>(static_cast<quint32>(value.toLongLong()));
+        QString field;
+        switch (conversion.unicode()) {
+        case u'd':
+        case u'i':
+            field = QString::number(asInt);
+            break;
+        case u'u':
+            field = QString::number(static_cast<quint32>(asInt));
+            break;
+        case u'x':
+            field = QString::number(static_cast<quint32>(asInt), 16);
+            break;
+        case u'X':
+            field = QString::number(static_cast<quint32>(asInt), 16).toUpper();
+            break;
+        case u'c':
+            field = QChar(static_cast<char16_t>(asInt));
+            break;
+        default:
+            field = value.toString();
+            zeroPad = false;
+            break;
+        }
+        if (field.size() < width) {
+            const qsizetype pad = width - field.size();
+            if (leftAlign)
+                field += QString(pad, u' ');
+            else if (zeroPad && field.startsWith(u'-'))
+                field.insert(1, QString(pad, u'0'));
+            else
+                field.prepend(QString(pad, zeroPad ? u'0' : u' '));
+        }
+        out += field;
+        i = j + 1;
+    }
+    return out;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLineEdit>
+
+// An edit that takes only the digits 0-9 from the keyboard. Pasted or programmatically
+// set text is not filtered, so the fields that read it must still check what they get.
+class DigitsOnlyEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit DigitsOnlyEdit(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+};

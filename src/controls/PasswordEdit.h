@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A password field whose characters can be shown or masked at will.
+class PasswordEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit PasswordEdit(QWidget *parent = nullptr);
+
+    void setShowCharacters(bool show);
+    bool showsCharacters() const { return echoMode() == QLineEdit::Normal; }
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// A font as the dialogs describe it: face, size in points, weight on the 100..900
+// scale (400 normal, 600 semi-bold), and the usual attributes.
+struct FontSpec
+{
+    QString face;
+    qreal pointSize = 9;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool fixedPitch = false;
+};
+
+// Fonts for the dialogs and controls. The faces the dialogs name ("MS UI Gothic",
+// "BIZ UDゴシック", "Consolas", ...) are Windows faces; where one is not installed an
+// installed face of the same kind stands in: a Japanese Gothic face or a monospace face.
+class UiFonts
+{
+public:
+    static QFont create(const FontSpec &spec);
+    // Same face and attributes as the font, other size and weight: the usual way the
+    // dialogs derive a font from their own.
+    static QFont derive(const QFont &base, qreal pointSize, int weight, bool fixedPitch = false);
+    // Same as derive(), with another face.
+    static QFont derive(const QFont &base, const QString &face, qreal pointSize, int weight,
+                        bool fixedPitch = false);
+
+    // The installed family that stands for the face (the face itself when installed).
+    static QString resolveFace(const QString &face);
+    static bool isMonospaceFace(const QString &face);
+};
