@@ -9,7 +9,7 @@ constexpr int ReceiveLimit = DatagramBuffer::Capacity - 1;
 constexpr int LastPollExtraMsec = 100;
 } // namespace
 
-AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &receiver, DatagramBuffer &buffer,
+AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &socket, DatagramBuffer &buffer,
                                     const std::function<bool(const char *, int)> &accept,
                                     int &answerOffset) const
 {
@@ -23,7 +23,7 @@ AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &receiver, DatagramBuffer &buffer
                 exchangeTiming().sleep(LastPollExtraMsec);
         }
         pause = true;
-        if (!buffer.receive(receiver, ReceiveLimit)) {
+        if (!buffer.receive(socket, ReceiveLimit)) {
             ++j;
             continue;
         }

@@ -6,7 +6,7 @@ class DatagramBuffer;
 class QUdpSocket;
 
 // The receive step of a command exchange (configuration write, factory reset): polls
-// the receiver until a tagged answer passes accept, the polls are used up or AbortFlag
+// the request's socket until a tagged answer passes accept, the polls are used up or AbortFlag
 // asks to stop. A datagram without the tag does not use up a poll; one too short
 // after the tag does, and the next poll follows without the pause.
 struct AnswerPoll
@@ -19,7 +19,7 @@ struct AnswerPoll
     int delayMsec;
 
     // On Confirmed the answer starts at answerOffset in buffer.
-    Outcome run(QUdpSocket &receiver, DatagramBuffer &buffer,
+    Outcome run(QUdpSocket &socket, DatagramBuffer &buffer,
                 const std::function<bool(const char *answer, int length)> &accept,
                 int &answerOffset) const;
 };

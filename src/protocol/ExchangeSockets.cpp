@@ -20,22 +20,15 @@ int ExchangeSockets::bindUdp(QUdpSocket &socket, quint32 host, quint16 port)
     }
 }
 
-int ExchangeSockets::sendFromFreePort(QUdpSocket &receiver, quint32 host, const char *data,
-                                      qint64 size, quint32 destination)
+int ExchangeSockets::sendRequest(QUdpSocket &socket, quint32 host, const char *data, qint64 size,
+                                 quint32 destination)
 {
-    quint16 port = 0;
-    {
-        QUdpSocket sender;
-        const int bound = bindUdp(sender, host, 0);
-        if (bound != RESULT_OK)
-            return bound;
-        port = sender.localPort();
-        if (sender.writeDatagram(data, size, QHostAddress(destination), DevicePort) != size) {
-            NQ48_TRACE("send to %08x failed: %s", destination, qPrintable(sender.errorString()));
-            return RESULT_ERR_SEND;
-        }
-        sender.close();
+    const int bound = bindUdp(socket, host, 0);
+    if (bound != RESULT_OK)
+        return bound;
+    if (socket.writeDatagram(data, size, QHostAddress(destination), DevicePort) != size) {
+        NQ48_TRACE("send to %08x failed: %s", destination, qPrintable(socket.errorString()));
+        return RESULT_ERR_SEND;
     }
-    // The answer goes to this port: the receiver takes it over at once.
-    return bindUdp(receiver, host, port);
+    return RESULT_OK;
 }

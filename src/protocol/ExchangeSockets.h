@@ -14,10 +14,12 @@ inline constexpr quint32 BroadcastAddress = 0xFFFFFFFFu;
 // Creating the socket and enabling broadcast happen in the same step.
 int bindUdp(QUdpSocket &socket, quint32 host, quint16 port);
 
-// One send cycle of a request: sends from a fresh socket on a free port of host to
-// port 5003 of destination, closes it and binds receiver to host with the same port.
-int sendFromFreePort(QUdpSocket &receiver, quint32 host, const char *data, qint64 size,
-                     quint32 destination);
+// One send cycle of a request: binds socket to a free port of host and sends from it
+// to port 5003 of destination. The device answers to that port, so the same socket
+// stays bound to receive: a second socket bound after this one closed would miss an
+// answer that comes back before it is ready.
+int sendRequest(QUdpSocket &socket, quint32 host, const char *data, qint64 size,
+                quint32 destination);
 
 // The answer's bytes at offset, as a number.
 inline quint8 byteAt(const char *answer, int offset)

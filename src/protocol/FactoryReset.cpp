@@ -76,14 +76,13 @@ int FactoryReset_NQ48_sub(quint32 hostAddress, DeviceEntry *entry, ProcessReques
         const bool broadcast =
             settings.USE_BC_CFG == 1 || request.broadcast == 1 || entry == nullptr;
         const quint32 destination = broadcast ? BroadcastAddress : entry->ipAddress;
-        QUdpSocket receiver;
-        const int sent =
-            sendFromFreePort(receiver, hostAddress, rest.data(), RequestSize, destination);
+        QUdpSocket socket;
+        const int sent = sendRequest(socket, hostAddress, rest.data(), RequestSize, destination);
         if (sent != RESULT_OK)
             return sent;
 
         int at = 0;
-        switch (poll.run(receiver, buffer, sameMac, at)) {
+        switch (poll.run(socket, buffer, sameMac, at)) {
         case AnswerPoll::Aborted:
             return RESULT_ABORTED;
         case AnswerPoll::Confirmed:
@@ -92,7 +91,7 @@ int FactoryReset_NQ48_sub(quint32 hostAddress, DeviceEntry *entry, ProcessReques
         case AnswerPoll::NoAnswer:
             break;
         }
-        receiver.close();
+        socket.close();
     }
     return RESULT_NO_REPLY;
 }

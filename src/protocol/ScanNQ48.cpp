@@ -77,9 +77,8 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
     for (int cycle = 0; cycle < settings.MaxSendCmdLoopCount; ++cycle) {
         if (abortRequested())
             return RESULT_OK;
-        QUdpSocket receiver;
-        const int sent =
-            sendFromFreePort(receiver, host, fond.data(), RequestSize, BroadcastAddress);
+        QUdpSocket socket;
+        const int sent = sendRequest(socket, host, fond.data(), RequestSize, BroadcastAddress);
         if (sent != RESULT_OK)
             return sent;
 
@@ -94,7 +93,7 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
                     exchangeTiming().sleep(LastPollExtraMsec);
             }
             pause = true;
-            if (!buffer.receive(receiver, ReceiveLimit))
+            if (!buffer.receive(socket, ReceiveLimit))
                 continue;
             const int at = buffer.find(AnswerTag);
             if (at < 0)
@@ -126,7 +125,7 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
                        length);
             finished = oneDevice || index + 1 >= DeviceTableSize;
         }
-        receiver.close();
+        socket.close();
         if (finished)
             return RESULT_OK;
     }

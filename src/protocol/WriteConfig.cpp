@@ -50,14 +50,14 @@ int WriteConfig_NQ48(DeviceEntry &entry)
         // later cycles by broadcast.
         const quint32 destination =
             (settings.USE_BC_CFG == 1 || i > cycles / 2) ? BroadcastAddress : entry.ipAddress;
-        QUdpSocket receiver;
-        const int sent = sendFromFreePort(receiver, entry.hostIpAddress, request.constData(),
-                                          request.size(), destination);
+        QUdpSocket socket;
+        const int sent = sendRequest(socket, entry.hostIpAddress, request.constData(),
+                                     request.size(), destination);
         if (sent != RESULT_OK)
             return sent;
 
         int at = 0;
-        switch (poll.run(receiver, buffer, sameDevice, at)) {
+        switch (poll.run(socket, buffer, sameDevice, at)) {
         case AnswerPoll::Aborted:
             return RESULT_ABORTED;
         case AnswerPoll::Confirmed: {
@@ -74,7 +74,7 @@ int WriteConfig_NQ48(DeviceEntry &entry)
         case AnswerPoll::NoAnswer:
             break;
         }
-        receiver.close();
+        socket.close();
     }
     return RESULT_NO_REPLY;
 }
