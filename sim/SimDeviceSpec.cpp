@@ -1,0 +1,150 @@
+#include "SimDeviceSpec.h"
+
+#include <QHostAddress>
+#include <QStringList>
+
+namespace {
+
+// Upper bounds keep a typo from asking for gigabytes or hour-long delays.
+constexpr int MaxPadding = 4096;
+constexpr int MaxDelayMs = 600000;
+
+std::optional<int> parseCount(const QString &value, int minimum, int maximum)
+{
+    bool ok = false;
+    const int number = value.toInt(&ok, 10);
+    if (!ok || number < minimum || number > maximum)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+std::optional<std::array<quint8, 6>> SimDeviceSpec::parseMac(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 6)
+        return std::nullopt;
+    std::array<quint8, 6> mac{};
+    for (std::size_t i = 0; i < mac.size(); ++i) {
+        const QString &part = parts.at(static_cast<int>(i));
+        bool ok = false;
+        const uint value = part.toUInt(&ok, 16);
+        if (!ok || part.size() != 2 || value > 0xFF)
+            return std::nullopt;
+        mac[i] = static_cast<quint8>(value);
+    }
+    return mac;
+}
+
+QString SimDeviceSpec::macText(const std::array<quint8, 6> &mac)
+{
+    QStringList parts;
+    for (quint8 byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}
+
+std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *error)
+{
+    SimDeviceSpec spec;
+    bool haveMac = false;
+    bool haveAddress = false;
+    const auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const QString key = equals < 0 ? item : item.left(equals);
+        const QString value = equals < 0 ? QString() : item.mid(equals + 1);
+        const bool hasValue = equals >= 0;
+        const auto needValue = [&]() { return hasValue && !value.isEmpty(); };
+
+        if (key == QLatin1String("mac")) {
+            const auto mac = parseMac(value);
+            if (!mac)
+                return fail(
+                    QStringLiteral("mac must look like 00:11:22:33:44:55, not '%1'").arg(value));
+            spec.mac = *mac;
+            haveMac = true;
+        } else if (key == QLatin1String("ip")) {
+            bool ok = false;
+            const QHostAddress address(value);
+            spec.address = address.toIPv4Address(&ok);
+            if (!ok || spec.address == 0)
+                return fail(
+                    QStringLiteral("ip must be a dotted IPv4 address, not '%1'").arg(value));
+            haveAddress = true;
+        } else if (key == QLatin1String("fw")) {
+            const QStringList parts = value.split(QLatin1Char('.'));
+            const auto major = parts.size() == 2 ? parseCount(parts.at(0), 0, 255) : std::nullopt;
+            const auto minor = parts.size() == 2 ? parseCount(parts.at(1), 0, 255) : std::nullopt;
+            if (!major || !minor)
+                return fail(
+                    QStringLiteral("fw must be MAJOR.MINOR (0-255 each), not '%1'").arg(value));
+            spec.firmwareMajor = static_cast<quint8>(*major);
+            spec.firmwareMinor = static_cast<quint8>(*minor);
+        } else if (key == QLatin1String("type")) {
+            const auto type = parseCount(value, 0, 255);
+            if (!type)
+                return fail(QStringLiteral("type must be 0 to 255, not '%1'").arg(value));
+            spec.deviceType = static_cast<quint8>(*type);
+        } else if (key == QLatin1String("password")) {
+            const QByteArray bytes = value.toLatin1();
+            if (!hasValue || value.size() > 8 || QString::fromLatin1(bytes) != value)
+                return fail(QStringLiteral("password must be at most 8 Latin-1 characters"));
+            spec.password = bytes.leftJustified(8, ' ', true);
+        } else if (key == QLatin1String("bconly") && !hasValue) {
+            spec.broadcastOnly = true;
+        } else if (key == QLatin1String("silent") && !hasValue) {
+            spec.silent = true;
+        } else if (key == QLatin1String("short") && !hasValue) {
+            spec.shortAnswers = true;
+        } else if (key == QLatin1String("junk") && !hasValue) {
+            spec.junk = true;
+        } else if (key == QLatin1String("oversize") && !hasValue) {
+            spec.oversize = true;
+        } else if (key == QLatin1String("late") || key == QLatin1String("cycle") ||
+                   key == QLatin1String("extra") || key == QLatin1String("prefix") ||
+                   key == QLatin1String("pins") || key == QLatin1String("pins-len")) {
+            const bool positive = key == QLatin1String("cycle") || key == QLatin1String("pins");
+            const int maximum = key == QLatin1String("late") || key == QLatin1String("pins")
+                                    ? MaxDelayMs
+                                    : MaxPadding;
+            const auto number =
+                needValue() ? parseCount(value, positive ? 1 : 0, maximum) : std::nullopt;
+            if (!number)
+                return fail(QStringLiteral("%1 needs a number from %2 to %3")
+                                .arg(key)
+                                .arg(positive ? 1 : 0)
+                                .arg(maximum));
+            if (key == QLatin1String("late"))
+                spec.lateMs = *number;
+            else if (key == QLatin1String("cycle"))
+                spec.answerCycle = *number;
+            else if (key == QLatin1String("extra"))
+                spec.extraBytes = *number;
+            else if (key == QLatin1String("prefix"))
+                spec.prefixBytes = *number;
+            else if (key == QLatin1String("pins"))
+                spec.pinsIntervalMs = *number;
+            else
+                spec.pinsLength = *number;
+        } else if (key == QLatin1String("seti-mac") || key == QLatin1String("reok-mac")) {
+            const auto mac = parseMac(value);
+            if (!mac)
+                return fail(QStringLiteral("%1 must look like 00:11:22:33:44:55").arg(key));
+            (key == QLatin1String("seti-mac") ? spec.setiMac : spec.reokMac) = *mac;
+        } else {
+            return fail(QStringLiteral("unknown device key '%1'").arg(item));
+        }
+    }
+    if (!haveMac)
+        return fail(QStringLiteral("a device needs mac=..."));
+    if (!haveAddress)
+        return fail(QStringLiteral("a device needs ip=..."));
+    return spec;
+}

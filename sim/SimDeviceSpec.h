@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <optional>
+
+// One simulated unit as given on the command line: identity, factory values and the
+// fault switches that make it misbehave on purpose.
+struct SimDeviceSpec
+{
+    std::array<quint8, 6> mac{};
+    quint32 address = 0; // first dotted part in the high byte
+    quint8 firmwareMajor = 1;
+    quint8 firmwareMinor = 23;
+    quint8 deviceType = 2;
+    QByteArray password = QByteArray(8, ' '); // 8-byte wire form
+
+    bool broadcastOnly = false;
+    bool silent = false;
+    int lateMs = 0;
+    int answerCycle = 0; // 0: every request
+    bool shortAnswers = false;
+    int extraBytes = 0;
+    int prefixBytes = 0;
+    std::optional<std::array<quint8, 6>> setiMac;
+    std::optional<std::array<quint8, 6>> reokMac;
+    bool junk = false;
+    bool oversize = false;
+    int pinsIntervalMs = 0; // 0: no pin state reports
+    int pinsLength = 8;
+
+    // Parses "mac=..,ip=..,fw=1.23,..."; on failure returns nullopt and sets error.
+    static std::optional<SimDeviceSpec> parse(const QString &text, QString *error);
+    static std::optional<std::array<quint8, 6>> parseMac(const QString &text);
+    static QString macText(const std::array<quint8, 6> &mac);
+};
