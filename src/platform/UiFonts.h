@@ -3,10 +3,19 @@
 #include <QFont>
 #include <QString>
 
+#include <utility>
+
 // A font as the dialogs describe it: face, size in points, weight on the 100..900
 // scale (400 normal, 600 semi-bold), and the usual attributes.
 struct FontSpec
 {
+    FontSpec() = default;
+    FontSpec(QString face, qreal pointSize, int weight = 400, bool italic = false,
+             bool underline = false, bool fixedPitch = false)
+        : face(std::move(face)), pointSize(pointSize), weight(weight), italic(italic),
+          underline(underline), fixedPitch(fixedPitch)
+    {}
+
     QString face;
     qreal pointSize = 9;
     int weight = 400;

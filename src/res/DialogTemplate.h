@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Dialog templates as data: a dialog's font, size and controls in dialog units, built
 // into Qt widgets by DialogBuilder (platform/DialogBuilder.h). Positions and sizes are
 // dialog units: x/4 and y/8 of the dialog font's average character width and height.
@@ -58,8 +60,21 @@ enum class ControlStyle : quint32 {
 Q_DECLARE_FLAGS(ControlStyles, ControlStyle)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ControlStyles)
 
+// Brace-initialise in the order of the constructor:
+//     {1013, ControlKind::PushButton, QStringLiteral("NQ48の検索"), 165, 338, 59, 21,
+//      ControlStyle::DefaultButton},
+//     {1024, ControlKind::Custom, QStringLiteral("xx.xx"), 380, 8, 51, 14,
+//      ControlStyle::AlignCenter | ControlStyle::VCenter, QStringLiteral("CStaticEx")},
 struct ControlTemplate
 {
+    ControlTemplate() = default;
+    ControlTemplate(int id, ControlKind kind, QString text, int x, int y, int width, int height,
+                    ControlStyles styles = ControlStyle::None, QString className = {},
+                    QStringList items = {})
+        : id(id), kind(kind), text(std::move(text)), x(x), y(y), width(width), height(height),
+          styles(styles), className(std::move(className)), items(std::move(items))
+    {}
+
     int id = IDC_STATIC;
     ControlKind kind = ControlKind::Static;
     QString text;
@@ -85,6 +100,13 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(DialogStyles)
 
 struct DialogTemplate
 {
+    DialogTemplate() = default;
+    DialogTemplate(int id, QString caption, FontSpec font, int width, int height,
+                   DialogStyles styles, QList<ControlTemplate> controls)
+        : id(id), caption(std::move(caption)), font(std::move(font)), width(width), height(height),
+          styles(styles), controls(std::move(controls))
+    {}
+
     int id = 0;
     QString caption;
     FontSpec font;

@@ -126,6 +126,12 @@ QString StringTable::formatPattern(const QString &pattern, const QVariantList &v
         int width = 0;
         for (; j < pattern.size() && pattern.at(j).isDigit() && width < 1000; ++j)
             width = width * 10 + pattern.at(j).digitValue();
+        int precision = -1;
+        if (j < pattern.size() && pattern.at(j) == u'.') {
+            precision = 0;
+            for (++j; j < pattern.size() && pattern.at(j).isDigit() && precision < 1000; ++j)
+                precision = precision * 10 + pattern.at(j).digitValue();
+        }
         const QChar conversion = j < pattern.size() ? pattern.at(j) : QChar();
         if (!QStringView(u"diuxXcs").contains(conversion) || next >= values.size()) {
             out += pattern.mid(i, j - i + 1);
@@ -155,6 +161,8 @@ QString StringTable::formatPattern(const QString &pattern, const QVariantList &v
             break;
         default:
             field = value.toString();
+            if (precision >= 0)
+                field.truncate(precision);
             zeroPad = false;
             break;
         }

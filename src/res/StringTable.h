@@ -14,9 +14,9 @@ public:
     // load(id) filled by formatPattern().
     static QString format(int id, const QVariantList &values);
 
-    // Fills a printf-style pattern: %d %i %u %x %X %c %s with flags "-0" and a width,
-    // and %%. Numbers convert as a 32-bit C int would (%u and %X of -1 give 4294967295
-    // and FFFFFFFF). A conversion without a value left is copied unchanged.
+    // Fills a printf-style pattern: %d %i %u %x %X %c %s with flags "-0", a width and
+    // (for %s) a precision, and %%. Numbers convert as a 32-bit C int would (%u and %X of -1 give
+    // 4294967295 and FFFFFFFF). A conversion without a value left is copied unchanged.
     static QString formatPattern(const QString &pattern, const QVariantList &values);
 };
 

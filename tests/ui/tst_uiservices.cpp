@@ -1,0 +1,130 @@
+#include "TestSupport.h"
+#include "platform/MessageBoxService.h"
+#include "platform/WaitService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+class TestUiServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void windowBoxCarriesTheAppTitle();
+    void appBoxCarriesTheProgramName();
+    void scriptedAnswers();
+
+    void recordedHoldsDoNotWait();
+    void realHoldBlocksForItsTime();
+    void waitCursorNests();
+};
+
+void TestUiServices::init()
+{
+    TestSupport::clearSettings();
+    MessageBoxService::setScripted(true);
+    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    WaitService::setRecording(true);
+}
+
+void TestUiServices::cleanup()
+{
+    WaitService::setRecording(false);
+    while (WaitService::isWaitCursorShown())
+        WaitService::endWaitCursor();
+}
+
+void TestUiServices::windowBoxCarriesTheAppTitle()
+{
+    QWidget window;
+    const auto answer = MessageBoxService::windowBox(
+        &window, QStringLiteral("デバイスは見つかりません。"), QMessageBox::Warning);
+    QCOMPARE(answer, QMessageBox::Ok);
+    const auto shown = MessageBoxService::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    QCOMPARE(shown[0].text, QStringLiteral("デバイスは見つかりません。"));
+    QCOMPARE(shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestUiServices::appBoxCarriesTheProgramName()
+{
+    MessageBoxService::appBox(QStringLiteral("Error occurred!"), QMessageBox::Critical);
+    const auto shown = MessageBoxService::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("NQ48ConfigTool"));
+    QCOMPARE(shown[0].icon, QMessageBox::Critical);
+}
+
+void TestUiServices::scriptedAnswers()
+{
+    // Without a queued answer the default button answers, else the first button.
+    QCOMPARE(MessageBoxService::windowBox(nullptr, QStringLiteral("q"), QMessageBox::Information,
+                                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
+             QMessageBox::No);
+    QCOMPARE(MessageBoxService::windowBox(nullptr, QStringLiteral("q"), QMessageBox::Question,
+                                          QMessageBox::Yes | QMessageBox::No),
+             QMessageBox::Yes);
+    MessageBoxService::queueAnswer(QMessageBox::No);
+    MessageBoxService::queueAnswer(QMessageBox::Yes);
+    QCOMPARE(MessageBoxService::appBox(QStringLiteral("1"), QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No),
+             QMessageBox::No);
+    QCOMPARE(MessageBoxService::appBox(QStringLiteral("2"), QMessageBox::Warning,
+                                       QMessageBox::Yes | QMessageBox::No),
+             QMessageBox::Yes);
+    const auto shown = MessageBoxService::takeShown();
+    QCOMPARE(shown.size(), 4);
+    QCOMPARE(shown[0].defaultButton, QMessageBox::No);
+    QCOMPARE(shown[3].text, QStringLiteral("2"));
+    QVERIFY(MessageBoxService::takeShown().isEmpty());
+}
+
+void TestUiServices::recordedHoldsDoNotWait()
+{
+    QElapsedTimer timer;
+    timer.start();
+    WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);
+    WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
+    WaitService::hold(WaitService::HOLD_AFTER_FACTORY_RESET_MS);
+    QVERIFY(timer.elapsed() < 500);
+    QCOMPARE(WaitService::takeHolds(), (QList<int>{500, 1000, 5000}));
+    QVERIFY(WaitService::takeHolds().isEmpty());
+    QVERIFY(!WaitService::isWaitCursorShown());
+}
+
+void TestUiServices::realHoldBlocksForItsTime()
+{
+    WaitService::setRecording(false);
+    QElapsedTimer timer;
+    timer.start();
+    WaitService::hold(120);
+    QVERIFY(timer.elapsed() >= 120);
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(!WaitService::isWaitCursorShown());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(WaitService::takeHolds().isEmpty());
+}
+
+void TestUiServices::waitCursorNests()
+{
+    WaitService::beginWaitCursor();
+    {
+        const WaitService::Scope scope;
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(WaitService::isWaitCursorShown()); // the outer begin still holds
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    WaitService::endWaitCursor();
+    QVERIFY(!WaitService::isWaitCursorShown());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    WaitService::endWaitCursor(); // an extra end is harmless
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(TestUiServices)
+#include "tst_uiservices.moc"
