@@ -1,6 +1,7 @@
 #include "UiFonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QStringList>
 
 namespace {
@@ -74,4 +75,14 @@ QFont UiFonts::derive(const QFont &base, const QString &face, qreal pointSize, i
                       bool fixedPitch)
 {
     return create({face, pointSize, weight, base.italic(), base.underline(), fixedPitch});
+}
+
+QFont UiFonts::withAverageCharWidth(const QFont &font, int pixels)
+{
+    QFont result = font;
+    result.setStretch(QFont::Unstretched);
+    const int natural = QFontMetrics(result).averageCharWidth();
+    if (pixels > 0 && natural > 0)
+        result.setStretch(qBound(1, (100 * pixels + natural / 2) / natural, 4000));
+    return result;
 }

@@ -38,6 +38,10 @@ public:
     static QFont derive(const QFont &base, const QString &face, qreal pointSize, int weight,
                         bool fixedPitch = false);
 
+    // The font stretched or narrowed so that its average character width is the given
+    // number of pixels (a font description that fixes the character width).
+    static QFont withAverageCharWidth(const QFont &font, int pixels);
+
     // The installed family that stands for the face (the face itself when installed).
     static QString resolveFace(const QString &face);
     static bool isMonospaceFace(const QString &face);

@@ -510,6 +510,13 @@ void TestDialogBuilder::fontSubstitutes()
     const QFont underlined = UiFonts::create({QStringLiteral("MS UI Gothic"), 9, 400, true, true});
     QVERIFY(underlined.italic());
     QVERIFY(underlined.underline());
+
+    const QFont natural = UiFonts::derive(base, 10.5, 600);
+    const QFont narrow = UiFonts::withAverageCharWidth(natural, 8);
+    QCOMPARE(narrow.family(), natural.family());
+    QCOMPARE(narrow.pointSizeF(), 10.5);
+    QVERIFY(narrow.stretch() > 0);
+    QVERIFY(qAbs(QFontMetrics(narrow).averageCharWidth() - 8) <= 1);
 }
 
 QTEST_MAIN(TestDialogBuilder)
