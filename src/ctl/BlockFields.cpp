@@ -1,0 +1,317 @@
+#include "BlockFields.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+
+namespace {
+
+using B = DeviceInfoBlock;
+
+enum class Kind { Choice, Address, Number, Flag, Text, TriggerCode, BaudRate };
+
+struct Choice
+{
+    const char *label;
+    quint8 code;
+};
+
+struct FieldInfo
+{
+    const char *name;
+    B::Field field;
+    Kind kind;
+    bool extended;
+    int minimum = 0;
+    int maximum = 0;
+    std::initializer_list<Choice> choices = {};
+};
+
+const std::initializer_list<Choice> OperationModes{{"client", 0}, {"mixed", 1}, {"server", 2}};
+const std::initializer_list<Choice> DataBits{{"7", 7}, {"8", 8}};
+const std::initializer_list<Choice> Parities{{"none", 0}, {"odd", 1}, {"even", 2}};
+const std::initializer_list<Choice> StopBits{{"1", 1}, {"2", 2}};
+const std::initializer_list<Choice> FlowControls{
+    {"none", 0}, {"xon-xoff", 1}, {"cts-rts", 2}, {"dsr-dtr", 3}};
+
+const FieldInfo Fields[] = {
+    {"operationMode", B::operationMode, Kind::Choice, false, 0, 0, OperationModes},
+    {"ipAddress", B::ipAddress, Kind::Address, false},
+    {"subnetMask", B::subnetMask, Kind::Address, false},
+    {"defaultGateway", B::defaultGateway, Kind::Address, false},
+    {"localPort", B::localPort, Kind::Number, false, 1, 65535},
+    {"serverIpAddress", B::serverIpAddress, Kind::Address, false},
+    {"serverPort", B::serverPort, Kind::Number, false, 1, 65535},
+    {"baudRate", B::baudRateCode, Kind::BaudRate, false},
+    {"dataBits", B::dataBits, Kind::Choice, false, 0, 0, DataBits},
+    {"parity", B::parity, Kind::Choice, false, 0, 0, Parities},
+    {"stopBits", B::stopBits, Kind::Choice, false, 0, 0, StopBits},
+    {"flowControl", B::flowControl, Kind::Choice, false, 0, 0, FlowControls},
+    {"packetCharacter", B::packetCharacter, Kind::Number, false, 0, 255},
+    {"packetSize", B::packetSize, Kind::Number, false, 0, 255},
+    {"packetTime", B::packetTime, Kind::Number, false, 0, 65535},
+    {"disconnectTime", B::disconnectTime, Kind::Number, false, 0, 65535},
+    {"debugOff", B::debugOff, Kind::Flag, true},
+    {"dhcpEnabled", B::dhcpEnabled, Kind::Flag, false},
+    {"udpMode", B::udpMode, Kind::Flag, true},
+    {"dnsConnect", B::dnsConnect, Kind::Flag, true},
+    {"dnsServer", B::dnsServer, Kind::Address, true},
+    {"domainName", B::domainName, Kind::Text, true},
+    {"serialConfigMode", B::serialConfigMode, Kind::Flag, true},
+    {"triggerCode", B::triggerCode, Kind::TriggerCode, true},
+    {"connectPasswordEnabled", B::connectPasswordEnabled, Kind::Flag, true},
+    {"connectPassword", B::connectPassword, Kind::Text, true},
+    {"searchPassword", B::searchPassword, Kind::Text, false},
+    {"keepAliveInterval", B::keepAliveInterval, Kind::Number, false, 0, 65535},
+    {"remotePeerIpAddress", B::remotePeerIpAddress, Kind::Address, true},
+};
+
+bool isPassword(const FieldInfo &info)
+{
+    return info.field.offset == B::searchPassword.offset ||
+           info.field.offset == B::connectPassword.offset;
+}
+
+const FieldInfo *find(const QString &name)
+{
+    for (const FieldInfo &info : Fields) {
+        if (name == QLatin1String(info.name))
+            return &info;
+    }
+    return nullptr;
+}
+
+QString addressText(const B &block, B::Field field)
+{
+    return QHostAddress(block.addressValue(field)).toString();
+}
+
+QJsonValue choiceValue(const B &block, const FieldInfo &info)
+{
+    const quint8 code = block.byte(info.field.offset);
+    for (const Choice &choice : info.choices) {
+        if (choice.code == code)
+            return QString::fromLatin1(choice.label);
+    }
+    return int(code); // not one the pages know: shown as the raw code
+}
+
+// Whole text as an unsigned number with automatic base ("0x" hex, leading 0 octal).
+std::optional<uint> parseNumber(const QByteArray &text)
+{
+    bool ok = false;
+    const uint value = text.trimmed().toUInt(&ok, 0);
+    return ok ? std::optional<uint>(value) : std::nullopt;
+}
+
+} // namespace
+
+QJsonObject BlockFields::toJson(const DeviceInfoBlock &original)
+{
+    DeviceInfoBlock block = original; // reading texts normalises them
+    QJsonObject json;
+    json.insert(QStringLiteral("macAddress"), macText(block.mac()));
+    json.insert(QStringLiteral("firmware"),
+                QStringLiteral("%1.%2")
+                    .arg(block.byte(B::firmwareMajor.offset))
+                    .arg(block.byte(B::firmwareMinor.offset), 2, 10, QLatin1Char('0')));
+    json.insert(QStringLiteral("deviceType"), int(block.byte(B::deviceType.offset)));
+    for (const FieldInfo &info : Fields) {
+        const QString name = QString::fromLatin1(info.name);
+        switch (info.kind) {
+        case Kind::Choice:
+            json.insert(name, choiceValue(block, info));
+            break;
+        case Kind::Address:
+            json.insert(name, addressText(block, info.field));
+            break;
+        case Kind::Number:
+            json.insert(name, info.field.width == 1 ? int(block.byte(info.field.offset))
+                                                    : int(block.number(info.field)));
+            break;
+        case Kind::Flag:
+            json.insert(name, block.flag(info.field));
+            break;
+        case Kind::Text:
+            // Passwords are never shown, only whether one is set.
+            if (isPassword(info))
+                json.insert(name + QStringLiteral("Set"), !block.readText(info.field).isEmpty());
+            else
+                json.insert(name, block.readText(info.field));
+            break;
+        case Kind::TriggerCode:
+            json.insert(name, QString::fromLatin1(
+                                  block.bytes().mid(info.field.offset, info.field.width).toHex())
+                                  .toUpper());
+            break;
+        case Kind::BaudRate: {
+            const quint8 code = block.byte(info.field.offset);
+            const auto it = std::find(B::baudRateCodes.begin(), B::baudRateCodes.end(), code);
+            if (it == B::baudRateCodes.end())
+                json.insert(name, QJsonValue());
+            else
+                json.insert(name, B::baudRates[std::size_t(it - B::baudRateCodes.begin())]);
+            json.insert(QStringLiteral("baudRateCode"), int(code));
+            break;
+        }
+        }
+    }
+    return json;
+}
+
+bool BlockFields::isSecret(const QString &name)
+{
+    const FieldInfo *info = find(name);
+    return info && isPassword(*info);
+}
+
+QStringList BlockFields::names()
+{
+    QStringList list;
+    for (const FieldInfo &info : Fields)
+        list << QString::fromLatin1(info.name) + (info.extended ? QStringLiteral("*") : QString());
+    return list;
+}
+
+QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const QByteArray &value,
+                            bool extendedAllowed)
+{
+    const FieldInfo *info = find(name);
+    if (!info)
+        return QStringLiteral("unknown field '%1'").arg(name);
+    if (info->extended && !extendedAllowed) {
+        return QStringLiteral("%1 is an extended setting; the settings store does not allow "
+                              "extended settings (MaskSetting)")
+            .arg(name);
+    }
+    const QString shown =
+        isPassword(*info) ? QStringLiteral("(hidden)") : QString::fromLatin1(value);
+    switch (info->kind) {
+    case Kind::Choice: {
+        const QByteArray wanted = value.trimmed().toLower();
+        for (const Choice &choice : info->choices) {
+            if (wanted == choice.label) {
+                block.setByte(info->field.offset, choice.code);
+                return QString();
+            }
+        }
+        // The codes themselves are accepted too.
+        const auto number = parseNumber(value);
+        for (const Choice &choice : info->choices) {
+            if (number && *number == choice.code) {
+                block.setByte(info->field.offset, choice.code);
+                return QString();
+            }
+        }
+        QStringList labels;
+        for (const Choice &choice : info->choices)
+            labels << QString::fromLatin1(choice.label);
+        return QStringLiteral("%1 must be one of %2, not '%3'")
+            .arg(name, labels.join(QStringLiteral(", ")), shown);
+    }
+    case Kind::Address: {
+        bool ok = false;
+        const QHostAddress address(QString::fromLatin1(value.trimmed()));
+        const quint32 number = address.toIPv4Address(&ok);
+        if (!ok || value.trimmed().count('.') != 3)
+            return QStringLiteral("%1 must be a dotted IPv4 address, not '%2'").arg(name, shown);
+        block.setAddress(info->field, {quint8(number >> 24), quint8(number >> 16),
+                                       quint8(number >> 8), quint8(number)});
+        return QString();
+    }
+    case Kind::Number: {
+        const auto number = parseNumber(value);
+        if (!number || *number < uint(info->minimum) || *number > uint(info->maximum)) {
+            return QStringLiteral("%1 must be a number from %2 to %3, not '%4'")
+                .arg(name)
+                .arg(info->minimum)
+                .arg(info->maximum)
+                .arg(shown);
+        }
+        if (info->field.width == 1)
+            block.setByte(info->field.offset, quint8(*number));
+        else
+            block.setNumber(info->field, quint16(*number));
+        return QString();
+    }
+    case Kind::Flag: {
+        const auto number = parseNumber(value);
+        if (!number || *number > 1)
+            return QStringLiteral("%1 must be 0 or 1, not '%2'").arg(name, shown);
+        block.setFlag(info->field, *number == 1);
+        return QString();
+    }
+    case Kind::Text: {
+        const QByteArray text = isPassword(*info) ? value : value.trimmed();
+        if (text.size() > info->field.width) {
+            return QStringLiteral("%1 takes at most %2 characters")
+                .arg(name)
+                .arg(info->field.width);
+        }
+        for (char c : text) {
+            if (c < 0x20 || c > 0x7E)
+                return QStringLiteral("%1 takes printable ASCII characters only").arg(name);
+        }
+        block.writeText(info->field, text);
+        return QString();
+    }
+    case Kind::TriggerCode: {
+        const QByteArray hex = value.trimmed().toUpper();
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        bool onlyHex = hex.size() == 6;
+        for (char c : hex)
+            onlyHex = onlyHex && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+        if (!onlyHex || bytes.size() != 3)
+            return QStringLiteral("%1 must be 6 hexadecimal digits, not '%2'").arg(name, shown);
+        block.bytes().replace(info->field.offset, 3, bytes);
+        return QString();
+    }
+    case Kind::BaudRate: {
+        const auto baud = parseNumber(value);
+        for (std::size_t i = 0; i < B::baudRates.size(); ++i) {
+            if (baud && *baud == uint(B::baudRates[i])) {
+                block.setByte(info->field.offset, B::baudRateCodes[i]);
+                return QString();
+            }
+        }
+        return QStringLiteral("%1 must be one of 1200, 2400, 4800, 9600, 19200, 38400, 57600, "
+                              "115200, not '%2'")
+            .arg(name, shown);
+    }
+    }
+    return QString();
+}
+
+std::optional<std::array<quint8, 6>> BlockFields::parseMac(const QString &text)
+{
+    QString digits = text.trimmed();
+    if (digits.size() == 17) {
+        const QChar separator = digits.at(2);
+        if (separator != QLatin1Char(':') && separator != QLatin1Char('-'))
+            return std::nullopt;
+        for (int i = 2; i < 17; i += 3) {
+            if (digits.at(i) != separator)
+                return std::nullopt;
+        }
+        digits.remove(separator);
+    }
+    if (digits.size() != 12)
+        return std::nullopt;
+    std::array<quint8, 6> mac{};
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        const QString pair = digits.mid(i * 2, 2);
+        const uint value = pair.toUInt(&ok, 16);
+        if (!ok || !pair.at(0).isLetterOrNumber() || !pair.at(1).isLetterOrNumber())
+            return std::nullopt;
+        mac[std::size_t(i)] = quint8(value);
+    }
+    return mac;
+}
+
+QString BlockFields::macText(const std::array<quint8, 6> &mac)
+{
+    QStringList parts;
+    for (quint8 byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}

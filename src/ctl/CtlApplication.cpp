@@ -1,0 +1,557 @@
+#include "CtlApplication.h"
+
+#include "BlockFields.h"
+#include "ExchangeRunner.h"
+
+#include "app/ToolSettings.h"
+#include "platform/core/ConsolePassword.h"
+#include "platform/core/TerminationSignals.h"
+#include "protocol/Exchanges.h"
+#include "protocol/HostInterfaces.h"
+#include "protocol/Operations.h"
+#include "protocol/ProcessRequest.h"
+#include "protocol/ResultCodes.h"
+#include "protocol/SharedState.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+const char *const Description =
+    R"(Finds, shows, configures, resets, updates and watches NQ48 units from the
+command line, with the tool settings of the NQ48 configuration tool.
+
+Commands:
+  search                     list the units that answer (MAC, address, firmware, PC address)
+  show                       the unit's settings as JSON (passwords only as set or not)
+  set FIELD=VALUE...         change settings and write them to the unit
+  reset MAC                  return the unit with this MAC to its factory settings
+  firmware FILE              send a firmware file ("NQ48" followed by the image)
+  monitor                    print the unit's serial line states until Ctrl+C
+
+show, set, firmware and monitor search first and work on the unit named by --mac
+(which may be left out when only one unit answers). The search password comes from
+--password-file, else from the environment variable NQ48_SEARCH_PASSWORD, else it is
+asked for (or read as one line from standard input when that is not a terminal).
+It is never taken from the command line.
+
+Fields for set (* extended: only when MaskSetting in the tool settings is above 0):
+  %1
+Passwords take their new value from a file: searchPassword=@FILE.
+
+Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1);
+2 bad arguments or input file; otherwise the exchange's result code: 3 socket,
+4 broadcast option, 5 bind, 6 send, 16 stopped, 17 connect, 18 no reply (also: the unit
+named by --mac did not answer the search), 19 the chosen network adapter has no address.
+A monitor stopped with Ctrl+C ends with 0.)";
+
+constexpr int PasswordLength = 8;
+
+void printLine(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString &line)
+{
+    std::fputs(qPrintable(QStringLiteral("nq48ctl: ") + line + QLatin1Char('\n')), stderr);
+}
+
+QString resultName(int code)
+{
+    switch (code) {
+    case RESULT_ERR_SOCKET:
+        return QStringLiteral("creating a socket failed");
+    case RESULT_ERR_SOCKOPT:
+        return QStringLiteral("enabling broadcast failed");
+    case RESULT_ERR_BIND:
+        return QStringLiteral("binding to the PC address failed");
+    case RESULT_ERR_SEND:
+        return QStringLiteral("sending failed");
+    case RESULT_ABORTED:
+        return QStringLiteral("stopped");
+    case RESULT_ERR_CONNECT:
+        return QStringLiteral("the unit did not accept the connection");
+    case RESULT_NO_REPLY:
+        return QStringLiteral("no answer from the unit");
+    case RESULT_NO_HOST:
+        return QStringLiteral("the chosen network adapter has no address");
+    case RESULT_FAILED:
+        return QStringLiteral("failed");
+    default:
+        return QStringLiteral("result %1").arg(code);
+    }
+}
+
+QString pinText(quint8 state)
+{
+    if (state == 0)
+        return QString();
+    if (state >= 0x20 && state <= 0x7E)
+        return QString(QLatin1Char(char(state)));
+    return QStringLiteral("\\x%1").arg(state, 2, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+CtlApplication::CtlApplication()
+    : m_macOption(QStringLiteral("mac"),
+                  QStringLiteral("The unit to work on (search: look only for it)."),
+                  QStringLiteral("MAC")),
+      m_oneOption(QStringLiteral("one"),
+                  QStringLiteral("search: stop at the first unit that answers.")),
+      m_passwordFileOption(QStringLiteral("password-file"),
+                           QStringLiteral("Read the search password from the first line of FILE."),
+                           QStringLiteral("FILE")),
+      m_sendCountOption(QStringLiteral("send-count"),
+                        QStringLiteral("Send cycles for this run (MaxSendCmdLoopCount)."),
+                        QStringLiteral("N")),
+      m_recvCountOption(QStringLiteral("recv-count"),
+                        QStringLiteral("Receive polls per cycle for this run (MaxRecvLoopCount)."),
+                        QStringLiteral("N")),
+      m_recvDelayOption(QStringLiteral("recv-delay"),
+                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, 1-500)."),
+                        QStringLiteral("MS")),
+      m_interfaceOption(QStringLiteral("interface"),
+                        QStringLiteral("Use only this network adapter for this run."),
+                        QStringLiteral("NAME")),
+      m_allInterfacesOption(QStringLiteral("all-interfaces"),
+                            QStringLiteral("Use every network adapter for this run."))
+{
+    // The field list, wrapped to the width of the rest of the text.
+    QStringList lines{QString()};
+    for (const QString &name : BlockFields::names()) {
+        if (lines.last().size() + name.size() > 76)
+            lines << QString();
+        lines.last() += name + QStringLiteral(" ");
+    }
+    m_parser.setApplicationDescription(
+        QString::fromUtf8(Description)
+            .arg(lines.join(QStringLiteral("\n  "))
+                     .replace(QStringLiteral(" \n"), QStringLiteral("\n"))
+                     .trimmed()));
+    m_parser.addHelpOption();
+    m_parser.addOptions({m_macOption, m_oneOption, m_passwordFileOption, m_sendCountOption,
+                         m_recvCountOption, m_recvDelayOption, m_interfaceOption,
+                         m_allInterfacesOption});
+    m_parser.addPositionalArgument(QStringLiteral("command"),
+                                   QStringLiteral("search, show, set, reset, firmware or monitor"));
+}
+
+int CtlApplication::exitStatus(int resultCode)
+{
+    if (resultCode < 0)
+        return ExitFailed;
+    return resultCode;
+}
+
+int CtlApplication::badArguments(const QString &message) const
+{
+    printError(message);
+    return ExitBadArguments;
+}
+
+int CtlApplication::failed(int resultCode, const QString &what) const
+{
+    printError(QStringLiteral("%1: %2").arg(what, resultName(resultCode)));
+    return exitStatus(resultCode);
+}
+
+int CtlApplication::run(const QStringList &arguments)
+{
+    if (!m_parser.parse(arguments))
+        return badArguments(m_parser.errorText());
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(m_parser.helpText()), stdout);
+        return 0;
+    }
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.isEmpty())
+        return badArguments(QStringLiteral("no command given (see --help)"));
+    const QString command = positional.first();
+    const QStringList rest = positional.mid(1);
+
+    if (m_parser.isSet(m_macOption)) {
+        m_mac = BlockFields::parseMac(m_parser.value(m_macOption));
+        if (!m_mac)
+            return badArguments(QStringLiteral("--mac must look like 00:11:22:33:44:55"));
+    }
+    if (m_parser.isSet(m_interfaceOption) && m_parser.isSet(m_allInterfacesOption))
+        return badArguments(QStringLiteral("--interface and --all-interfaces exclude each other"));
+
+    const auto expectArguments = [&](int count) { return rest.size() == count; };
+    if (command == QLatin1String("search") && expectArguments(0))
+        return applySettings() ? search() : ExitBadArguments;
+    if (command == QLatin1String("show") && expectArguments(0))
+        return applySettings() ? show() : ExitBadArguments;
+    if (command == QLatin1String("set")) {
+        if (rest.isEmpty())
+            return badArguments(QStringLiteral("set needs at least one FIELD=VALUE"));
+        return applySettings() ? set(rest) : ExitBadArguments;
+    }
+    if (command == QLatin1String("reset") && expectArguments(1))
+        return applySettings() ? reset(rest.first()) : ExitBadArguments;
+    if (command == QLatin1String("firmware") && expectArguments(1))
+        return applySettings() ? firmware(rest.first()) : ExitBadArguments;
+    if (command == QLatin1String("monitor") && expectArguments(0))
+        return applySettings() ? monitor() : ExitBadArguments;
+    if (QStringList{QStringLiteral("search"), QStringLiteral("show"), QStringLiteral("reset"),
+                    QStringLiteral("firmware"), QStringLiteral("monitor")}
+            .contains(command)) {
+        return badArguments(
+            QStringLiteral("wrong number of arguments for %1 (see --help)").arg(command));
+    }
+    return badArguments(QStringLiteral("unknown command '%1' (see --help)").arg(command));
+}
+
+bool CtlApplication::applySettings()
+{
+    loadToolSettings();
+    ToolSettingValues &values = toolSettings();
+    values.maskSetting = SettingKey::MaskSetting.read() > 0;
+
+    struct Override
+    {
+        const QCommandLineOption &option;
+        int &value;
+        int minimum;
+        int maximum;
+    };
+    const Override overrides[] = {
+        {m_sendCountOption, values.MaxSendCmdLoopCount, 1, 1000},
+        {m_recvCountOption, values.MaxRecvLoopCount, 1, 1000},
+        {m_recvDelayOption, values.RecvDelay_msec, 1, 500},
+    };
+    for (const Override &entry : overrides) {
+        if (!m_parser.isSet(entry.option))
+            continue;
+        bool ok = false;
+        const int value = m_parser.value(entry.option).toInt(&ok, 10);
+        if (!ok || value < entry.minimum || value > entry.maximum) {
+            badArguments(QStringLiteral("--%1 must be a number from %2 to %3")
+                             .arg(entry.option.names().first())
+                             .arg(entry.minimum)
+                             .arg(entry.maximum));
+            return false;
+        }
+        entry.value = value;
+    }
+    if (m_parser.isSet(m_allInterfacesOption))
+        values.ALL_HOST_SCAN = 1;
+    else if (m_parser.isSet(m_interfaceOption))
+        values.ALL_HOST_SCAN = 0;
+    return true;
+}
+
+bool CtlApplication::chooseInterface()
+{
+    SelectedHostIp = 0;
+    if (toolSettings().ALL_HOST_SCAN != 0)
+        return true;
+    const QString name = m_parser.isSet(m_interfaceOption)
+                             ? m_parser.value(m_interfaceOption).trimmed()
+                             : SettingKey::HOST_ADAPTERNAME.readText().trimmed();
+    quint32 address = name.isEmpty() ? 0 : GetAdapterIpAddr(name.toLocal8Bit());
+    if (address == INADDR_NONE_VALUE)
+        address = 0;
+    if (address == 0) {
+        printError(name.isEmpty()
+                       ? QStringLiteral("no network adapter is chosen in the tool settings")
+                       : QStringLiteral("network adapter '%1' is not available or has no address")
+                             .arg(name));
+        return false;
+    }
+    SelectedHostIp = address;
+    return true;
+}
+
+std::optional<QByteArray> CtlApplication::searchPassword()
+{
+    QByteArray password;
+    if (m_parser.isSet(m_passwordFileOption)) {
+        QFile file(m_parser.value(m_passwordFileOption));
+        if (!file.open(QIODevice::ReadOnly)) {
+            badArguments(QStringLiteral("cannot read the password file %1: %2")
+                             .arg(file.fileName(), file.errorString()));
+            return std::nullopt;
+        }
+        password = file.readLine(256);
+        while (password.endsWith('\n') || password.endsWith('\r'))
+            password.chop(1);
+    } else if (qEnvironmentVariableIsSet("NQ48_SEARCH_PASSWORD")) {
+        password = qgetenv("NQ48_SEARCH_PASSWORD");
+    } else {
+        password =
+            ConsolePassword::read(QStringLiteral("Search password: ")).value_or(QByteArray());
+    }
+    if (password.size() > PasswordLength) {
+        badArguments(
+            QStringLiteral("the search password has more than %1 characters").arg(PasswordLength));
+        return std::nullopt;
+    }
+    for (char c : password) {
+        if (c < 0x20 || c > 0x7E) {
+            badArguments(QStringLiteral("the search password must be printable ASCII"));
+            return std::nullopt;
+        }
+    }
+    return password;
+}
+
+int CtlApplication::runSearch(const QByteArray &password, bool oneDevice)
+{
+    ProcessRequest request;
+    request.setPassword(password);
+    if (m_mac) {
+        request.oneDevice = 1;
+        request.macAddress = *m_mac;
+    } else {
+        request.oneDevice = oneDevice ? 1 : 0;
+    }
+    request.device = DeviceTable.data();
+    ReleaseDeviceTable();
+    AbortFlag = 0;
+    ExchangeRunner runner;
+    const int result = runner.run([&request](QObject *window) {
+        request.hWnd = window;
+        return ScanNQ48(request);
+    });
+    DeviceCount = request.foundCount;
+    return result;
+}
+
+DeviceEntry *CtlApplication::findDevice(int &status)
+{
+    if (!chooseInterface()) {
+        status = exitStatus(RESULT_NO_HOST);
+        return nullptr;
+    }
+    const auto password = searchPassword();
+    if (!password) {
+        status = ExitBadArguments;
+        return nullptr;
+    }
+    const int result = runSearch(*password, false);
+    if (result != RESULT_OK) {
+        status = failed(result, QStringLiteral("search"));
+        return nullptr;
+    }
+    if (AbortFlag.load() != 0) {
+        status = failed(RESULT_ABORTED, QStringLiteral("search"));
+        return nullptr;
+    }
+    if (DeviceCount == 0) {
+        printError(m_mac ? QStringLiteral("unit %1 did not answer the search")
+                               .arg(BlockFields::macText(*m_mac))
+                         : QStringLiteral("no unit answered the search"));
+        status = exitStatus(RESULT_NO_REPLY);
+        return nullptr;
+    }
+    if (DeviceCount > 1) {
+        status = badArguments(
+            QStringLiteral("%1 units answered; choose one with --mac").arg(DeviceCount));
+        return nullptr;
+    }
+    return &DeviceTable[0];
+}
+
+int CtlApplication::search()
+{
+    if (!chooseInterface())
+        return exitStatus(RESULT_NO_HOST);
+    const auto password = searchPassword();
+    if (!password)
+        return ExitBadArguments;
+    const int result = runSearch(*password, m_parser.isSet(m_oneOption));
+    // What was found before an error or a stop is still listed.
+    for (int i = 0; i < DeviceCount; ++i) {
+        const DeviceEntry &entry = DeviceTable[std::size_t(i)];
+        printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
+                      .arg(i + 1)
+                      .arg(BlockFields::macText(entry.macAddress),
+                           QHostAddress(entry.ipAddress).toString())
+                      .arg(entry.firmwareMajor)
+                      .arg(entry.firmwareMinor, 2, 10, QLatin1Char('0'))
+                      .arg(QHostAddress(entry.hostIpAddress).toString()));
+    }
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("search"));
+    if (DeviceCount == 0)
+        printError(QStringLiteral("no unit answered the search"));
+    return 0;
+}
+
+int CtlApplication::show()
+{
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    printLine(
+        QString::fromUtf8(QJsonDocument(BlockFields::toJson(entry->block)).toJson()).trimmed());
+    return 0;
+}
+
+int CtlApplication::set(const QStringList &assignments)
+{
+    // Everything is checked before anything is sent.
+    QList<std::pair<QString, QByteArray>> values;
+    for (const QString &assignment : assignments) {
+        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            return badArguments(QStringLiteral("'%1' is not FIELD=VALUE")
+                                    .arg(BlockFields::isSecret(assignment)
+                                             ? QStringLiteral("(hidden)")
+                                             : assignment));
+        const QString name = assignment.left(equals);
+        QString value = assignment.mid(equals + 1);
+        QByteArray bytes;
+        if (BlockFields::isSecret(name)) {
+            if (!value.startsWith(QLatin1Char('@')))
+                return badArguments(
+                    QStringLiteral("%1 takes its value from a file: %1=@FILE").arg(name));
+            QFile file(value.mid(1));
+            if (!file.open(QIODevice::ReadOnly))
+                return badArguments(
+                    QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            bytes = file.readLine(256);
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
+        } else {
+            bytes = value.toLatin1();
+            if (QString::fromLatin1(bytes) != value)
+                return badArguments(QStringLiteral("%1: only Latin-1 text is accepted").arg(name));
+        }
+        values.append({name, bytes});
+    }
+    // Trial run on a blank block: field names and ranges do not depend on the unit.
+    DeviceInfoBlock trial(QByteArray(DeviceInfoBlock::Size, '\0'));
+    for (const auto &[name, bytes] : values) {
+        const QString error = BlockFields::assign(trial, name, bytes, toolSettings().maskSetting);
+        if (!error.isEmpty())
+            return badArguments(error);
+    }
+
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    for (const auto &[name, bytes] : values)
+        BlockFields::assign(entry->block, name, bytes, toolSettings().maskSetting);
+
+    // The broadcast switch is read again before every write, as the tool does.
+    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    AbortFlag = 0;
+    ExchangeRunner runner;
+    const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("set"));
+    printLine(
+        QString::fromUtf8(QJsonDocument(BlockFields::toJson(entry->block)).toJson()).trimmed());
+    return 0;
+}
+
+int CtlApplication::reset(const QString &macText)
+{
+    const auto mac = BlockFields::parseMac(macText);
+    if (!mac)
+        return badArguments(QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
+    if (*mac == std::array<quint8, 6>{} ||
+        *mac == std::array<quint8, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+        return badArguments(
+            QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
+    if (!chooseInterface())
+        return exitStatus(RESULT_NO_HOST);
+
+    // No unit is selected here, so the request goes to the broadcast address.
+    ProcessRequest request;
+    request.macAddress = *mac;
+    request.broadcast = 1;
+    request.device = DeviceTable.data();
+    AbortFlag = 0;
+    ExchangeRunner runner;
+    const int result = runner.run([&request](QObject *window) {
+        request.hWnd = window;
+        return FactoryReset_NQ48(DeviceTable.data(), request);
+    });
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("reset"));
+    printLine(QStringLiteral("%1 reset to factory settings").arg(BlockFields::macText(*mac)));
+    return 0;
+}
+
+int CtlApplication::firmware(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return badArguments(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    if (file.size() > std::numeric_limits<qint32>::max())
+        return badArguments(QStringLiteral("%1 is too large to be a firmware file").arg(path));
+    const QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return badArguments(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    if (contents.size() <= 4 || !contents.startsWith("NQ48"))
+        return badArguments(QStringLiteral("%1 is not a firmware file").arg(path));
+
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    const auto *image = reinterpret_cast<const quint8 *>(contents.constData()) + 4;
+    const qint32 length = qint32(contents.size() - 4);
+
+    AbortFlag = 0;
+    ExchangeRunner runner;
+    qint64 lastShown = -1;
+    runner.setMessageHandler([&lastShown](const WindowMessage &message) {
+        if (message.type() != WM_FIRMWARE_PROGRESS || qint64(message.wParam()) == lastShown)
+            return;
+        lastShown = message.wParam();
+        std::fprintf(stderr, "nq48ctl: firmware %u of %lld bytes\n", message.wParam(),
+                     static_cast<long long>(message.lParam()));
+    });
+    const int result = runner.run([entry, image, length](QObject *window) {
+        return UpdateFirmware_NQ48(*entry, window, image, length);
+    });
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("firmware"));
+    printLine(QStringLiteral("firmware sent to %1").arg(BlockFields::macText(entry->macAddress)));
+    return 0;
+}
+
+int CtlApplication::monitor()
+{
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    AbortFlag = 0;
+    ExchangeRunner runner;
+    runner.setMessageHandler([](const WindowMessage &message) {
+        if (message.type() != WM_PIN_STATE)
+            return;
+        const quint32 pins = message.wParam();
+        const qint64 time = message.lParam();
+        printLine(QStringLiteral("%1:%2:%3.%4 CTS=%5 DSR=%6 RI=%7 DCD=%8")
+                      .arg((time >> 24) & 0xFF, 2, 10, QLatin1Char('0'))
+                      .arg((time >> 16) & 0xFF, 2, 10, QLatin1Char('0'))
+                      .arg((time >> 8) & 0xFF, 2, 10, QLatin1Char('0'))
+                      .arg(time & 0xFF, 2, 10, QLatin1Char('0'))
+                      .arg(pinText(quint8(pins)), pinText(quint8(pins >> 8)),
+                           pinText(quint8(pins >> 16)), pinText(quint8(pins >> 24))));
+    });
+    const int result =
+        runner.run([entry](QObject *window) { return MonitorPins_NQ48(*entry, window); });
+    // The monitor's normal end is a stop by the user, which it reports as RESULT_FAILED.
+    if (result == RESULT_FAILED && AbortFlag.load() != 0)
+        return 0;
+    return failed(result, QStringLiteral("monitor"));
+}
