@@ -28,6 +28,8 @@ bool SimProcess::start(const QStringList &deviceSpecs, const QStringList &extraA
     stop();
     m_error.clear();
     m_stderr.clear();
+    // Each run starts with an empty log.
+    QFile::remove(logFile());
     QStringList arguments = extraArguments;
     arguments << QStringLiteral("--log") << logFile();
     for (const QString &spec : deviceSpecs)

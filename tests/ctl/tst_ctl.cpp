@@ -1,0 +1,545 @@
+#include "NetLab.h"
+#include "SimProcess.h"
+#include "TestSupport.h"
+
+#include "protocol/DeviceInfoBlock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkDatagram>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTest>
+#include <QUdpSocket>
+
+#include <csignal>
+
+namespace {
+
+const QString MacA = QStringLiteral("00:11:22:33:44:55");
+const QString MacB = QStringLiteral("00:11:22:33:44:66");
+const QString AddressB = QStringLiteral("10.48.0.3");
+
+// Small retry settings keep every search well under a second.
+const QStringList Quick{QStringLiteral("--send-count"), QStringLiteral("2"),
+                        QStringLiteral("--recv-count"), QStringLiteral("10"),
+                        QStringLiteral("--recv-delay"), QStringLiteral("16")};
+
+struct CtlRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+// nq48ctl run as a separate program in the pc namespace against the simulator. The
+// program reads the per-user store under this test's own XDG_CONFIG_HOME.
+class TestCtl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!NetLab::available())
+            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+        QVERIFY(SimProcess::addDeviceAddress(AddressB));
+    }
+
+    void init()
+    {
+        TestSupport::clearSettings();
+        QFile::remove(storeFile());
+        QVERIFY2(m_sim.start({device(MacA, NetLab::deviceAddressText()), device(MacB, AddressB)}),
+                 qPrintable(m_sim.errorText()));
+    }
+
+    void cleanup() { m_sim.stop(); }
+
+    void searchListsEveryUnit()
+    {
+        const CtlRun run = ctl(Quick + QStringList{QStringLiteral("search")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(
+            run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            (QStringList{
+                QStringLiteral("1 %1 %2 1.23 %3")
+                    .arg(MacA, NetLab::deviceAddressText(), NetLab::pcAddressText()),
+                QStringLiteral("2 %1 %2 1.23 %3").arg(MacB, AddressB, NetLab::pcAddressText())}));
+        // The blank search password went out as 8 blanks.
+        const QList<QJsonObject> requests = m_sim.logLines(QStringLiteral("FOND"));
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(SimProcess::bytesOf(requests[0]), QByteArray("FOND        "));
+    }
+
+    void searchWithMacLooksOnlyForThatUnit()
+    {
+        const CtlRun run = ctl(
+            Quick + QStringList{QStringLiteral("--mac"), MacB.toLower(), QStringLiteral("search")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.trimmed(),
+                 QStringLiteral("1 %1 %2 1.23 %3").arg(MacB, AddressB, NetLab::pcAddressText()));
+        // Found in the first cycle: no second request.
+        QCOMPARE(m_sim.logLines(QStringLiteral("FOND")).size(), 1);
+    }
+
+    void passwordSources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("environment") << QStringLiteral("env") << QByteArray("pw1");
+        QTest::newRow("file") << QStringLiteral("file") << QByteArray("pw2 x");
+        QTest::newRow("standard input") << QStringLiteral("stdin") << QByteArray("12345678");
+    }
+
+    // The password reaches the request but never the output.
+    void passwordSources()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, password);
+        QStringList args = Quick;
+        QByteArray input;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("NQ48_SEARCH_PASSWORD"));
+        if (source == QLatin1String("env")) {
+            env.insert(QStringLiteral("NQ48_SEARCH_PASSWORD"), QString::fromLatin1(password));
+        } else if (source == QLatin1String("file")) {
+            const QString path = TestSupport::temporaryFolder() + QStringLiteral("/password");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(password + "\nsecond line is not read\n");
+            file.close();
+            args << QStringLiteral("--password-file") << path;
+        } else {
+            input = password + '\n';
+        }
+        const CtlRun run = ctl(args + QStringList{QStringLiteral("search")}, env, input);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.err.contains(QStringLiteral("no unit answered")), qPrintable(run.err));
+        QVERIFY(!run.out.contains(QString::fromLatin1(password)));
+        QVERIFY(!run.err.contains(QString::fromLatin1(password)));
+        const QList<QJsonObject> requests = m_sim.logLines(QStringLiteral("FOND"));
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(SimProcess::bytesOf(requests[0]), "FOND" + password.leftJustified(8, ' '));
+    }
+
+    void showPrintsTheBlockAsJson()
+    {
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--mac"), MacA, QStringLiteral("show")});
+        QCOMPARE(run.status, 0);
+        const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("macAddress")).toString(), MacA);
+        QCOMPARE(json.value(QStringLiteral("ipAddress")).toString(), NetLab::deviceAddressText());
+        QCOMPARE(json.value(QStringLiteral("firmware")).toString(), QStringLiteral("1.23"));
+        QCOMPARE(json.value(QStringLiteral("operationMode")).toString(), QStringLiteral("server"));
+        QCOMPARE(json.value(QStringLiteral("baudRate")).toInt(), 9600);
+        QCOMPARE(json.value(QStringLiteral("parity")).toString(), QStringLiteral("none"));
+        QCOMPARE(json.value(QStringLiteral("searchPasswordSet")).toBool(), false);
+        QVERIFY(!json.contains(QStringLiteral("searchPassword")));
+        QVERIFY(!json.contains(QStringLiteral("connectPassword")));
+    }
+
+    void showNeedsOneUnit()
+    {
+        CtlRun run = ctl(Quick + QStringList{QStringLiteral("show")});
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(run.err.contains(QStringLiteral("--mac")));
+
+        run = ctl(Quick + QStringList{QStringLiteral("--mac"), QStringLiteral("00:00:00:00:00:01"),
+                                      QStringLiteral("show")});
+        QCOMPARE(run.status, 18);
+        QVERIFY(run.err.contains(QStringLiteral("did not answer")));
+    }
+
+    void setWritesTheEditedBlock()
+    {
+        // Unicast first, as the store says.
+        writeStore({{QStringLiteral("USE_BC_CFG"), 0}});
+        const QString passwordFile =
+            TestSupport::temporaryFolder() + QStringLiteral("/new-password");
+        QFile file(passwordFile);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("s3cret\n");
+        file.close();
+
+        const CtlRun run = ctl(Quick + QStringList{
+                                           QStringLiteral("--mac"),
+                                           MacA,
+                                           QStringLiteral("set"),
+                                           QStringLiteral("localPort=0x1F41"),
+                                           QStringLiteral("baudRate=115200"),
+                                           QStringLiteral("parity=even"),
+                                           QStringLiteral("subnetMask=255.255.0.0"),
+                                           QStringLiteral("searchPassword=@") + passwordFile,
+                                       });
+        QCOMPARE(run.status, 0);
+        QVERIFY(!run.out.contains(QStringLiteral("s3cret")));
+        const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("localPort")).toInt(), 8001);
+        QCOMPARE(json.value(QStringLiteral("searchPasswordSet")).toBool(), true);
+
+        const QList<QJsonObject> writes = m_sim.logLines(QStringLiteral("SETS"));
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes[0].value(QStringLiteral("to")).toString(), NetLab::deviceAddressText());
+        QCOMPARE(writes[0].value(QStringLiteral("mac")).toString(), MacA);
+        const DeviceInfoBlock sent(SimProcess::bytesOf(writes[0]));
+        QCOMPARE(sent.bytes().size(), DeviceInfoBlock::Size);
+        QCOMPARE(sent.bytes().left(4), QByteArray("SETS"));
+        QCOMPARE(sent.number(DeviceInfoBlock::localPort), 8001);
+        QCOMPARE(sent.byte(DeviceInfoBlock::baudRateCode.offset), 0xFF);
+        QCOMPARE(sent.byte(DeviceInfoBlock::parity.offset), 2);
+        QCOMPARE(sent.addressValue(DeviceInfoBlock::subnetMask), 0xFFFF0000u);
+        QCOMPARE(sent.bytes().mid(DeviceInfoBlock::searchPassword.offset, 8),
+                 QByteArray("s3cret  "));
+
+        // Every other byte went back as the unit sent it.
+        const QByteArray original = searchAnswer(MacA, "FOND" + QByteArray("s3cret  "));
+        QCOMPARE(original.size(), DeviceInfoBlock::Size);
+        QList<DeviceInfoBlock::Field> changed{
+            DeviceInfoBlock::tag,    DeviceInfoBlock::localPort,  DeviceInfoBlock::baudRateCode,
+            DeviceInfoBlock::parity, DeviceInfoBlock::subnetMask, DeviceInfoBlock::searchPassword};
+        for (int offset = 0; offset < DeviceInfoBlock::Size; ++offset) {
+            const bool edited = std::any_of(changed.begin(), changed.end(), [offset](auto field) {
+                return offset >= field.offset && offset < field.offset + field.width;
+            });
+            if (!edited)
+                QCOMPARE(sent.byte(offset), quint8(original.at(offset)));
+        }
+    }
+
+    void setRefusesBadInputBeforeSending_data()
+    {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("port 0") << QStringList{QStringLiteral("localPort=0")}
+                                << QStringLiteral("localPort");
+        QTest::newRow("port too big")
+            << QStringList{QStringLiteral("serverPort=65536")} << QStringLiteral("serverPort");
+        QTest::newRow("trailing text")
+            << QStringList{QStringLiteral("packetTime=12ms")} << QStringLiteral("packetTime");
+        QTest::newRow("packet size")
+            << QStringList{QStringLiteral("packetSize=256")} << QStringLiteral("packetSize");
+        QTest::newRow("baud") << QStringList{QStringLiteral("baudRate=14400")}
+                              << QStringLiteral("baudRate");
+        QTest::newRow("address") << QStringList{QStringLiteral("ipAddress=10.48.0")}
+                                 << QStringLiteral("ipAddress");
+        QTest::newRow("unknown") << QStringList{QStringLiteral("colour=red")}
+                                 << QStringLiteral("unknown field");
+        QTest::newRow("no value") << QStringList{QStringLiteral("localPort")}
+                                  << QStringLiteral("FIELD=VALUE");
+        QTest::newRow("extended") << QStringList{QStringLiteral("domainName=a.b")}
+                                  << QStringLiteral("MaskSetting");
+        QTest::newRow("password in argv")
+            << QStringList{QStringLiteral("searchPassword=abc")} << QStringLiteral("@FILE");
+        QTest::newRow("second one bad")
+            << QStringList{QStringLiteral("localPort=80"), QStringLiteral("dataBits=9")}
+            << QStringLiteral("dataBits");
+    }
+
+    void setRefusesBadInputBeforeSending()
+    {
+        QFETCH(QStringList, assignments);
+        QFETCH(QString, message);
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--mac"), MacA, QStringLiteral("set")} +
+                assignments);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("abc")));
+        QVERIFY(m_sim.logLines().isEmpty()); // not even a search
+    }
+
+    void extendedFieldsFollowTheMaskSwitch()
+    {
+        writeStore({{QStringLiteral("MaskSetting"), 1}});
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--mac"), MacA, QStringLiteral("set"),
+                                    QStringLiteral("domainName=nq.example"),
+                                    QStringLiteral("triggerCode=0a0B0c")});
+        QCOMPARE(run.status, 0);
+        const DeviceInfoBlock sent(
+            SimProcess::bytesOf(m_sim.logLines(QStringLiteral("SETS")).first()));
+        QCOMPARE(sent.bytes().mid(DeviceInfoBlock::domainName.offset, 32),
+                 QByteArray("nq.example").leftJustified(32, ' '));
+        QCOMPARE(sent.bytes().mid(DeviceInfoBlock::triggerCode.offset, 3),
+                 QByteArray::fromHex("0a0b0c"));
+    }
+
+    void resetByMac()
+    {
+        CtlRun run = ctl(Quick + QStringList{QStringLiteral("reset"), MacB});
+        QCOMPARE(run.status, 0);
+        const QList<QJsonObject> requests = m_sim.logLines(QStringLiteral("REST"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(SimProcess::bytesOf(requests[0]),
+                 QByteArray("REST") + QByteArray::fromHex("001122334466"));
+        QCOMPARE(requests[0].value(QStringLiteral("broadcast")).toBool(), true);
+        QVERIFY(m_sim.logLines(QStringLiteral("FOND")).isEmpty()); // no search needed
+
+        run = ctl(QStringList{QStringLiteral("--send-count"), QStringLiteral("2"),
+                              QStringLiteral("--recv-count"), QStringLiteral("3"),
+                              QStringLiteral("reset"), QStringLiteral("02:00:00:00:00:09")});
+        QCOMPARE(run.status, 18);
+        QCOMPARE(m_sim.logLines(QStringLiteral("REST")).size(), 3);
+    }
+
+    void firmwareFile()
+    {
+        const QString path = TestSupport::temporaryFolder() + QStringLiteral("/nq48_test.bin");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("NQ48" + QByteArray(6000, 'z'));
+        file.close();
+        const CtlRun run = ctl(
+            Quick + QStringList{QStringLiteral("--mac"), MacB, QStringLiteral("firmware"), path});
+        QCOMPARE(run.status, 0);
+        QVERIFY(m_sim.waitForLog(QString(), 3));
+        QJsonObject stream;
+        QTRY_VERIFY_WITH_TIMEOUT(!(stream = tcpLine()).isEmpty(), 5000);
+        QCOMPARE(stream.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
+        QCOMPARE(stream.value(QStringLiteral("image")).toInt(), 6000);
+        QCOMPARE(stream.value(QStringLiteral("announced")).toBool(), true);
+        QCOMPARE(stream.value(QStringLiteral("mac")).toString(), MacB);
+    }
+
+    void firmwareFileChecks_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("magic only") << QByteArray("NQ48");
+        QTest::newRow("lower-case magic") << QByteArray("nq48image");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void firmwareFileChecks()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = TestSupport::temporaryFolder() + QStringLiteral("/bad.bin");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        const CtlRun run = ctl(
+            Quick + QStringList{QStringLiteral("--mac"), MacB, QStringLiteral("firmware"), path});
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.err.contains(QStringLiteral("not a firmware file")));
+        QVERIFY(m_sim.logLines().isEmpty());
+    }
+
+    void monitorPrintsReportsUntilInterrupted()
+    {
+        m_sim.stop();
+        QVERIFY2(
+            m_sim.start({device(MacA, NetLab::deviceAddressText()) + QStringLiteral(",pins=100")}),
+            qPrintable(m_sim.errorText()));
+        QProcess process;
+        process.setProcessEnvironment(withPassword(""));
+        process.start(program(), Quick + QStringList{QStringLiteral("monitor")});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).count('\n') >= 3, 10000);
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QList<QByteArray> lines = out.split('\n');
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral(R"(^\d\d:\d\d:\d\d\.\d\d CTS=[01] DSR=[01] RI=[01] DCD=[01]$)"))
+                     .match(QString::fromLatin1(lines[0]))
+                     .hasMatch(),
+                 lines[0].constData());
+    }
+
+    void storeSettingsAndOverrides()
+    {
+        // Nobody answers this password, so every cycle sends.
+        writeStore({{QStringLiteral("MaxSendCmdLoopCount"), 3},
+                    {QStringLiteral("MaxRecvLoopCount"), 10},
+                    {QStringLiteral("RecvDelay_msec"), 16}});
+        CtlRun run = ctl({QStringLiteral("search")}, withPassword("nobody"));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(m_sim.logLines(QStringLiteral("FOND")).size(), 3);
+        run = ctl({QStringLiteral("--send-count"), QStringLiteral("1"), QStringLiteral("search")},
+                  withPassword("nobody"));
+        QCOMPARE(m_sim.logLines(QStringLiteral("FOND")).size(), 4);
+        // The override is for this run only.
+        QCOMPARE(readStore(QStringLiteral("MaxSendCmdLoopCount")), 3);
+    }
+
+    void interfaceChoice_data()
+    {
+        QTest::addColumn<QStringList>("store");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::newRow("adapter from the store")
+            << QStringList{QStringLiteral("veth-pc")} << QStringList() << 0;
+        QTest::newRow("missing adapter")
+            << QStringList{QStringLiteral("nosuch0")} << QStringList() << 19;
+        QTest::newRow("no adapter chosen") << QStringList{QString()} << QStringList() << 19;
+        QTest::newRow("override to all") << QStringList{QStringLiteral("nosuch0")}
+                                         << QStringList{QStringLiteral("--all-interfaces")} << 0;
+        QTest::newRow("override to one")
+            << QStringList()
+            << QStringList{QStringLiteral("--interface"), QStringLiteral("veth-pc")} << 0;
+        QTest::newRow("override to loopback")
+            << QStringList() << QStringList{QStringLiteral("--interface"), QStringLiteral("lo")}
+            << 19;
+    }
+
+    void interfaceChoice()
+    {
+        QFETCH(QStringList, store);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        if (!store.isEmpty()) {
+            writeStore({{QStringLiteral("ALL_HOST_SCAN"), 0}});
+            QSettings settings(storeFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Setting/HOST_ADAPTERNAME"), store.first());
+        }
+        const CtlRun run = ctl(Quick + options + QStringList{QStringLiteral("search")});
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out.count(QLatin1Char('\n')), status == 0 ? 2 : 0);
+        if (status != 0) {
+            QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+            QVERIFY(m_sim.logLines().isEmpty());
+        }
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no command") << QStringList();
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")};
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--colour"), QStringLiteral("search")};
+        QTest::newRow("extra argument")
+            << QStringList{QStringLiteral("search"), QStringLiteral("now")};
+        QTest::newRow("reset without mac") << QStringList{QStringLiteral("reset")};
+        QTest::newRow("reset bad mac")
+            << QStringList{QStringLiteral("reset"), QStringLiteral("00:11:22")};
+        QTest::newRow("reset zero mac")
+            << QStringList{QStringLiteral("reset"), QStringLiteral("00:00:00:00:00:00")};
+        QTest::newRow("reset broadcast mac")
+            << QStringList{QStringLiteral("reset"), QStringLiteral("ff-ff-ff-ff-ff-ff")};
+        QTest::newRow("bad --mac")
+            << QStringList{QStringLiteral("--mac"), QStringLiteral("xyz"), QStringLiteral("show")};
+        QTest::newRow("send count 0") << QStringList{QStringLiteral("--send-count"),
+                                                     QStringLiteral("0"), QStringLiteral("search")};
+        QTest::newRow("delay 501") << QStringList{QStringLiteral("--recv-delay"),
+                                                  QStringLiteral("501"), QStringLiteral("search")};
+        QTest::newRow("both interface options")
+            << QStringList{QStringLiteral("--interface"), QStringLiteral("veth-pc"),
+                           QStringLiteral("--all-interfaces"), QStringLiteral("search")};
+        QTest::newRow("set nothing") << QStringList{QStringLiteral("set")};
+        QTest::newRow("missing firmware file")
+            << QStringList{QStringLiteral("firmware"), QStringLiteral("/nonexistent/nq48.bin")};
+    }
+
+    void badArguments()
+    {
+        QFETCH(QStringList, arguments);
+        const CtlRun run = ctl(arguments);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(run.err.startsWith(QStringLiteral("nq48ctl: ")));
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(m_sim.logLines().isEmpty());
+    }
+
+    void tooLongPasswordIsRefused()
+    {
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("search")}, withPassword("123456789"));
+        QCOMPARE(run.status, 2);
+        QVERIFY(!run.err.contains(QStringLiteral("123456789")));
+        QVERIFY(m_sim.logLines().isEmpty());
+    }
+
+private:
+    static QString device(const QString &mac, const QString &address)
+    {
+        return QStringLiteral("mac=%1,ip=%2").arg(mac, address);
+    }
+
+    static QString program() { return NetLab::builtProgram(QStringLiteral("src/ctl/nq48ctl")); }
+
+    static QString storeFile()
+    {
+        return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+            .filePath(QStringLiteral("Pluvo Systems/NQ48ConfigTool.conf"));
+    }
+
+    static void writeStore(std::initializer_list<std::pair<QString, int>> values)
+    {
+        QSettings settings(storeFile(), QSettings::IniFormat);
+        for (const auto &[key, value] : values)
+            settings.setValue(QStringLiteral("Setting/") + key, value);
+    }
+
+    static int readStore(const QString &key)
+    {
+        return QSettings(storeFile(), QSettings::IniFormat)
+            .value(QStringLiteral("Setting/") + key)
+            .toInt();
+    }
+
+    static QProcessEnvironment withPassword(const QByteArray &password)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NQ48_SEARCH_PASSWORD"), QString::fromLatin1(password));
+        return env;
+    }
+
+    static CtlRun ctl(const QStringList &arguments,
+                      const QProcessEnvironment &env = withPassword(""),
+                      const QByteArray &input = QByteArray())
+    {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program(), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        CtlRun run;
+        if (!process.waitForFinished(60000))
+            return run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+
+    // The unit's current block, asked for by hand.
+    static QByteArray searchAnswer(const QString &mac, const QByteArray &request)
+    {
+        QUdpSocket socket;
+        socket.bind(QHostAddress(NetLab::pcAddress()), 0);
+        socket.writeDatagram(request, QHostAddress::Broadcast, 5003);
+        while (socket.waitForReadyRead(1000)) {
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray data = socket.receiveDatagram().data();
+                if (data.mid(4, 6).toHex(':').toUpper() == mac.toLatin1())
+                    return data;
+            }
+        }
+        return QByteArray();
+    }
+
+    QJsonObject tcpLine() const
+    {
+        for (const QJsonObject &line : m_sim.logLines()) {
+            if (line.value(QStringLiteral("proto")).toString() == QLatin1String("tcp"))
+                return line;
+        }
+        return QJsonObject();
+    }
+
+    SimProcess m_sim;
+};
+
+QTEST_GUILESS_MAIN(TestCtl)
+#include "tst_ctl.moc"
