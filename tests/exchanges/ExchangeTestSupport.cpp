@@ -1,0 +1,134 @@
+#include "ExchangeTestSupport.h"
+
+#include "app/ToolSettings.h"
+#include "protocol/Operations.h"
+#include "protocol/WindowMessage.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QThread>
+
+void RecordingTiming::sleep(int msec)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sleeps.append(msec);
+    }
+    if (onSleep)
+        onSleep(msec);
+    if (realSleep && msec > 0)
+        QThread::msleep(static_cast<unsigned long>(msec));
+}
+
+QTime RecordingTiming::localTime()
+{
+    return fixedTime.isValid() ? fixedTime : QTime::currentTime();
+}
+
+QList<int> RecordingTiming::sleeps() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_sleeps;
+}
+
+int RecordingTiming::count(int msec) const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_sleeps.count(msec));
+}
+
+void RecordingTiming::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_sleeps.clear();
+}
+
+bool FixtureInterfaces::addressTable(HostAddrTable &out)
+{
+    out = rows;
+    return !fail;
+}
+
+bool FixtureInterfaces::adapterList(AdapterList &out)
+{
+    out.clear();
+    return false;
+}
+
+HostAddrRow FixtureInterfaces::row(quint32 address, quint16 type)
+{
+    HostAddrRow r;
+    r.address = address;
+    r.type = type;
+    return r;
+}
+
+MessageSink::MessageSink(QObject *parent) : QObject(parent) {}
+
+QList<MessageSink::Message> MessageSink::take()
+{
+    QCoreApplication::sendPostedEvents(this);
+    return std::exchange(m_messages, {});
+}
+
+bool MessageSink::event(QEvent *event)
+{
+    const auto type = event->type();
+    if (type == WM_FIRMWARE_PROGRESS || type == WM_PIN_STATE || type == WM_PROCESS_END) {
+        const auto *message = static_cast<WindowMessage *>(event);
+        m_messages.append({type, message->wParam(), message->lParam()});
+        return true;
+    }
+    return QObject::event(event);
+}
+
+namespace ExchangeTest {
+
+Mac mac(const char *text)
+{
+    Mac result{};
+    const QList<QByteArray> parts = QByteArray(text).split(':');
+    for (int i = 0; i < 6 && i < parts.size(); ++i)
+        result[static_cast<std::size_t>(i)] = static_cast<quint8>(parts.at(i).toUInt(nullptr, 16));
+    return result;
+}
+
+QString macText(const Mac &mac)
+{
+    QStringList parts;
+    for (quint8 byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}
+
+quint32 address(const char *dotted)
+{
+    return QHostAddress(QString::fromLatin1(dotted)).toIPv4Address();
+}
+
+void useSettings(int cycles, int polls, int delayMsec)
+{
+    ToolSettingValues &settings = toolSettings();
+    settings = ToolSettingValues{};
+    settings.MaxSendCmdLoopCount = cycles;
+    settings.MaxRecvLoopCount = polls;
+    settings.RecvDelay_msec = delayMsec;
+    settings.ALL_HOST_SCAN = 1;
+    settings.USE_BC_CFG = 0;
+    settings.USE_BC_FUP = 0;
+}
+
+DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType)
+{
+    DeviceInfoBlock result(QByteArray(DeviceInfoBlock::Size, '\0'));
+    result.bytes().replace(0, 4, "IAMI");
+    for (int i = 0; i < 6; ++i)
+        result.setByte(DeviceInfoBlock::macAddress.offset + i, mac[static_cast<std::size_t>(i)]);
+    result.setAddress(DeviceInfoBlock::ipAddress,
+                      {static_cast<quint8>(ipAddress >> 24), static_cast<quint8>(ipAddress >> 16),
+                       static_cast<quint8>(ipAddress >> 8), static_cast<quint8>(ipAddress)});
+    result.setByte(DeviceInfoBlock::deviceType.offset, deviceType);
+    return result;
+}
+
+} // namespace ExchangeTest

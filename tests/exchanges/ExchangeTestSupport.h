@@ -1,0 +1,96 @@
+#pragma once
+
+#include "protocol/DeviceInfoBlock.h"
+#include "protocol/ExchangeTiming.h"
+#include "protocol/HostInterfaces.h"
+
+#include <QEvent>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <array>
+#include <functional>
+
+// Records every pause an exchange takes and, unless told otherwise, really takes it.
+class RecordingTiming : public ExchangeTiming
+{
+public:
+    bool realSleep = true;
+    QTime fixedTime;                  // when valid, the local time the exchanges see
+    std::function<void(int)> onSleep; // called before each pause, on the exchange's thread
+
+    void sleep(int msec) override;
+    QTime localTime() override;
+
+    QList<int> sleeps() const;
+    int count(int msec) const;
+    void clear();
+
+private:
+    mutable QMutex m_mutex;
+    QList<int> m_sleeps;
+};
+
+// Puts timing in place for the lifetime of the scope.
+class TimingScope
+{
+public:
+    explicit TimingScope(ExchangeTiming *timing) { setExchangeTiming(timing); }
+    ~TimingScope() { setExchangeTiming(nullptr); }
+    TimingScope(const TimingScope &) = delete;
+    TimingScope &operator=(const TimingScope &) = delete;
+};
+
+// Fixture address tables in place of the system's.
+class FixtureInterfaces : public HostInterfaceSource
+{
+public:
+    HostAddrTable rows;
+    bool fail = false;
+
+    bool addressTable(HostAddrTable &out) override;
+    bool adapterList(AdapterList &out) override;
+
+    static HostAddrRow row(quint32 address, quint16 type = 0);
+};
+
+// The window of the exchanges: keeps every posted window message.
+class MessageSink : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Message
+    {
+        QEvent::Type type;
+        quint32 wParam;
+        qint64 lParam;
+    };
+
+    explicit MessageSink(QObject *parent = nullptr);
+
+    // Delivers what has been posted so far.
+    QList<Message> take();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QList<Message> m_messages;
+};
+
+namespace ExchangeTest {
+
+using Mac = std::array<quint8, 6>;
+
+Mac mac(const char *text);
+QString macText(const Mac &mac);
+quint32 address(const char *dotted);
+
+// Tool settings for quick exchanges: cycles, polls per cycle, pause between polls.
+void useSettings(int cycles, int polls, int delayMsec);
+
+// A block of the given identity, zeros elsewhere.
+DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType = 2);
+
+} // namespace ExchangeTest
