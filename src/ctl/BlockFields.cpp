@@ -110,10 +110,9 @@ QJsonObject BlockFields::toJson(const DeviceInfoBlock &original)
     DeviceInfoBlock block = original; // reading texts normalises them
     QJsonObject json;
     json.insert(QStringLiteral("macAddress"), macText(block.mac()));
-    json.insert(QStringLiteral("firmware"),
-                QStringLiteral("%1.%2")
-                    .arg(block.byte(B::firmwareMajor.offset))
-                    .arg(block.byte(B::firmwareMinor.offset), 2, 10, QLatin1Char('0')));
+    json.insert(QStringLiteral("firmware"), QStringLiteral("%1.%2")
+                                                .arg(block.byte(B::firmwareMajor.offset))
+                                                .arg(block.byte(B::firmwareMinor.offset)));
     json.insert(QStringLiteral("deviceType"), int(block.byte(B::deviceType.offset)));
     for (const FieldInfo &info : Fields) {
         const QString name = QString::fromLatin1(info.name);

@@ -273,8 +273,9 @@ bool CtlApplication::chooseInterface()
     return true;
 }
 
-std::optional<QByteArray> CtlApplication::searchPassword()
+std::optional<QByteArray> CtlApplication::searchPassword(int &status)
 {
+    status = ExitBadArguments;
     QByteArray password;
     if (m_parser.isSet(m_passwordFileOption)) {
         QFile file(m_parser.value(m_passwordFileOption));
@@ -291,6 +292,11 @@ std::optional<QByteArray> CtlApplication::searchPassword()
     } else {
         password =
             ConsolePassword::read(QStringLiteral("Search password: ")).value_or(QByteArray());
+        // Ctrl+C at the prompt ends the input early: nothing is sent then.
+        if (AbortFlag.load() != 0) {
+            status = failed(RESULT_ABORTED, QStringLiteral("search password"));
+            return std::nullopt;
+        }
     }
     if (password.size() > PasswordLength) {
         badArguments(
@@ -318,7 +324,6 @@ int CtlApplication::runSearch(const QByteArray &password, bool oneDevice)
     }
     request.device = DeviceTable.data();
     ReleaseDeviceTable();
-    AbortFlag = 0;
     ExchangeRunner runner;
     const int result = runner.run([&request](QObject *window) {
         request.hWnd = window;
@@ -334,11 +339,9 @@ DeviceEntry *CtlApplication::findDevice(int &status)
         status = exitStatus(RESULT_NO_HOST);
         return nullptr;
     }
-    const auto password = searchPassword();
-    if (!password) {
-        status = ExitBadArguments;
+    const auto password = searchPassword(status);
+    if (!password)
         return nullptr;
-    }
     const int result = runSearch(*password, false);
     if (result != RESULT_OK) {
         status = failed(result, QStringLiteral("search"));
@@ -367,9 +370,10 @@ int CtlApplication::search()
 {
     if (!chooseInterface())
         return exitStatus(RESULT_NO_HOST);
-    const auto password = searchPassword();
+    int status = 0;
+    const auto password = searchPassword(status);
     if (!password)
-        return ExitBadArguments;
+        return status;
     const int result = runSearch(*password, m_parser.isSet(m_oneOption));
     // What was found before an error or a stop is still listed.
     for (int i = 0; i < DeviceCount; ++i) {
@@ -379,11 +383,14 @@ int CtlApplication::search()
                       .arg(BlockFields::macText(entry.macAddress),
                            QHostAddress(entry.ipAddress).toString())
                       .arg(entry.firmwareMajor)
-                      .arg(entry.firmwareMinor, 2, 10, QLatin1Char('0'))
+                      .arg(entry.firmwareMinor)
                       .arg(QHostAddress(entry.hostIpAddress).toString()));
     }
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("search"));
+    // A stopped search ends without error in the tool; a script still learns of it.
+    if (AbortFlag.load() != 0)
+        return failed(RESULT_ABORTED, QStringLiteral("search"));
     if (DeviceCount == 0)
         printError(QStringLiteral("no unit answered the search"));
     return 0;
@@ -449,7 +456,6 @@ int CtlApplication::set(const QStringList &assignments)
 
     // The broadcast switch is read again before every write, as the tool does.
     toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
-    AbortFlag = 0;
     ExchangeRunner runner;
     const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
     if (result != RESULT_OK)
@@ -476,7 +482,6 @@ int CtlApplication::reset(const QString &macText)
     request.macAddress = *mac;
     request.broadcast = 1;
     request.device = DeviceTable.data();
-    AbortFlag = 0;
     ExchangeRunner runner;
     const int result = runner.run([&request](QObject *window) {
         request.hWnd = window;
@@ -508,7 +513,6 @@ int CtlApplication::firmware(const QString &path)
     const auto *image = reinterpret_cast<const quint8 *>(contents.constData()) + 4;
     const qint32 length = qint32(contents.size() - 4);
 
-    AbortFlag = 0;
     ExchangeRunner runner;
     qint64 lastShown = -1;
     runner.setMessageHandler([&lastShown](const WindowMessage &message) {
@@ -533,7 +537,6 @@ int CtlApplication::monitor()
     DeviceEntry *entry = findDevice(status);
     if (!entry)
         return status;
-    AbortFlag = 0;
     ExchangeRunner runner;
     runner.setMessageHandler([](const WindowMessage &message) {
         if (message.type() != WM_PIN_STATE)

@@ -36,7 +36,8 @@ private:
     // SelectedHostIp for this run; false (after a message) when the chosen adapter
     // has no address.
     bool chooseInterface();
-    std::optional<QByteArray> searchPassword();
+    // nullopt after a message; status tells the exit status then.
+    std::optional<QByteArray> searchPassword(int &status);
     // Runs the search; with --mac only for that device. Returns the result code.
     int runSearch(const QByteArray &password, bool oneDevice);
     // The device the command works on: searches, then picks it. nullptr after a message;

@@ -5,6 +5,7 @@
 #include "protocol/DeviceInfoBlock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -353,6 +354,22 @@ private slots:
                      .match(QString::fromLatin1(lines[0]))
                      .hasMatch(),
                  lines[0].constData());
+    }
+
+    void interruptedSearchStops()
+    {
+        QProcess process;
+        process.setProcessEnvironment(withPassword("nobody"));
+        process.start(program(), {QStringLiteral("search")}); // default pacing: about 13 s
+        QVERIFY(process.waitForStarted());
+        QVERIFY(m_sim.waitForLog(QStringLiteral("FOND"), 1));
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(5000));
+        QVERIFY(timer.elapsed() < 2000);
+        QCOMPARE(process.exitCode(), 16);
+        QCOMPARE(process.readAllStandardError().count('\n'), 1);
     }
 
     void storeSettingsAndOverrides()
