@@ -48,7 +48,6 @@ QString addressText(const QHostAddress &address)
 SimServer::SimServer(QObject *parent) : QObject(parent)
 {
     connect(&m_udp, &QUdpSocket::readyRead, this, [this] { readDatagrams(&m_udp); });
-    connect(&m_tcp, &QTcpServer::newConnection, this, &SimServer::acceptFirmwareStreams);
 }
 
 void SimServer::addDevice(const SimDeviceSpec &spec)
@@ -129,9 +128,22 @@ bool SimServer::start(QString *error)
         *error = QStringLiteral("UDP port %1: %2").arg(UdpPort).arg(m_udp.errorString());
         return false;
     }
-    if (!m_tcp.listen(QHostAddress::AnyIPv4, FirmwarePort)) {
-        *error = QStringLiteral("TCP port %1: %2").arg(FirmwarePort).arg(m_tcp.errorString());
-        return false;
+    for (auto &device : m_devices) {
+        // A silent unit takes no firmware stream either: its connections are refused.
+        if (device->spec().silent)
+            continue;
+        auto *server = new QTcpServer(this);
+        const QHostAddress address(device->spec().address);
+        if (!server->listen(address, FirmwarePort)) {
+            *error = QStringLiteral("address %1, TCP port %2: %3")
+                         .arg(address.toString())
+                         .arg(FirmwarePort)
+                         .arg(server->errorString());
+            return false;
+        }
+        SimDevice *raw = device.get();
+        connect(server, &QTcpServer::newConnection, this,
+                [this, server, raw] { acceptFirmwareStreams(server, raw); });
     }
 
     for (auto &device : m_devices) {
@@ -291,10 +303,9 @@ void SimServer::sendPinReport(SimDevice *device)
     send(device, device->pinReport(), device->lastPeer(), UdpPort);
 }
 
-void SimServer::acceptFirmwareStreams()
+void SimServer::acceptFirmwareStreams(QTcpServer *server, SimDevice *device)
 {
-    while (QTcpSocket *socket = m_tcp.nextPendingConnection()) {
-        SimDevice *device = deviceAt(socket->localAddress().toIPv4Address());
+    while (QTcpSocket *socket = server->nextPendingConnection()) {
         const QString from = endpoint(socket->peerAddress(), socket->peerPort());
         const QString to = addressText(socket->localAddress());
         auto *stream = new SimFirmwareStream(socket, FirmwareIdleTimeoutMs, this);

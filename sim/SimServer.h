@@ -16,9 +16,9 @@
 class QNetworkDatagram;
 
 // Plays every simulated unit on UDP port 5003 and TCP port 5005. Each unit has a UDP
-// socket on its own address, which takes the unicasts to it and sends its answers; a
-// socket on all addresses takes the broadcasts. The destination address of each
-// datagram tells which units it reaches.
+// socket and a TCP listener on its own address; the UDP socket takes the unicasts to
+// it and sends its answers, and one more UDP socket on all addresses takes the
+// broadcasts. The destination address of each datagram tells which units it reaches.
 class SimServer : public QObject
 {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
 
 private:
     void handleDatagram(const QNetworkDatagram &datagram);
-    void acceptFirmwareStreams();
+    void acceptFirmwareStreams(QTcpServer *server, SimDevice *device);
     void firmwareStreamFinished(SimDevice *device, const QString &from, const QString &to,
                                 const SimFirmwareStream::Result &result);
 
@@ -59,7 +59,6 @@ private:
     std::vector<std::unique_ptr<SimDevice>> m_devices;
     QUdpSocket m_udp; // broadcasts
     QHash<SimDevice *, QUdpSocket *> m_deviceSockets;
-    QTcpServer m_tcp;
     SimLog m_log;
     QString m_statePath;
     QHash<QString, QByteArray> m_savedBlocks; // other units' blocks stay in the file

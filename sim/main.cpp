@@ -21,7 +21,7 @@ SPEC is a comma-separated list of key=value:
   password=XXXXXXXX       search password, up to 8 characters (default 8 blanks)
 Fault switches:
   bconly      answer only requests sent to a broadcast address
-  silent      never answer
+  silent      never answer (and refuse firmware connections)
   late=MS     answer MS milliseconds late
   cycle=K     answer only the K-th request of each kind (1-based)
   short       answers one byte short (186-byte blocks, 9-byte REOK)

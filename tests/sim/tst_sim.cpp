@@ -355,6 +355,16 @@ private slots:
         QCOMPARE(SimProcess::bytesOf(lines[0]), stream);
     }
 
+    void silentUnitRefusesFirmwareConnections()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({spec(QStringLiteral("silent"))}), qPrintable(sim.errorText()));
+        QTcpSocket tcp;
+        tcp.connectToHost(QHostAddress(NetLab::deviceAddress()), 5005);
+        QVERIFY(!tcp.waitForConnected(3000));
+        QCOMPARE(tcp.error(), QAbstractSocket::ConnectionRefusedError);
+    }
+
     void faultSwitch_data()
     {
         QTest::addColumn<QString>("switches");
