@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DevicePage.h"
+
+#include <QPointer>
+
+struct DeviceEntry;
+class DlgOption;
+
+// The network settings page: address mode, the device's address, mask, gateway and port,
+// the operation mode with the server to connect to, and in extended mode UDP mode, remote
+// peer, DNS server and domain name. Works on the block of the entry it is given, in place.
+class DlgNetwork : public DevicePage
+{
+    Q_OBJECT
+public:
+    enum class AddressMode { Manual, Dhcp };
+    enum class OperationMode { TcpServer, TcpClient, Mixed };
+
+    explicit DlgNetwork(QWidget *parent = nullptr);
+
+    // The option page whose connection-password controls follow the operation mode; the
+    // owner sets it once both pages exist.
+    void setOptionPage(DlgOption *optionPage);
+
+    void EnableControls(bool enable);
+    void LoadFromBlock(DeviceEntry &entry);
+    bool StoreToBlock(DeviceEntry &entry, bool reportErrors);
+    void ShowExtendedControls(bool on);
+
+    void SelectAddressMode(AddressMode mode);
+    void SelectOperationMode(OperationMode mode, bool byUser);
+
+private:
+    QPointer<DlgOption> m_pOptionPage;
+};

@@ -1,0 +1,201 @@
+#include "DlgOption.h"
+
+#include "controls/CStaticEx.h"
+#include "controls/PasswordEdit.h"
+#include "platform/NumberReader.h"
+#include "platform/UiFonts.h"
+#include "protocol/DeviceTable.h"
+#include "protocol/SharedState.h"
+#include "res/OptionPageTemplate.h"
+#include "res/StringTable.h"
+
+#include <QAbstractButton>
+#include <QRegularExpressionValidator>
+
+namespace {
+const QString msgSearchPassword =
+    QStringLiteral("[%s]－「検索パスワード」の一文字目をスペースとすることはできません。\n（スペー"
+                   "スのみであれば問題ありません）");
+const QString msgConnectPassword =
+    QStringLiteral("[%s]－「接続時パスワード」の一文字目をスペースとすることはできません。\n（スペ"
+                   "ースのみであれば問題ありません）");
+const QString msgDisconnectTime =
+    QStringLiteral("[%s]－「切断までの時間」（秒）の指定が無効または範囲外です。");
+const QString msgKeepAlive =
+    QStringLiteral("[%s]－「keep-alive 送信間隔」（秒）の指定が無効または範囲外です。");
+
+constexpr int PasswordLength = 8;
+
+// Trailing blanks dropped; empty when a leading space makes the password unusable.
+std::optional<QString> checkedPassword(const QString &text)
+{
+    QString password = text;
+    while (!password.isEmpty() && password.back().isSpace())
+        password.chop(1);
+    if (password.startsWith(u' '))
+        return std::nullopt;
+    return password;
+}
+
+std::optional<quint16> readSeconds(const QString &text)
+{
+    const std::optional<quint32> value = NumberReader::readLeading(text);
+    if (!value || *value > 65535)
+        return std::nullopt;
+    return quint16(*value);
+}
+} // namespace
+
+DlgOption::DlgOption(QWidget *parent) : DevicePage(optionPageTemplate(), IDS_TAB_OPTION, parent)
+{
+    const auto *printableAscii =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), this);
+    const QFont pageFont = UiFonts::derive(dialogFont(), 11, 600, true);
+    for (const int id : {IDC_OPT_SEARCH_PASSWORD, IDC_OPT_CONNECT_PASSWORD}) {
+        auto *edit = control<PasswordEdit>(id);
+        edit->setMaxLength(PasswordLength);
+        // Passwords travel as single bytes: printable ASCII only.
+        edit->setValidator(printableAscii);
+        edit->setFont(pageFont);
+    }
+
+    control<QLabel>(IDC_OPT_KEEPALIVE_EXPLANATION)
+        ->setText(StringTable::load(IDS_KEEPALIVE_EXPLANATION));
+    control<QLabel>(IDC_OPT_DISCONNECT_EXPLANATION)
+        ->setText(StringTable::load(IDS_DISCONNECT_EXPLANATION));
+    for (const int id : {IDC_OPT_DISCONNECT_HINT, IDC_OPT_KEEPALIVE_HINT})
+        control<CStaticEx>(id)->setTextColor(QColor(167, 0, 47));
+    for (const int id : {IDC_OPT_DISCONNECT_EXPLANATION, IDC_OPT_KEEPALIVE_EXPLANATION})
+        control<CStaticEx>(id)->setTextColor(QColor(0, 160, 255));
+
+    connect(control<QAbstractButton>(IDC_OPT_SHOW_SEARCH_PASSWORD), &QAbstractButton::clicked, this,
+            [this] { onShowCharacters(IDC_OPT_SHOW_SEARCH_PASSWORD, IDC_OPT_SEARCH_PASSWORD); });
+    connect(control<QAbstractButton>(IDC_OPT_SHOW_CONNECT_PASSWORD), &QAbstractButton::clicked,
+            this,
+            [this] { onShowCharacters(IDC_OPT_SHOW_CONNECT_PASSWORD, IDC_OPT_CONNECT_PASSWORD); });
+    connect(control<QAbstractButton>(IDC_OPT_CONNECT_PASSWORD_ENABLED), &QAbstractButton::clicked,
+            this, &DlgOption::onConnectPasswordEnabled);
+
+    ShowExtendedControls();
+}
+
+void DlgOption::onShowCharacters(int checkId, int editId)
+{
+    auto *edit = control<PasswordEdit>(editId);
+    edit->setShowCharacters(isChecked(checkId));
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void DlgOption::onConnectPasswordEnabled()
+{
+    const bool on = isChecked(IDC_OPT_CONNECT_PASSWORD_ENABLED);
+    enableConnectPasswordControls(on);
+    if (on)
+        controlWidget(IDC_OPT_CONNECT_PASSWORD)->setFocus(Qt::OtherFocusReason);
+}
+
+bool DlgOption::isConnectPasswordChecked() const
+{
+    return isChecked(IDC_OPT_CONNECT_PASSWORD_ENABLED);
+}
+
+void DlgOption::enableConnectPasswordCheck(bool enable)
+{
+    enableControls({IDC_OPT_CONNECT_PASSWORD_ENABLED}, enable);
+}
+
+void DlgOption::enableConnectPasswordControls(bool enable)
+{
+    enableControls(
+        {IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD, IDC_OPT_SHOW_CONNECT_PASSWORD},
+        enable);
+}
+
+void DlgOption::EnableControls(bool enable)
+{
+    enableControls({IDC_OPT_DISCONNECT_LABEL, IDC_OPT_DISCONNECT_TIME, IDC_OPT_DISCONNECT_HINT,
+                    IDC_OPT_DISCONNECT_EXPLANATION, IDC_OPT_KEEPALIVE_LABEL,
+                    IDC_OPT_KEEPALIVE_INTERVAL, IDC_OPT_KEEPALIVE_HINT,
+                    IDC_OPT_KEEPALIVE_EXPLANATION, IDC_OPT_SEARCH_PASSWORD_LABEL,
+                    IDC_OPT_SEARCH_PASSWORD, IDC_OPT_SHOW_SEARCH_PASSWORD},
+                   enable);
+    enableConnectPasswordCheck(enable);
+    enableConnectPasswordControls(enable && isConnectPasswordChecked());
+}
+
+void DlgOption::ShowExtendedControls()
+{
+    showControls({IDC_OPT_CONNECT_PASSWORD_GROUP, IDC_OPT_CONNECT_PASSWORD_ENABLED,
+                  IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD,
+                  IDC_OPT_SHOW_CONNECT_PASSWORD},
+                 extendedMode.load());
+}
+
+void DlgOption::LoadFromBlock(DeviceEntry &entry)
+{
+    DeviceInfoBlock &block = entry.block;
+    if (!block.isValid())
+        return;
+    using B = DeviceInfoBlock;
+
+    setText(IDC_OPT_DISCONNECT_TIME, QString::number(block.number(B::disconnectTime)));
+    setText(IDC_OPT_KEEPALIVE_INTERVAL, QString::number(block.number(B::keepAliveInterval)));
+    setText(IDC_OPT_SEARCH_PASSWORD, block.readText(B::searchPassword));
+    setText(IDC_OPT_CONNECT_PASSWORD, block.readText(B::connectPassword));
+    setChecked(IDC_OPT_CONNECT_PASSWORD_ENABLED, block.flag(B::connectPasswordEnabled));
+
+    const bool on = isConnectPasswordChecked();
+    enableConnectPasswordControls(on);
+    // Only a password field the user can see takes the focus: typing must never go into a
+    // hidden one.
+    QWidget *password = controlWidget(IDC_OPT_CONNECT_PASSWORD);
+    if (on && password->isVisible())
+        password->setFocus(Qt::OtherFocusReason);
+}
+
+bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
+{
+    DeviceInfoBlock &block = entry.block;
+    if (!block.isValid())
+        return true; // nothing to store into
+    using B = DeviceInfoBlock;
+
+    if (isControlEnabled(IDC_OPT_SEARCH_PASSWORD)) {
+        const auto password = checkedPassword(text(IDC_OPT_SEARCH_PASSWORD));
+        if (!password)
+            return refuse(reportErrors, msgSearchPassword, QMessageBox::Warning,
+                          IDC_OPT_SEARCH_PASSWORD);
+        block.writeText(B::searchPassword, fieldBytes(*password));
+    }
+
+    if (extendedMode.load() && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
+        if (isConnectPasswordChecked()) {
+            block.setFlag(B::connectPasswordEnabled, true);
+            if (isControlEnabled(IDC_OPT_CONNECT_PASSWORD)) {
+                const auto password = checkedPassword(text(IDC_OPT_CONNECT_PASSWORD));
+                if (!password)
+                    return refuse(reportErrors, msgConnectPassword, QMessageBox::Warning,
+                                  IDC_OPT_CONNECT_PASSWORD);
+                block.writeText(B::connectPassword, fieldBytes(*password));
+            }
+        } else {
+            block.setFlag(B::connectPasswordEnabled, false);
+        }
+    }
+
+    if (isControlEnabled(IDC_OPT_DISCONNECT_TIME)) {
+        const auto seconds = readSeconds(text(IDC_OPT_DISCONNECT_TIME));
+        if (!seconds)
+            return refuse(reportErrors, msgDisconnectTime, QMessageBox::Warning,
+                          IDC_OPT_DISCONNECT_TIME);
+        block.setNumber(B::disconnectTime, *seconds);
+    }
+    if (isControlEnabled(IDC_OPT_KEEPALIVE_INTERVAL)) {
+        const auto seconds = readSeconds(text(IDC_OPT_KEEPALIVE_INTERVAL));
+        if (!seconds)
+            return refuse(reportErrors, msgKeepAlive, QMessageBox::Warning,
+                          IDC_OPT_KEEPALIVE_INTERVAL);
+        block.setNumber(B::keepAliveInterval, *seconds);
+    }
+    return true;
+}

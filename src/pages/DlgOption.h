@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DevicePage.h"
+
+struct DeviceEntry;
+
+// The option settings page: the connection timers, the search password and, in extended
+// mode, the connection password of TCP Server mode. Works on the block of the entry it is
+// given, in place.
+class DlgOption : public DevicePage
+{
+    Q_OBJECT
+public:
+    explicit DlgOption(QWidget *parent = nullptr);
+
+    void EnableControls(bool enable);
+    void LoadFromBlock(DeviceEntry &entry);
+    bool StoreToBlock(DeviceEntry &entry, bool reportErrors);
+    // Shows the connection-password controls while extendedMode is on.
+    void ShowExtendedControls();
+
+    // For the network page, whose operation mode decides over the connection password.
+    bool isConnectPasswordChecked() const;
+    void enableConnectPasswordCheck(bool enable);
+    void enableConnectPasswordControls(bool enable);
+
+private:
+    void onShowCharacters(int checkId, int editId);
+    void onConnectPasswordEnabled();
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "DevicePage.h"
+
+struct DeviceEntry;
+
+// The serial settings page: speed, data bits, parity, stop bits and flow control, the
+// conditions that make the device send serial data to the network, and in extended mode
+// the debug mode, the serial configuration mode and its trigger code. Works on the block
+// of the entry it is given, in place.
+class DlgSerial : public DevicePage
+{
+    Q_OBJECT
+public:
+    explicit DlgSerial(QWidget *parent = nullptr);
+
+    void EnableControls(bool enable);
+    void LoadFromBlock(DeviceEntry &entry);
+    bool StoreToBlock(DeviceEntry &entry, bool reportErrors);
+    // Shows the extended controls while extendedMode is on.
+    void ShowExtendedControls();
+};
