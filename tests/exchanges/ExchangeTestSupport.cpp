@@ -1,11 +1,17 @@
 #include "ExchangeTestSupport.h"
 
+#include "NetLab.h"
+#include "SimProcess.h"
 #include "app/ToolSettings.h"
+#include "protocol/Exchanges.h"
 #include "protocol/Operations.h"
+#include "protocol/ProcessRequest.h"
+#include "protocol/ResultCodes.h"
 #include "protocol/WindowMessage.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QThread>
 
 void RecordingTiming::sleep(int msec)
@@ -129,6 +135,63 @@ DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType)
                        static_cast<quint8>(ipAddress >> 8), static_cast<quint8>(ipAddress)});
     result.setByte(DeviceInfoBlock::deviceType.offset, deviceType);
     return result;
+}
+
+QString deviceSpec(const Mac &mac, const QString &ip, const QString &switches)
+{
+    QString spec = QStringLiteral("mac=%1,ip=%2").arg(macText(mac), ip);
+    if (!switches.isEmpty())
+        spec += QLatin1Char(',') + switches;
+    return spec;
+}
+
+bool addPcAddress(const QString &dotted)
+{
+    return NetLab::pcIp({QStringLiteral("addr"), QStringLiteral("replace"),
+                         dotted + QStringLiteral("/24"), QStringLiteral("dev"),
+                         NetLab::pcInterface()});
+}
+
+bool removePcAddress(const QString &dotted)
+{
+    return NetLab::pcIp({QStringLiteral("addr"), QStringLiteral("del"),
+                         dotted + QStringLiteral("/24"), QStringLiteral("dev"),
+                         NetLab::pcInterface()});
+}
+
+QStringList loggedSenders(const SimProcess &sim, const QString &tag)
+{
+    QStringList result;
+    for (const QJsonObject &line : sim.logLines(tag))
+        result << line.value(QStringLiteral("from")).toString().section(QLatin1Char(':'), 0, 0);
+    return result;
+}
+
+QStringList loggedDestinations(const SimProcess &sim, const QString &tag)
+{
+    QStringList result;
+    for (const QJsonObject &line : sim.logLines(tag))
+        result << line.value(QStringLiteral("to")).toString();
+    return result;
+}
+
+bool findDevice(const Mac &mac, DeviceEntry &entry)
+{
+    ToolSettingValues &settings = toolSettings();
+    const ToolSettingValues saved = settings;
+    settings.ALL_HOST_SCAN = 1;
+    settings.MaxSendCmdLoopCount = 3;
+    ReleaseDeviceTable();
+    ProcessRequest request;
+    request.oneDevice = 1;
+    request.macAddress = mac;
+    const int result = ScanNQ48(request);
+    settings = saved;
+    if (result != RESULT_OK || request.foundCount != 1)
+        return false;
+    entry = DeviceTable[0];
+    ReleaseDeviceTable();
+    return true;
 }
 
 } // namespace ExchangeTest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/DeviceInfoBlock.h"
+#include "protocol/DeviceTable.h"
 #include "protocol/ExchangeTiming.h"
 #include "protocol/HostInterfaces.h"
 
@@ -10,6 +11,8 @@
 #include <QObject>
 #include <array>
 #include <functional>
+
+class SimProcess;
 
 // Records every pause an exchange takes and, unless told otherwise, really takes it.
 class RecordingTiming : public ExchangeTiming
@@ -92,5 +95,18 @@ void useSettings(int cycles, int polls, int delayMsec);
 
 // A block of the given identity, zeros elsewhere.
 DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType = 2);
+
+// Lab helpers (nq48-netns-run --lab with the simulator).
+
+// The simulator's SPEC of one unit: "mac=..,ip=.." and any switches.
+QString deviceSpec(const Mac &mac, const QString &ip, const QString &switches = QString());
+// An extra /24 address on the PC side of the lab, and taking it away again.
+bool addPcAddress(const QString &dotted);
+bool removePcAddress(const QString &dotted);
+// Logged datagrams of one tag: where each came from (address only) and went to.
+QStringList loggedSenders(const SimProcess &sim, const QString &tag);
+QStringList loggedDestinations(const SimProcess &sim, const QString &tag);
+// The unit's entry as a one-device search by MAC address finds it.
+bool findDevice(const Mac &mac, DeviceEntry &entry);
 
 } // namespace ExchangeTest

@@ -1,0 +1,324 @@
+#include "ExchangeTestSupport.h"
+#include "NetLab.h"
+#include "SimProcess.h"
+
+#include "app/ToolSettings.h"
+#include "protocol/DeviceTable.h"
+#include "protocol/Exchanges.h"
+#include "protocol/ProcessRequest.h"
+#include "protocol/ResultCodes.h"
+#include "protocol/SharedState.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace ExchangeTest;
+
+// The search against simulated units in the device namespace of the lab.
+namespace {
+
+constexpr int Cycles = 3;
+constexpr int Polls = 8;
+constexpr int Delay = 16;
+
+const Mac UnitMac = mac("00:80:6D:00:00:01");
+const QString PcAddress = QStringLiteral("10.48.0.1");
+const QString SecondPcAddress = QStringLiteral("10.48.0.201"); // clear of the units
+
+Mac unitMac(int n)
+{
+    Mac result = UnitMac;
+    result[5] = static_cast<quint8>(n);
+    return result;
+}
+
+QString unitAddress(int n)
+{
+    return QStringLiteral("10.48.0.%1").arg(n + 1); // unit 1 is the lab's 10.48.0.2
+}
+
+QStringList repeated(const QString &text, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << text;
+    return list;
+}
+
+} // namespace
+
+class TestSearchLab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!NetLab::available())
+            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+        for (int n = 2; n <= 17; ++n)
+            QVERIFY(SimProcess::addDeviceAddress(unitAddress(n)));
+    }
+    void init()
+    {
+        useSettings(Cycles, Polls, Delay);
+        setExchangeTiming(&m_timing);
+        m_timing.clear();
+        m_timing.onSleep = nullptr;
+        AbortFlag = 0;
+        ReleaseDeviceTable();
+    }
+    void cleanup()
+    {
+        setExchangeTiming(nullptr);
+        setHostInterfaceSource(nullptr);
+        if (m_secondPcAddress)
+            removePcAddress(SecondPcAddress);
+        m_secondPcAddress = false;
+        m_sim.stop();
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("switches");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("length"); // of the stored block; 0: nothing stored
+        QTest::addColumn<int>("pausesPerCycle");
+        QTest::newRow("187 bytes") << QString() << QByteArray() << 187 << Polls - 1;
+        // The poll after a short answer follows at once.
+        QTest::newRow("186 bytes") << QStringLiteral("short") << QByteArray() << 0 << Polls - 2;
+        QTest::newRow("longer answer stored whole")
+            << QStringLiteral("extra=13") << QByteArray() << 200 << Polls - 1;
+        QTest::newRow("bytes before the tag")
+            << QStringLiteral("prefix=5") << QByteArray() << 187 << Polls - 1;
+        QTest::newRow("untagged junk and a tag behind a zero byte")
+            << QStringLiteral("junk") << QByteArray() << 187 << Polls - 1;
+        QTest::newRow("answer longer than 2047 bytes")
+            << QStringLiteral("oversize") << QByteArray() << 187 << Polls - 1;
+        QTest::newRow("device type 1")
+            << QStringLiteral("type=1") << QByteArray() << 0 << Polls - 1;
+        QTest::newRow("device type 3")
+            << QStringLiteral("type=3") << QByteArray() << 187 << Polls - 1;
+        QTest::newRow("device type 4")
+            << QStringLiteral("type=4") << QByteArray() << 0 << Polls - 1;
+        QTest::newRow("search password")
+            << QStringLiteral("password=Sesame12") << QByteArray("Sesame12") << 187 << Polls - 1;
+        QTest::newRow("another search password")
+            << QStringLiteral("password=Sesame12") << QByteArray("Sesame") << 0 << Polls - 1;
+    }
+    void answers()
+    {
+        QFETCH(QString, switches);
+        QFETCH(QByteArray, password);
+        QFETCH(int, length);
+        QFETCH(int, pausesPerCycle);
+        QVERIFY2(m_sim.start({deviceSpec(UnitMac, unitAddress(1), switches)}),
+                 qPrintable(m_sim.errorText()));
+
+        ProcessRequest request;
+        request.setPassword(password);
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, length ? 1 : 0);
+        // Every cycle sends a fresh request; a unit answering each of them is listed once.
+        QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), repeated(PcAddress, Cycles));
+        QCOMPARE(m_timing.count(Delay), Cycles * pausesPerCycle);
+        QCOMPARE(m_timing.count(100), Cycles);
+        if (!length)
+            return;
+        const DeviceEntry &entry = DeviceTable[0];
+        QCOMPARE(entry.state, DeviceEntry::StateAnswered);
+        QCOMPARE(entry.macAddress, UnitMac);
+        QCOMPARE(entry.ipAddress, NetLab::deviceAddress());
+        QCOMPARE(entry.hostIpAddress, NetLab::pcAddress());
+        QCOMPARE(entry.answerSenderAddress, NetLab::deviceAddress());
+        QCOMPARE(entry.firmwareMajor, quint8(1));
+        QCOMPARE(entry.firmwareMinor, quint8(23));
+        QCOMPARE(int(entry.blockLength()), length);
+        QVERIFY(entry.block.bytes().startsWith("IAMI"));
+        QCOMPARE(entry.block.mac(), UnitMac);
+        QVERIFY(DeviceTable[1].block.isNull());
+    }
+
+    void severalUnits()
+    {
+        QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1)),
+                             deviceSpec(unitMac(2), unitAddress(2), QStringLiteral("cycle=2")),
+                             deviceSpec(unitMac(3), unitAddress(3))}));
+        ProcessRequest request;
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, 3);
+        QSet<quint32> addresses;
+        for (int i = 0; i < 3; ++i)
+            addresses << DeviceTable[static_cast<std::size_t>(i)].ipAddress;
+        QCOMPARE(addresses.size(), 3);
+        // The unit that answered only the second request comes last.
+        QCOMPARE(DeviceTable[2].macAddress, unitMac(2));
+    }
+
+    // A one-device search stops at the first unit it accepts.
+    void oneDevice_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("found"); // MAC text, empty when nothing
+        QTest::addColumn<int>("requests");
+        QTest::newRow("MAC filter") << macText(unitMac(3)) << macText(unitMac(3)) << 1;
+        QTest::newRow("no filter") << QString() << QStringLiteral("any") << 1;
+        QTest::newRow("six zero bytes are no filter")
+            << QStringLiteral("00:00:00:00:00:00") << QStringLiteral("any") << 1;
+        QTest::newRow("MAC of no unit")
+            << QStringLiteral("00:80:6D:99:99:99") << QString() << Cycles;
+    }
+    void oneDevice()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, found);
+        QFETCH(int, requests);
+        QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1)),
+                             deviceSpec(unitMac(2), unitAddress(2)),
+                             deviceSpec(unitMac(3), unitAddress(3))}));
+        ProcessRequest request;
+        request.oneDevice = 1;
+        request.macAddress = mac(filter.toLatin1().constData());
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), requests);
+        if (found.isEmpty()) {
+            QCOMPARE(request.foundCount, 0);
+            // One-device searches poll 10 more times per cycle.
+            QCOMPARE(m_timing.count(Delay), Cycles * (Polls + 10 - 1));
+            return;
+        }
+        QCOMPARE(request.foundCount, 1);
+        QVERIFY(m_timing.count(100) == 0);
+        if (found != QLatin1String("any"))
+            QCOMPARE(macText(DeviceTable[0].macAddress), found);
+    }
+
+    // Addresses in table order: the second-added PC address is listed first on purpose.
+    void twoPcAddresses_data()
+    {
+        QTest::addColumn<int>("oneDevice");
+        QTest::addColumn<QStringList>("searchedFrom");
+        QTest::newRow("all devices")
+            << 0 << repeated(SecondPcAddress, Cycles) + repeated(PcAddress, Cycles);
+        QTest::newRow("one device") << 1 << QStringList{SecondPcAddress};
+    }
+    void twoPcAddresses()
+    {
+        QFETCH(int, oneDevice);
+        QFETCH(QStringList, searchedFrom);
+        m_secondPcAddress = addPcAddress(SecondPcAddress);
+        QVERIFY(m_secondPcAddress);
+        FixtureInterfaces interfaces;
+        interfaces.rows = {FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress)),
+                           FixtureInterfaces::row(0x7F000001u),
+                           FixtureInterfaces::row(NetLab::pcAddress())};
+        setHostInterfaceSource(&interfaces);
+        QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
+
+        ProcessRequest request;
+        request.oneDevice = oneDevice;
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, 1);
+        QCOMPARE(DeviceTable[0].hostIpAddress, NetLab::toNumber(SecondPcAddress));
+        QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), searchedFrom);
+    }
+
+    // The 16th unit fills the table: the search ends there, on every address.
+    void fullTable()
+    {
+        m_secondPcAddress = addPcAddress(SecondPcAddress);
+        QVERIFY(m_secondPcAddress);
+        FixtureInterfaces interfaces;
+        interfaces.rows = {FixtureInterfaces::row(NetLab::pcAddress()),
+                           FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress))};
+        setHostInterfaceSource(&interfaces);
+        QStringList specs;
+        for (int n = 1; n <= 17; ++n)
+            specs << deviceSpec(unitMac(n), unitAddress(n));
+        QVERIFY(m_sim.start(specs));
+        toolSettings().MaxRecvLoopCount = 24; // room for every answer in one cycle
+
+        ProcessRequest request;
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, DeviceTableSize);
+        QSet<QString> macs;
+        for (const DeviceEntry &entry : DeviceTable) {
+            QCOMPARE(entry.state, DeviceEntry::StateAnswered);
+            macs << macText(entry.macAddress);
+        }
+        QCOMPARE(macs.size(), DeviceTableSize);
+        QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), QStringList{PcAddress});
+
+        // A full table takes nothing more, even when asked to search again.
+        const auto before = DeviceTable;
+        QCOMPARE(ScanNQ48_sub(NetLab::pcAddress(), request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, DeviceTableSize);
+        for (int i = 0; i < DeviceTableSize; ++i)
+            QCOMPARE(DeviceTable[std::size_t(i)].macAddress, before[std::size_t(i)].macAddress);
+    }
+
+    void selectedInterface_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("found");
+        QTest::newRow("on the PC") << PcAddress << int(RESULT_OK) << 1;
+        QTest::newRow("gone from the PC")
+            << QStringLiteral("10.48.0.99") << int(RESULT_NO_HOST) << 0;
+        QTest::newRow("loopback") << QStringLiteral("127.0.0.1") << int(RESULT_NO_HOST) << 0;
+    }
+    void selectedInterface()
+    {
+        QFETCH(QString, selected);
+        QFETCH(int, result);
+        QFETCH(int, found);
+        QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
+        toolSettings().ALL_HOST_SCAN = 0;
+        SelectedHostIp = NetLab::toNumber(selected);
+        ProcessRequest request;
+        QCOMPARE(ScanNQ48(request), result);
+        QCOMPARE(request.foundCount, found);
+        QTest::qWait(100);
+        QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), found ? Cycles : 0);
+    }
+
+    // A stop keeps what was found and is no failure.
+    void stop()
+    {
+        QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
+        m_timing.onSleep = [](int) {
+            if (DeviceTable[0].state == DeviceEntry::StateAnswered)
+                AbortFlag = 1;
+        };
+        ProcessRequest request;
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, 1);
+        QCOMPARE(DeviceTable[0].macAddress, UnitMac);
+        QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), 1);
+    }
+
+    // The real pauses, without the recorder: about a cycle's polls and 100 ms per cycle.
+    void realTiming()
+    {
+        setExchangeTiming(nullptr);
+        QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
+        toolSettings().RecvDelay_msec = 20;
+        QElapsedTimer timer;
+        timer.start();
+        ProcessRequest request;
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(request.foundCount, 1);
+        const int planned = Cycles * ((Polls - 1) * 20 + 100);
+        QVERIFY2(elapsed >= planned && elapsed < planned + 500,
+                 qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    }
+
+private:
+    SimProcess m_sim;
+    RecordingTiming m_timing;
+    bool m_secondPcAddress = false;
+};
+
+QTEST_GUILESS_MAIN(TestSearchLab)
+#include "tst_search_lab.moc"
