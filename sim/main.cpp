@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     parser.addOptions({logOption, stateOption, deviceOption});
     if (!parser.parse(app.arguments()))
         fail(parser.errorText(), 2);
-    if (parser.isSet(QStringLiteral("help")))
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty())
         fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()),

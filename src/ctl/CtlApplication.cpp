@@ -169,7 +169,7 @@ int CtlApplication::run(const QStringList &arguments)
 {
     if (!m_parser.parse(arguments))
         return badArguments(m_parser.errorText());
-    if (m_parser.isSet(QStringLiteral("help"))) {
+    if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(m_parser.helpText()), stdout);
         return 0;
     }
