@@ -2,6 +2,7 @@
 
 #include "controls/CStaticEx.h"
 #include "platform/MessageBoxService.h"
+#include "platform/NumberReader.h"
 #include "platform/UiFonts.h"
 #include "platform/WaitService.h"
 #include "res/AppSettingTemplate.h"
@@ -17,8 +18,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 
 namespace {
 const QColor kNoteColor(167, 0, 47);
@@ -33,28 +32,6 @@ const int kAdapterDetailIds[] = {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_HOST_IP,
 DlgAppSetting::Pause rescanPause = [](int msec) {
     QThread::msleep(static_cast<unsigned long>(msec));
 };
-
-struct NumberReading
-{
-    quint32 value = 0;
-    bool trailing = false; // characters left after the number
-    bool inRange = true;   // fits 32 bits
-};
-
-// Unsigned, base from the text ("0x" hexadecimal, leading 0 octal), after trimming blanks.
-NumberReading readAutoBaseNumber(const QString &text)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const char *begin = bytes.constData();
-    char *end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(begin, &end, 0);
-    NumberReading reading;
-    reading.trailing = *end != '\0';
-    reading.inRange = errno != ERANGE && value <= 0xFFFFFFFFull;
-    reading.value = quint32(value);
-    return reading;
-}
 
 QString rangeText(int minimum, int maximum)
 {
@@ -320,11 +297,11 @@ bool DlgAppSetting::StoreNumberField(int id, int minimum, int maximum, const QSt
                                      const ToolSettingKey &key)
 {
     QLineEdit *field = edit(id);
-    const NumberReading reading = readAutoBaseNumber(field->text());
+    const NumberReader::Result reading = NumberReader::parse(field->text());
     QString message;
-    if (reading.trailing)
+    if (!reading.complete)
         message = invalidText;
-    else if (!reading.inRange || reading.value < quint32(minimum) ||
+    else if (reading.overflow || reading.value < quint32(minimum) ||
              reading.value > quint32(maximum))
         message = rangeText;
     if (!message.isEmpty()) {
