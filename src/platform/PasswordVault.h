@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// Secrets kept for the current user by the platform's credential store, never in the
+// settings store. Calls block until the store answered (or gave up).
+//
+// The tool uses defaultVault(); tests install a fake with setDefault() so that no test
+// touches the user's real keychain.
+class PasswordVault
+{
+public:
+    enum class Status {
+        Ok,
+        NotFound,    // read: no entry under the key
+        Unavailable, // no protection service, it refused, or it did not answer in time
+    };
+
+    struct ReadResult
+    {
+        Status status = Status::Unavailable;
+        QString secret;
+    };
+
+    virtual ~PasswordVault() = default;
+
+    virtual ReadResult read(const QString &key) = 0;
+    virtual Status write(const QString &key, const QString &secret) = 0;
+    // Removing an absent entry is Ok.
+    virtual Status remove(const QString &key) = 0;
+
+    // The credential store of the platform, unless a test installed another vault.
+    static PasswordVault &defaultVault();
+    // Not owned; null goes back to the platform's store.
+    static void setDefault(PasswordVault *vault);
+};

@@ -1,0 +1,31 @@
+#include "PasswordTemplate.h"
+
+const DialogTemplate &passwordTemplate()
+{
+    using K = ControlKind;
+    using S = ControlStyle;
+    // A frameless pop-up above other windows; the dialog draws its own thin frame.
+    static const DialogTemplate dialog{
+        IDD_PASSWORD,
+        QString(),
+        FontSpec(QStringLiteral("BIZ UDゴシック"), 10),
+        237,
+        165,
+        DialogStyle::StayOnTop,
+        {
+            {IDOK, K::PushButton, QStringLiteral("検索実行"), 39, 135, 68, 23, S::DefaultButton},
+            {IDCANCEL, K::PushButton, QStringLiteral("キャンセル"), 130, 135, 68, 23},
+            {IDC_PWD_EDIT, K::Edit, QString(), 56, 32, 83, 15, S::Password | S::AlignCenter},
+            {IDC_PWD_CAPTION, K::Custom, QStringLiteral("検索パスワード （8文字まで）"), 10, 14,
+             182, 10, S::None, QStringLiteral("CStaticEx")},
+            {IDC_PWD_SHOW, K::CheckBox, QStringLiteral("文字表示"), 149, 33, 46, 12},
+            {IDC_PWD_SAVE, K::CheckBox, QStringLiteral("パスワードを保存"), 67, 56, 76, 12},
+            {IDC_PWD_FORGET, K::PushButton, QStringLiteral("削除"), 150, 54, 38, 14, S::Flat},
+            {IDC_PWD_MAC, K::Custom, QString(), 112, 97, 105, 16, S::AlignCenter,
+             QStringLiteral("CMACAddrEdit")},
+            {IDC_PWD_ONE_DEVICE, K::CheckBox, QStringLiteral("１台のみ検出 "), 12, 83, 180, 10},
+            {IDC_PWD_MAC_FILTER, K::CheckBox, QStringLiteral("検索する MACアドレス"), 22, 99, 85,
+             10},
+        }};
+    return dialog;
+}
