@@ -1,0 +1,781 @@
+#include "TestSupport.h"
+
+#include "controls/CStaticEx.h"
+#include "platform/DialogBuilder.h"
+#include "platform/UiFonts.h"
+#include "protocol/DeviceTable.h"
+#include "protocol/ExchangeTiming.h"
+#include "protocol/Operations.h"
+#include "protocol/ResultCodes.h"
+#include "protocol/SharedState.h"
+#include "protocol/WindowMessage.h"
+#include "res/DlgProcessTemplate.h"
+#include "runner/DlgProcess.h"
+#include "runner/OperationExchanges.h"
+#include "runner/WorkerThread.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QMutex>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTimerEvent>
+#include <atomic>
+#include <system_error>
+
+namespace {
+
+// Pauses of the workers, recorded instead of taken.
+class RecordingTiming : public ExchangeTiming
+{
+public:
+    void sleep(int msec) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sleeps.append(msec);
+    }
+    QTime localTime() override { return QTime::currentTime(); }
+    QList<int> sleeps() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_sleeps;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<int> m_sleeps;
+};
+
+struct Posted
+{
+    QEvent::Type type;
+    quint32 wParam;
+    qint64 lParam;
+};
+
+// One exchange for every operation: posts what it is told to, then either returns at
+// once or runs until the flag asks it to stop, as the real exchanges do.
+class FakeExchange
+{
+public:
+    int result = RESULT_OK;
+    int abortedResult = RESULT_ABORTED;
+    bool untilAborted = false;
+    bool holdAfterAbort = false; // after the flag, wait for release()
+    QList<Posted> messages;
+    std::function<void(ProcessRequest &)> onScan;
+
+    std::atomic<int> calls{0};
+    std::atomic<bool> sawAbort{false};
+    std::atomic<bool> returned{false};
+    // What the exchange was given.
+    QObject *window = nullptr;
+    DeviceEntry *device = nullptr;
+    const quint8 *image = nullptr;
+    qint32 imageSize = 0;
+
+    void release() { m_gate.release(); }
+
+    int run(QObject *target)
+    {
+        ++calls;
+        for (const Posted &message : messages)
+            QCoreApplication::postEvent(
+                target, new WindowMessage(message.type, message.wParam, message.lParam));
+        int code = result;
+        if (untilAborted) {
+            while (AbortFlag.load() == 0)
+                QThread::msleep(2);
+            sawAbort = true;
+            if (holdAfterAbort)
+                m_gate.acquire();
+            code = abortedResult;
+        }
+        returned = true;
+        return code;
+    }
+
+    OperationExchanges exchanges()
+    {
+        OperationExchanges set;
+        set.scan = [this](ProcessRequest &request) {
+            if (onScan)
+                onScan(request);
+            device = request.device;
+            return run(request.hWnd);
+        };
+        set.writeConfig = [this](DeviceEntry &entry) {
+            device = &entry;
+            return run(nullptr);
+        };
+        set.updateFirmware = [this](DeviceEntry &entry, QObject *target, const quint8 *data,
+                                    qint32 size) {
+            device = &entry;
+            window = target;
+            image = data;
+            imageSize = size;
+            return run(target);
+        };
+        set.monitorPins = [this](DeviceEntry &entry, QObject *target) {
+            device = &entry;
+            window = target;
+            return run(target);
+        };
+        set.factoryReset = [this](DeviceEntry *entry, ProcessRequest &request) {
+            device = entry;
+            return run(request.hWnd);
+        };
+        return set;
+    }
+
+private:
+    QSemaphore m_gate;
+};
+
+CStaticEx *textOf(const QWidget *dialog, int id)
+{
+    return DialogBuilder::find<CStaticEx>(dialog, id);
+}
+
+QPushButton *closeButton(const QWidget *dialog)
+{
+    return DialogBuilder::find<QPushButton>(dialog, IDOK);
+}
+
+QTimer *animationTimer(const QObject *dialog)
+{
+    return dialog->findChild<QTimer *>(QStringLiteral("animationTimer"));
+}
+
+int dotCount(const QString &text)
+{
+    return int(text.count(QChar(0x30FB)));
+}
+
+const quint8 Image[5] = {1, 2, 3, 4, 5};
+const std::array<quint8, 6> Mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<int>)
+
+// The progress dialog with fake exchanges: what it hands the worker, what it shows of
+// the posted messages, and when it closes.
+class TestDlgProcess : public QObject
+{
+    Q_OBJECT
+
+private:
+    RecordingTiming *m_timing = nullptr;
+    FakeExchange *m_fake = nullptr;
+    OperationExchanges m_exchanges;
+    DeviceEntry m_entry;
+
+    // A dialog for the operation with every parameter set, as a caller would.
+    void prepare(DlgProcess &dialog, int operation)
+    {
+        dialog.m_nOperation = operation;
+        dialog.m_strTitle = QStringLiteral("NQ48の検索中   ");
+        dialog.m_strMessage = QStringLiteral("しばらくお待ちください...");
+        dialog.m_strPassword = QByteArrayLiteral("abc");
+        dialog.m_pDevice = operation == OP_SEARCH ? DeviceTable.data() : &m_entry;
+        dialog.m_macAddress = Mac;
+        dialog.m_bOneDevice = 1;
+        dialog.m_bBroadcast = 1;
+        dialog.m_pFirmwareData = Image;
+        dialog.m_nFirmwareSize = sizeof(Image);
+    }
+
+    // exec() with the action queued to run inside it, and a watchdog that ends a
+    // dialog that never closes (exec() then returns -100).
+    static int execWith(DlgProcess &dialog, const std::function<void()> &action = {})
+    {
+        if (action)
+            QTimer::singleShot(0, &dialog, action);
+        QTimer::singleShot(15000, &dialog, [&dialog] {
+            AbortFlag = 1;
+            dialog.done(-100);
+        });
+        return dialog.exec();
+    }
+
+    static bool waitForHidden(const QWidget &dialog) { return !dialog.isVisible(); }
+
+private slots:
+    void init()
+    {
+        TestSupport::clearSettings();
+        m_timing = new RecordingTiming;
+        setExchangeTiming(m_timing);
+        m_fake = new FakeExchange;
+        m_exchanges = m_fake->exchanges();
+        setOperationExchanges(&m_exchanges);
+        ReleaseDeviceTable();
+        m_entry = DeviceEntry{};
+        AbortFlag = 1; // the dialog must clear it itself
+    }
+
+    void cleanup()
+    {
+        WorkerThread::setStarter({});
+        setOperationExchanges(nullptr);
+        setExchangeTiming(nullptr);
+        delete m_fake;
+        m_fake = nullptr;
+        delete m_timing;
+        m_timing = nullptr;
+        ReleaseDeviceTable();
+        AbortFlag = 0;
+    }
+
+    void operationsFillTheRequest_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<int>("exchangeResult");
+        QTest::addColumn<QList<int>>("pauses");
+        QTest::addColumn<bool>("searchFields");
+        QTest::addColumn<bool>("resetFields");
+        QTest::addColumn<bool>("imageFields");
+
+        QTest::newRow("search") << int(OP_SEARCH) << int(RESULT_ERR_SEND) << QList<int>() << true
+                                << false << false;
+        QTest::newRow("write config") << int(OP_WRITE_CONFIG) << int(RESULT_NO_REPLY)
+                                      << QList<int>{500, 1500} << false << false << false;
+        QTest::newRow("firmware") << int(OP_FIRMWARE) << int(RESULT_ERR_CONNECT) << QList<int>{500}
+                                  << false << false << true;
+        QTest::newRow("pin monitor") << int(OP_PIN_MONITOR) << int(RESULT_FAILED) << QList<int>{500}
+                                     << false << false << false;
+        QTest::newRow("factory reset") << int(OP_FACTORY_RESET) << int(RESULT_ABORTED)
+                                       << QList<int>() << false << true << false;
+    }
+
+    void operationsFillTheRequest()
+    {
+        QFETCH(int, operation);
+        QFETCH(int, exchangeResult);
+        QFETCH(QList<int>, pauses);
+        QFETCH(bool, searchFields);
+        QFETCH(bool, resetFields);
+        QFETCH(bool, imageFields);
+
+        m_fake->result = exchangeResult;
+        DlgProcess dialog;
+        prepare(dialog, operation);
+        QCOMPARE(execWith(dialog), int(IDOK));
+        QCOMPARE(dialog.m_nResult, exchangeResult);
+        QCOMPARE(m_fake->calls.load(), 1);
+        QCOMPARE(AbortFlag.load(), 0);
+        QCOMPARE(m_timing->sleeps(), pauses);
+
+        const ProcessRequest &request = dialog.request();
+        QCOMPARE(request.hWnd, &dialog);
+        QCOMPARE(request.device, dialog.m_pDevice);
+        QCOMPARE(m_fake->device, dialog.m_pDevice);
+        const std::array<char, 8> blanks{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        const std::array<char, 8> padded{'a', 'b', 'c', ' ', ' ', ' ', ' ', ' '};
+        QCOMPARE(request.password, searchFields ? padded : blanks);
+        const std::array<quint8, 6> noMac{};
+        QCOMPARE(request.macAddress, (searchFields || resetFields) ? Mac : noMac);
+        QCOMPARE(request.oneDevice, searchFields ? 1 : 0);
+        QCOMPARE(request.broadcast, resetFields ? 1 : 0);
+        QCOMPARE(request.foundCount, 0);
+        QCOMPARE(request.firmwareData, imageFields ? Image : nullptr);
+        QCOMPARE(request.firmwareSize, imageFields ? qint32(sizeof(Image)) : 0);
+        if (operation == OP_FIRMWARE || operation == OP_PIN_MONITOR)
+            QCOMPARE(m_fake->window, &dialog);
+        if (imageFields) {
+            QCOMPARE(m_fake->image, Image);
+            QCOMPARE(m_fake->imageSize, qint32(sizeof(Image)));
+        }
+    }
+
+    void searchEmptiesTheTableAndPublishesTheCount()
+    {
+        for (int i = 0; i < 3; ++i) {
+            DeviceTable[i].state = DeviceEntry::StateAnswered;
+            DeviceTable[i].block = DeviceInfoBlock(QByteArray(187, char('a' + i)));
+        }
+        DeviceCount = 3;
+        bool emptied = false;
+        int countSeen = -1;
+        m_fake->onScan = [&](ProcessRequest &request) {
+            emptied = std::all_of(DeviceTable.begin(), DeviceTable.end(),
+                                  [](const DeviceEntry &entry) { return entry.block.isNull(); });
+            countSeen = DeviceCount;
+            request.foundCount = 2;
+            DeviceTable[0].block = DeviceInfoBlock(QByteArray(187, 'x'));
+            DeviceTable[1].block = DeviceInfoBlock(QByteArray(190, 'y'));
+        };
+        DlgProcess dialog;
+        prepare(dialog, OP_SEARCH);
+        QCOMPARE(execWith(dialog), int(IDOK));
+        QVERIFY(emptied);
+        QCOMPARE(countSeen, 0);
+        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(dialog.request().foundCount, 2);
+        QCOMPARE(DeviceTable[2].block.isNull(), true);
+        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+    }
+
+    void openingLayout_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("animated");
+
+        const QColor grey(64, 64, 64);
+        const QList<int> plain{IDC_PROCESS_TITLE, IDC_PROCESS_DOTS, IDC_PROCESS_MESSAGE};
+        QTest::newRow("search") << int(OP_SEARCH) << plain << grey << true;
+        QTest::newRow("write config") << int(OP_WRITE_CONFIG) << plain << grey << true;
+        QTest::newRow("firmware") << int(OP_FIRMWARE)
+                                  << (plain + QList<int>{IDC_FIRMWARE_PERCENT, IDC_FIRMWARE_BYTES})
+                                  << grey << true;
+        QTest::newRow("pin monitor")
+            << int(OP_PIN_MONITOR)
+            << QList<int>{IDC_PROCESS_TITLE, IDC_PIN_CTS,  IDC_PIN_DSR, IDC_PIN_RI,
+                          IDC_PIN_DCD,       IDC_PIN_TIME, IDOK}
+            << QColor(80, 96, 60) << false;
+        QTest::newRow("factory reset") << int(OP_FACTORY_RESET) << plain << grey << true;
+    }
+
+    void openingLayout()
+    {
+        QFETCH(int, operation);
+        QFETCH(QList<int>, shown);
+        QFETCH(QColor, background);
+        QFETCH(bool, animated);
+
+        m_fake->untilAborted = true;
+        DlgProcess dialog;
+        prepare(dialog, operation);
+        QList<int> visible;
+        QStringList texts;
+        QColor painted;
+        bool timerActive = false;
+        int period = 0;
+        execWith(dialog, [&] {
+            for (int id : {int(IDC_PROCESS_TITLE), int(IDC_PROCESS_DOTS), int(IDC_PROCESS_MESSAGE),
+                           int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES), int(IDC_PIN_CTS),
+                           int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD), int(IDC_PIN_TIME),
+                           int(IDOK)}) {
+                QWidget *control = DialogBuilder::find<QWidget>(&dialog, id);
+                if (control && control->isVisible())
+                    visible << id;
+                if (id != IDOK)
+                    texts << textOf(&dialog, id)->text();
+            }
+            painted = dialog.palette().color(QPalette::Window);
+            timerActive = animationTimer(&dialog)->isActive();
+            period = animationTimer(&dialog)->interval();
+            dialog.reject();
+        });
+        std::sort(shown.begin(), shown.end());
+        std::sort(visible.begin(), visible.end());
+        QCOMPARE(visible, shown);
+        QCOMPARE(texts.value(0), dialog.m_strTitle);
+        QCOMPARE(texts.value(2), dialog.m_strMessage);
+        // Dots, progress and pin fields start empty.
+        for (int i : {1, 3, 4, 5, 6, 7, 8, 9})
+            QCOMPARE(texts.value(i), QString());
+        QCOMPARE(painted, background);
+        QCOMPARE(timerActive, animated);
+        QCOMPARE(period, 750);
+        QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    }
+
+    void coloursAndFonts_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("consolas");
+        QTest::addColumn<qreal>("pointSize");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QColor>("color");
+
+        QTest::newRow("title") << int(IDC_PROCESS_TITLE) << false << 12.5 << 600
+                               << QColor(135, 206, 235);
+        QTest::newRow("dots") << int(IDC_PROCESS_DOTS) << false << 12.5 << 600
+                              << QColor(204, 255, 255);
+        QTest::newRow("message") << int(IDC_PROCESS_MESSAGE) << false << 10.0 << 400
+                                 << QColor(223, 216, 242);
+        QTest::newRow("percent") << int(IDC_FIRMWARE_PERCENT) << true << 11.0 << 600
+                                 << QColor(255, 128, 255);
+        QTest::newRow("bytes") << int(IDC_FIRMWARE_BYTES) << true << 10.0 << 400
+                               << QColor(255, 128, 255);
+        QTest::newRow("cts") << int(IDC_PIN_CTS) << true << 13.0 << 400 << QColor(204, 255, 255);
+        QTest::newRow("dcd") << int(IDC_PIN_DCD) << true << 13.0 << 400 << QColor(204, 255, 255);
+        QTest::newRow("time") << int(IDC_PIN_TIME) << true << 10.0 << 400 << QColor(255, 128, 255);
+    }
+
+    void coloursAndFonts()
+    {
+        QFETCH(int, id);
+        QFETCH(bool, consolas);
+        QFETCH(qreal, pointSize);
+        QFETCH(int, weight);
+        QFETCH(QColor, color);
+
+        DlgProcess dialog;
+        prepare(dialog, OP_WRITE_CONFIG);
+        dialog.show();
+        CStaticEx *text = textOf(&dialog, id);
+        QVERIFY(text);
+        QCOMPARE(text->textColor(), color);
+        QVERIFY(text->isTransparent());
+        const QFont font = text->ownedFont();
+        QCOMPARE(font.pointSizeF(), pointSize);
+        QCOMPARE(int(font.weight()), weight);
+        QVERIFY(font.fixedPitch());
+        const QString face = consolas ? UiFonts::resolveFace(QStringLiteral("Consolas"))
+                                      : UiFonts::resolveFace(QStringLiteral("BIZ UDゴシック"));
+        QCOMPARE(font.family(), face);
+    }
+
+    void dotAnimation()
+    {
+        m_fake->untilAborted = true;
+        DlgProcess dialog;
+        prepare(dialog, OP_SEARCH);
+        QList<int> counts;
+        QList<int> lengths;
+        execWith(dialog, [&] {
+            QTimer *timer = animationTimer(&dialog);
+            for (int tick = 0; tick < 9; ++tick) {
+                QTimerEvent event(timer->timerId());
+                QCoreApplication::sendEvent(timer, &event);
+                const QString text = textOf(&dialog, IDC_PROCESS_DOTS)->text();
+                counts << dotCount(text);
+                lengths << int(text.size());
+                QVERIFY(text.mid(dotCount(text)) == QString(4 - dotCount(text), QChar(0x3000)));
+            }
+            dialog.reject();
+        });
+        QCOMPARE(counts, (QList<int>{1, 2, 3, 4, 3, 2, 1, 0, 1}));
+        QCOMPARE(lengths, QList<int>(9, 4));
+    }
+
+    void dotsFollowTheRealTimer()
+    {
+        m_fake->untilAborted = true;
+        DlgProcess dialog;
+        prepare(dialog, OP_FACTORY_RESET);
+        qint64 firstTick = -1;
+        execWith(dialog, [&] {
+            QElapsedTimer clock;
+            clock.start();
+            if (QTest::qWaitFor(
+                    [&] { return !textOf(&dialog, IDC_PROCESS_DOTS)->text().isEmpty(); }, 5000))
+                firstTick = clock.elapsed();
+            dialog.reject();
+        });
+        QVERIFY2(firstTick >= 700 && firstTick < 3000, qPrintable(QString::number(firstTick)));
+    }
+
+    void firmwareProgress_data()
+    {
+        QTest::addColumn<quint32>("sent");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("bytes");
+
+        QTest::newRow("start") << 0u << qint64(5120) << QStringLiteral("0.0 %")
+                               << QStringLiteral("(0/5120\n)");
+        QTest::newRow("one short of the end")
+            << 999u << qint64(1000) << QStringLiteral("99.9 %") << QStringLiteral("(999/1000\n)");
+        QTest::newRow("ten chunks of a megabyte")
+            << 51200u << qint64(1000000) << QStringLiteral("5.1 %")
+            << QStringLiteral("(51200/1000000\n)");
+        QTest::newRow("last update") << 1000u << qint64(1000) << QStringLiteral("100.0 %")
+                                     << QStringLiteral("(1000/1000\n)");
+        QTest::newRow("largest image, done")
+            << 2147483647u << qint64(2147483647) << QStringLiteral("100.0 %")
+            << QStringLiteral("(2147483647/2147483647\n)");
+        QTest::newRow("largest image, one byte short")
+            << 2147483646u << qint64(2147483647) << QStringLiteral("99.9 %")
+            << QStringLiteral("(2147483646/2147483647\n)");
+        QTest::newRow("largest image, a tenth less a byte")
+            << 214748364u << qint64(2147483647) << QStringLiteral("9.9 %")
+            << QStringLiteral("(214748364/2147483647\n)");
+        QTest::newRow("beyond 2^31")
+            << 4294967295u << qint64(4294967295) << QStringLiteral("100.0 %")
+            << QStringLiteral("(4294967295/4294967295\n)");
+        QTest::newRow("empty image is no division")
+            << 0u << qint64(0) << QString() << QStringLiteral("(0/0\n)");
+    }
+
+    void firmwareProgress()
+    {
+        QFETCH(quint32, sent);
+        QFETCH(qint64, size);
+        QFETCH(QString, percent);
+        QFETCH(QString, bytes);
+
+        m_fake->untilAborted = true;
+        m_fake->messages = {{WM_FIRMWARE_PROGRESS, sent, size}};
+        DlgProcess dialog;
+        prepare(dialog, OP_FIRMWARE);
+        QString shownPercent;
+        QString shownBytes;
+        execWith(dialog, [&] {
+            (void)QTest::qWaitFor(
+                [&] { return !textOf(&dialog, IDC_FIRMWARE_BYTES)->text().isEmpty(); });
+            shownPercent = textOf(&dialog, IDC_FIRMWARE_PERCENT)->text();
+            shownBytes = textOf(&dialog, IDC_FIRMWARE_BYTES)->text();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(shownPercent, percent);
+        QCOMPARE(shownBytes, bytes);
+        QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
+    }
+
+    void pinStates_data()
+    {
+        QTest::addColumn<quint32>("pins");
+        QTest::addColumn<qint64>("time");
+        QTest::addColumn<QStringList>("texts");
+
+        const auto time = [](int hour, int minute, int second, int hundredths) {
+            return (qint64(hour) << 24) | (qint64(minute) << 16) | (qint64(second) << 8) |
+                   qint64(hundredths);
+        };
+        QTest::newRow("characters")
+            << 0x30313031u << time(13, 5, 9, 34)
+            << QStringList{QStringLiteral(" CTS: 1"), QStringLiteral(" DSR: 0"),
+                           QStringLiteral(" RI: 1"), QStringLiteral(" DCD: 0"),
+                           QStringLiteral("(13:05:09.340)")};
+        QTest::newRow("hundredths 7")
+            << 0x31313131u << time(9, 0, 0, 7)
+            << QStringList{QStringLiteral(" CTS: 1"), QStringLiteral(" DSR: 1"),
+                           QStringLiteral(" RI: 1"), QStringLiteral(" DCD: 1"),
+                           QStringLiteral("(9:00:00.070)")};
+        QTest::newRow("zero bytes show nothing")
+            << 0x00410042u << time(23, 59, 59, 99)
+            << QStringList{QStringLiteral(" CTS: B"), QStringLiteral(" DSR: "),
+                           QStringLiteral(" RI: A"), QStringLiteral(" DCD: "),
+                           QStringLiteral("(23:59:59.990)")};
+        QTest::newRow("high byte as one character")
+            << 0x000000E9u << time(0, 0, 0, 0)
+            << QStringList{QStringLiteral(" CTS: é"), QStringLiteral(" DSR: "),
+                           QStringLiteral(" RI: "), QStringLiteral(" DCD: "),
+                           QStringLiteral("(0:00:00.000)")};
+    }
+
+    void pinStates()
+    {
+        QFETCH(quint32, pins);
+        QFETCH(qint64, time);
+        QFETCH(QStringList, texts);
+
+        m_fake->untilAborted = true;
+        m_fake->abortedResult = RESULT_FAILED;
+        m_fake->messages = {{WM_PIN_STATE, pins, time}};
+        DlgProcess dialog;
+        prepare(dialog, OP_PIN_MONITOR);
+        QStringList shown;
+        execWith(dialog, [&] {
+            (void)QTest::qWaitFor([&] { return !textOf(&dialog, IDC_PIN_TIME)->text().isEmpty(); });
+            for (int id : {IDC_PIN_CTS, IDC_PIN_DSR, IDC_PIN_RI, IDC_PIN_DCD, IDC_PIN_TIME})
+                shown << textOf(&dialog, id)->text();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(shown, texts);
+        // Esc ends the monitor as a failure.
+        QCOMPARE(dialog.m_nResult, int(RESULT_FAILED));
+    }
+
+    void enterKey_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("search") << int(OP_SEARCH);
+        QTest::newRow("write config") << int(OP_WRITE_CONFIG);
+        QTest::newRow("firmware") << int(OP_FIRMWARE);
+        QTest::newRow("factory reset") << int(OP_FACTORY_RESET);
+        QTest::newRow("pin monitor") << int(OP_PIN_MONITOR);
+    }
+
+    void enterKey()
+    {
+        QFETCH(int, operation);
+        const bool monitor = operation == OP_PIN_MONITOR;
+        m_fake->untilAborted = true;
+        m_fake->abortedResult = monitor ? RESULT_FAILED : RESULT_ABORTED;
+        DlgProcess dialog;
+        prepare(dialog, operation);
+        bool openAfterEnter = false;
+        int flagAfterEnter = -1;
+        const int returned = execWith(dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QTest::keyClick(&dialog, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::qWait(50);
+            openAfterEnter = dialog.isVisible();
+            flagAfterEnter = AbortFlag.load();
+            if (openAfterEnter)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(openAfterEnter, !monitor);
+        QCOMPARE(flagAfterEnter, monitor ? 1 : 0);
+        // The monitor closed by Enter as by its button: success, and the worker is gone.
+        QCOMPARE(dialog.m_nResult, monitor ? int(RESULT_OK) : int(RESULT_ABORTED));
+        QVERIFY(m_fake->returned);
+    }
+
+    void stopRequestsWaitForTheWorker_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << QStringLiteral("escape");
+        QTest::newRow("accept") << QStringLiteral("accept");
+        QTest::newRow("reject") << QStringLiteral("reject");
+        QTest::newRow("window close") << QStringLiteral("close");
+    }
+
+    void stopRequestsWaitForTheWorker()
+    {
+        QFETCH(QString, how);
+        m_fake->untilAborted = true;
+        m_fake->holdAfterAbort = true;
+        DlgProcess dialog;
+        prepare(dialog, OP_FIRMWARE);
+        bool flagSeen = false;
+        bool openWhileWorking = false;
+        const int returned = execWith(dialog, [&] {
+            if (how == QLatin1String("escape"))
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else if (how == QLatin1String("accept"))
+                dialog.accept();
+            else if (how == QLatin1String("reject"))
+                dialog.reject();
+            else
+                dialog.close();
+            flagSeen = QTest::qWaitFor([&] { return m_fake->sawAbort.load(); }, 5000);
+            QTest::qWait(100);
+            openWhileWorking = dialog.isVisible();
+            m_fake->release();
+        });
+        QVERIFY(flagSeen);
+        QVERIFY(openWhileWorking);
+        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
+    }
+
+    void closeButtonEndsThePinMonitor()
+    {
+        m_fake->untilAborted = true;
+        m_fake->abortedResult = RESULT_FAILED;
+        DlgProcess dialog;
+        prepare(dialog, OP_PIN_MONITOR);
+        const int returned =
+            execWith(dialog, [&] { QTest::mouseClick(closeButton(&dialog), Qt::LeftButton); });
+        QCOMPARE(returned, int(IDOK));
+        QVERIFY(m_fake->returned); // waited for before closing
+        QCOMPARE(m_timing->sleeps(), QList<int>{500});
+        // The worker's own end, RESULT_FAILED, is not taken afterwards.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+    }
+
+    void refusedStarts_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("withDevice");
+        QTest::addColumn<bool>("withImage");
+        QTest::addColumn<bool>("threadFails");
+
+        QTest::newRow("no thread") << int(OP_SEARCH) << true << true << true;
+        QTest::newRow("no thread, pin monitor") << int(OP_PIN_MONITOR) << true << true << true;
+        QTest::newRow("unknown operation") << 9 << true << true << false;
+        QTest::newRow("write without device") << int(OP_WRITE_CONFIG) << false << true << false;
+        QTest::newRow("firmware without device") << int(OP_FIRMWARE) << false << true << false;
+        QTest::newRow("firmware without image") << int(OP_FIRMWARE) << true << false << false;
+        QTest::newRow("pin monitor without device")
+            << int(OP_PIN_MONITOR) << false << true << false;
+    }
+
+    void refusedStarts()
+    {
+        QFETCH(int, operation);
+        QFETCH(bool, withDevice);
+        QFETCH(bool, withImage);
+        QFETCH(bool, threadFails);
+
+        if (threadFails) {
+            WorkerThread::setStarter([](std::function<void()>) -> std::thread {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            });
+        }
+        DlgProcess dialog;
+        prepare(dialog, operation);
+        if (!withDevice)
+            dialog.m_pDevice = nullptr;
+        if (!withImage)
+            dialog.m_pFirmwareData = nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(execWith(dialog), int(IDOK));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(dialog.m_nResult, int(RESULT_FAILED));
+        QCOMPARE(m_fake->calls.load(), 0);
+    }
+
+    void dragArea_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<bool>("drags");
+        // Offsets from the bottom are negative.
+        QTest::newRow("top left") << QPoint(0, 0) << true;
+        QTest::newRow("on the title") << QPoint(60, 40) << true;
+        QTest::newRow("just above the strip") << QPoint(100, -26) << true;
+        QTest::newRow("top of the strip") << QPoint(100, -25) << false;
+        QTest::newRow("bottom row") << QPoint(5, -1) << false;
+    }
+
+    void dragArea()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(bool, drags);
+
+        m_fake->untilAborted = true;
+        DlgProcess dialog;
+        prepare(dialog, OP_SEARCH);
+        dialog.show();
+        if (press.y() < 0)
+            press.setY(dialog.height() + press.y());
+        QCOMPARE(dialog.isDragArea(press), drags);
+
+        const QPoint start = dialog.pos();
+        const QPoint global = dialog.mapToGlobal(press);
+        const QPoint shift(30, 15);
+        QMouseEvent down(QEvent::MouseButtonPress, press, global, Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &down);
+        QMouseEvent move(QEvent::MouseMove, press + shift, global + shift, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &move);
+        QMouseEvent up(QEvent::MouseButtonRelease, press + shift, global + shift, Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &up);
+        QCOMPARE(dialog.pos(), drags ? start + shift : start);
+    }
+
+    void destroyingTheDialogStopsItsWorker()
+    {
+        m_fake->untilAborted = true;
+        auto dialog = std::make_unique<DlgProcess>();
+        prepare(*dialog, OP_FIRMWARE);
+        dialog->show();
+        QTRY_COMPARE(m_fake->calls.load(), 1);
+        QCOMPARE(AbortFlag.load(), 0);
+        dialog.reset();
+        QCOMPARE(AbortFlag.load(), 1);
+        QVERIFY(m_fake->returned);
+    }
+};
+
+QTEST_MAIN(TestDlgProcess)
+#include "tst_dlgprocess.moc"

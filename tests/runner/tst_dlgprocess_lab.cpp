@@ -1,0 +1,298 @@
+#include "NetLab.h"
+#include "SimProcess.h"
+#include "TestSupport.h"
+
+#include "app/ToolSettings.h"
+#include "platform/DialogBuilder.h"
+#include "protocol/DeviceTable.h"
+#include "protocol/Operations.h"
+#include "protocol/ResultCodes.h"
+#include "protocol/SharedState.h"
+#include "res/DlgProcessTemplate.h"
+#include "runner/DlgProcess.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString FirstMac = QStringLiteral("00:11:22:33:44:55");
+const QString SecondMac = QStringLiteral("00:11:22:33:44:66");
+const QString SecondAddress = QStringLiteral("10.48.0.3");
+
+QString firstUnit(const QString &extra = QString())
+{
+    QString text = QStringLiteral("mac=%1,ip=%2").arg(FirstMac, NetLab::deviceAddressText());
+    if (!extra.isEmpty())
+        text += QLatin1Char(',') + extra;
+    return text;
+}
+
+QString secondUnit()
+{
+    return QStringLiteral("mac=%1,ip=%2").arg(SecondMac, SecondAddress);
+}
+
+QString macText(const std::array<quint8, 6> &mac)
+{
+    QStringList parts;
+    for (quint8 byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}
+
+QString textOf(const QWidget *dialog, int id)
+{
+    return DialogBuilder::find<QLabel>(dialog, id)->text();
+}
+
+// exec() with the action queued inside it; a dialog that never closes is ended after
+// the time (exec() then returns -100).
+int execWith(DlgProcess &dialog, const std::function<void()> &action = {}, int limitMs = 60000)
+{
+    if (action)
+        QTimer::singleShot(0, &dialog, action);
+    QTimer::singleShot(limitMs, &dialog, [&dialog] {
+        AbortFlag = 1;
+        dialog.done(-100);
+    });
+    return dialog.exec();
+}
+
+void useSettings(int cycles, int polls, int delayMsec)
+{
+    ToolSettingValues &settings = toolSettings();
+    settings.MaxSendCmdLoopCount = cycles;
+    settings.MaxRecvLoopCount = polls;
+    settings.RecvDelay_msec = delayMsec;
+    settings.ALL_HOST_SCAN = 1;
+    settings.USE_BC_CFG = 1;
+    settings.USE_BC_FUP = 0;
+}
+
+} // namespace
+
+// The dialog running the real exchanges, with their real pauses, against nq48-sim in
+// the lab's device namespace.
+class TestDlgProcessLab : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A search through the dialog, as the search command runs it.
+    static int search(DlgProcess &dialog, const std::function<void()> &action = {})
+    {
+        dialog.m_nOperation = OP_SEARCH;
+        dialog.m_strTitle = QStringLiteral("NQ48の検索中   ");
+        dialog.m_strMessage = QStringLiteral("しばらくお待ちください...");
+        dialog.m_pDevice = DeviceTable.data();
+        return execWith(dialog, action);
+    }
+
+    // Fills the table with the simulator's units.
+    static bool searchFirst(int expected)
+    {
+        DlgProcess dialog;
+        return search(dialog) == IDOK && dialog.m_nResult == RESULT_OK && DeviceCount == expected;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!NetLab::available())
+            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+        QVERIFY(SimProcess::addDeviceAddress(SecondAddress));
+    }
+
+    void init()
+    {
+        TestSupport::clearSettings();
+        ReleaseDeviceTable();
+        SelectedHostIp = 0;
+        useSettings(2, 10, 20);
+    }
+
+    void cleanup() { ReleaseDeviceTable(); }
+
+    void searchFindsTheSimulatorsUnits()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({firstUnit(), secondUnit()}), qPrintable(sim.errorText()));
+        // Left over from an earlier search: the new one starts from an empty table.
+        DeviceTable[5].state = DeviceEntry::StateAnswered;
+        DeviceTable[5].block = DeviceInfoBlock(QByteArray(187, 'z'));
+        DeviceCount = 6;
+
+        DlgProcess dialog;
+        QCOMPARE(search(dialog), int(IDOK));
+        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(DeviceCount, 2);
+        QStringList macs;
+        for (int i = 0; i < DeviceCount; ++i) {
+            QCOMPARE(DeviceTable[i].state, DeviceEntry::StateAnswered);
+            QCOMPARE(DeviceTable[i].hostIpAddress, NetLab::pcAddress());
+            QVERIFY(DeviceTable[i].block.isValid());
+            macs << macText(DeviceTable[i].macAddress);
+        }
+        macs.sort();
+        QCOMPARE(macs, (QStringList{FirstMac, SecondMac}));
+        QVERIFY(DeviceTable[5].block.isNull());
+        // Both send cycles ran, each with the blank password.
+        const QList<QJsonObject> requests = sim.logLines(QStringLiteral("FOND"));
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(SimProcess::bytesOf(requests[0]), QByteArray("FOND        "));
+    }
+
+    void escapeDuringSearchKeepsWhatWasFound()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
+        useSettings(40, 10, 20); // about 12 seconds in all
+
+        DlgProcess dialog;
+        bool secondCycle = false;
+        QElapsedTimer sinceEscape;
+        const int returned = search(dialog, [&] {
+            // The first cycle's answers are in once the second request goes out.
+            secondCycle = QTest::qWaitFor(
+                [&] { return sim.logLines(QStringLiteral("FOND")).size() >= 2; }, 10000);
+            sinceEscape.start();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        const qint64 stopMs = sinceEscape.elapsed();
+        QVERIFY(secondCycle);
+        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(DeviceCount, 1);
+        QCOMPARE(macText(DeviceTable[0].macAddress), FirstMac);
+        QVERIFY2(stopMs < 2000, qPrintable(QString::number(stopMs)));
+        QVERIFY(sim.logLines(QStringLiteral("FOND")).size() < 10);
+    }
+
+    void firmwareGoesThroughWithProgress()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
+        QVERIFY(searchFirst(1));
+
+        QByteArray image(6000, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char(i * 7);
+        DlgProcess dialog;
+        dialog.m_nOperation = OP_FIRMWARE;
+        dialog.m_strTitle = QStringLiteral("ファームの書き込み中");
+        dialog.m_pDevice = &DeviceTable[0];
+        dialog.m_pFirmwareData = reinterpret_cast<const quint8 *>(image.constData());
+        dialog.m_nFirmwareSize = qint32(image.size());
+        QStringList percents;
+        QElapsedTimer clock;
+        clock.start();
+        const int returned = execWith(dialog, [&] {
+            // Sample the percentage while the transfer runs.
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QString shown = textOf(&dialog, IDC_FIRMWARE_PERCENT);
+                    if (!shown.isEmpty() && (percents.isEmpty() || percents.last() != shown))
+                        percents << shown;
+                    return !dialog.isVisible();
+                },
+                20000);
+        });
+        const qint64 tookMs = clock.elapsed();
+        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(textOf(&dialog, IDC_FIRMWARE_PERCENT), QStringLiteral("100.0 %"));
+        QCOMPARE(textOf(&dialog, IDC_FIRMWARE_BYTES), QStringLiteral("(6000/6000\n)"));
+        QVERIFY2(percents.contains(QStringLiteral("85.3 %")), qPrintable(percents.join(u'|')));
+        // Announce, length, two chunks and the end pause, then the worker's own pause.
+        QVERIFY2(tookMs >= 300 + 300 + 2 * 400 + 1000 + 500, qPrintable(QString::number(tookMs)));
+
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QJsonObject &line : sim.logLines())
+                    if (line.value(QStringLiteral("proto")).toString() == QLatin1String("tcp"))
+                        return true;
+                return false;
+            },
+            5000));
+        for (const QJsonObject &line : sim.logLines()) {
+            if (line.value(QStringLiteral("proto")).toString() != QLatin1String("tcp"))
+                continue;
+            QCOMPARE(line.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
+            QCOMPARE(line.value(QStringLiteral("image")).toInt(), 6000);
+        }
+    }
+
+    void pinMonitorShowsReportsUntilItsButton()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({firstUnit(QStringLiteral("pins=100"))}), qPrintable(sim.errorText()));
+        QVERIFY(searchFirst(1));
+
+        DlgProcess dialog;
+        dialog.m_nOperation = OP_PIN_MONITOR;
+        dialog.m_strTitle = QStringLiteral("ＲＳ２３２Ｃ ピン モニター");
+        dialog.m_pDevice = &DeviceTable[0];
+        bool reported = false;
+        QString cts;
+        QString time;
+        QElapsedTimer sinceClick;
+        const int returned = execWith(dialog, [&] {
+            reported =
+                QTest::qWaitFor([&] { return !textOf(&dialog, IDC_PIN_TIME).isEmpty(); }, 5000);
+            cts = textOf(&dialog, IDC_PIN_CTS);
+            time = textOf(&dialog, IDC_PIN_TIME);
+            sinceClick.start();
+            QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDOK), Qt::LeftButton);
+        });
+        const qint64 closeMs = sinceClick.elapsed();
+        QVERIFY(reported);
+        QVERIFY2(cts == QLatin1String(" CTS: 0") || cts == QLatin1String(" CTS: 1"),
+                 qPrintable(cts));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\(\\d{1,2}:\\d\\d:\\d\\d\\.\\d\\d0\\)$"))
+                     .match(time)
+                     .hasMatch(),
+                 qPrintable(time));
+        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        // Up to the monitor's one-second wait, then the worker's 500 ms.
+        QVERIFY2(closeMs >= 500 && closeMs < 2500, qPrintable(QString::number(closeMs)));
+    }
+
+    void writeThenResetTheFoundUnit()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
+        QVERIFY(searchFirst(1));
+
+        DlgProcess write;
+        write.m_nOperation = OP_WRITE_CONFIG;
+        write.m_strTitle = QStringLiteral("設定情報をデバイスに書き込み中");
+        write.m_pDevice = &DeviceTable[0];
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(execWith(write), int(IDOK));
+        QCOMPARE(write.m_nResult, int(RESULT_OK));
+        // The worker's pauses around the exchange.
+        QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1));
+
+        DlgProcess reset;
+        reset.m_nOperation = OP_FACTORY_RESET;
+        reset.m_strTitle = QStringLiteral("ファクトリーリセットを実行中");
+        reset.m_pDevice = &DeviceTable[0];
+        reset.m_macAddress = DeviceTable[0].macAddress;
+        reset.m_bBroadcast = 0;
+        QCOMPARE(execWith(reset), int(IDOK));
+        QCOMPARE(reset.m_nResult, int(RESULT_OK));
+        QVERIFY(sim.waitForLog(QStringLiteral("REST"), 1));
+    }
+};
+
+QTEST_MAIN(TestDlgProcessLab)
+#include "tst_dlgprocess_lab.moc"
