@@ -43,6 +43,7 @@ private slots:
     void loadsFields();
     void fields_data();
     void fields();
+    void characterOutOfRange();
     void orderOfChecks();
     void silentWithoutReportErrors();
     void listsWithoutSelection_data();
@@ -165,6 +166,26 @@ void TestDlgSerial::fields()
         QVERIFY(refusals.isEmpty());
         COMPARE_BLOCK(entry.block.bytes(), patched(baseBlock(), offset, stored));
     }
+}
+
+void TestDlgSerial::characterOutOfRange()
+{
+    // The edit takes two characters, so only a third one put there by other means reaches S4.
+    PageSet pages;
+    DeviceEntry entry = entryWith(baseBlock());
+    pages.load(entry);
+    auto *edit = ser<QLineEdit>(pages, IDC_SER_CHARACTER);
+    edit->setText(QStringLiteral("100"));
+    QCOMPARE(edit->text(), QStringLiteral("10"));
+    edit->setMaxLength(3);
+    edit->setText(QStringLiteral("100"));
+    QVERIFY(!pages.serial->StoreToBlock(entry, true));
+    const QList<Refusal> refusals = takeRefusals();
+    QCOMPARE(refusals.size(), 1);
+    QCOMPARE(refusals[0].text,
+             message("「受信キャラクター」（16進数）の指定が無効または範囲外です。"));
+    QCOMPARE(refusals[0].icon, QMessageBox::NoIcon);
+    QVERIFY(hasFocusWithTextSelected(pages, edit));
 }
 
 void TestDlgSerial::orderOfChecks()
