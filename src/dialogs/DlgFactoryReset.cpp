@@ -48,10 +48,14 @@ void DlgFactoryReset::OnInitDialog()
     m_pMac->setFocus();
 }
 
-void DlgFactoryReset::showEvent(QShowEvent *event)
+void DlgFactoryReset::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    m_pMac->setFocus();
+    QDialog::setVisible(visible);
+    // Showing hands the focus over as if tabbed to, which selects the whole field.
+    if (visible) {
+        m_pMac->setFocus();
+        m_pMac->setCursorPosition(0);
+    }
 }
 
 void DlgFactoryReset::accept()

@@ -32,7 +32,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     void OnInitDialog();

@@ -125,11 +125,13 @@ QString DlgPassword::rememberedPassword() const
     return result.status == PasswordVault::Status::Ok ? result.secret : QString();
 }
 
-void DlgPassword::showEvent(QShowEvent *event)
+void DlgPassword::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (m_pInitialFocus) {
+    QDialog::setVisible(visible);
+    // Showing hands the focus over as if tabbed to, which selects the whole field.
+    if (visible && m_pInitialFocus) {
         m_pInitialFocus->setFocus();
+        m_pInitialFocus->setCursorPosition(0);
         m_pInitialFocus = nullptr;
     }
 }

@@ -12,6 +12,7 @@ class CMACAddrEdit;
 class PasswordEdit;
 class PasswordVault;
 class QCheckBox;
+class QLineEdit;
 
 // The search password, asked before a search, and the narrowing of the search to one
 // device, optionally to one MAC address. Remembers the password (protected in the
@@ -59,7 +60,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -81,7 +82,7 @@ private:
     QCheckBox *m_pSave = nullptr;
     QCheckBox *m_pOneDevice = nullptr;
     QCheckBox *m_pMacFilter = nullptr;
-    QWidget *m_pInitialFocus = nullptr;
+    QLineEdit *m_pInitialFocus = nullptr;
 
     MacAddress m_macAddress{};
     int m_nOneDevice = 0;

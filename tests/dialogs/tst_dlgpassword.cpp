@@ -1,3 +1,4 @@
+#include "DialogTestSupport.h"
 #include "TestSupport.h"
 #include "app/ToolSettings.h"
 #include "controls/CMACAddrEdit.h"
@@ -13,12 +14,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using Mac = DlgPassword::MacAddress;
 Q_DECLARE_METATYPE(Mac)
@@ -77,35 +76,9 @@ QByteArray storeFileContents()
     return file.readAll();
 }
 
-template <class T> T *ctl(const QWidget &dialog, int id)
-{
-    T *widget = DialogBuilder::find<T>(&dialog, id);
-    if (!widget)
-        qWarning("no control %d", id);
-    return widget;
-}
-
-void click(const QWidget &dialog, int id)
-{
-    if (auto *button = ctl<QAbstractButton>(dialog, id))
-        button->click();
-}
-
-// Runs exec() with the actions queued into its event loop. A dialog that the actions
-// leave open is closed after a while with -1, so a failing test cannot hang.
-int runModal(QDialog &dialog, const std::function<void()> &actions)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, actions] {
-        QTRY_VERIFY(dialog.isVisible());
-        actions();
-    });
-    QTimer::singleShot(5000, &dialog, [&dialog] {
-        if (dialog.isVisible())
-            dialog.done(-1);
-    });
-    return dialog.exec();
-}
 } // namespace
+
+using namespace DialogTestSupport;
 
 class TestDlgPassword : public QObject
 {
@@ -196,6 +169,8 @@ void TestDlgPassword::emptyPasswordIsEightBlanksAndRemembered()
         auto *field = ctl<PasswordEdit>(again, IDC_PWD_EDIT);
         QCOMPARE(field->text(), QStringLiteral("        "));
         QVERIFY(!field->showsCharacters());
+        QCOMPARE(field->cursorPosition(), 0);
+        QVERIFY(!field->hasSelectedText());
         QVERIFY(ctl<QCheckBox>(again, IDC_PWD_SAVE)->isChecked());
         click(again, IDCANCEL);
     });
@@ -385,7 +360,10 @@ void TestDlgPassword::openingVisibilityAndFocus()
         QCOMPARE(ctl<QCheckBox>(dialog, IDC_PWD_MAC_FILTER)->isVisible(), macVisible);
         QCOMPARE(mac->isEnabled(), macEnabled);
         QCOMPARE(mac->text(), QStringLiteral("AA:BB:CC:DD:EE:FF"));
-        QCOMPARE(dialog.focusWidget(), ctl<QWidget>(dialog, focus));
+        auto *focused = ctl<QLineEdit>(dialog, focus);
+        QCOMPARE(dialog.focusWidget(), focused);
+        QCOMPARE(focused->cursorPosition(), 0);
+        QVERIFY(!focused->hasSelectedText());
         click(dialog, IDCANCEL);
     });
 }
