@@ -1,6 +1,7 @@
 #include "DlgAppSetting.h"
 
 #include "controls/CStaticEx.h"
+#include "platform/LabelFit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/NumberReader.h"
 #include "platform/UiFonts.h"
@@ -76,6 +77,10 @@ DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
     palette.setColor(QPalette::Text, kCurrentChoiceColor);
     current->setPalette(palette);
     m_controls.control<CStaticEx>(IDC_APPSET_NOTE)->setTextColor(kNoteColor);
+    for (int id :
+         {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_MAC_CAPTION, IDC_APPSET_SEND_COUNT_CAPTION,
+          IDC_APPSET_RECV_COUNT_CAPTION, IDC_APPSET_RECV_DELAY_CAPTION})
+        LabelFit::growLeftToText(m_controls.control<QLabel>(id));
 
     connect(ok, &QPushButton::clicked, this, &DlgAppSetting::OnOK);
     connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,

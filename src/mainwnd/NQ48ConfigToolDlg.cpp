@@ -11,6 +11,7 @@
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
+#include "platform/LabelFit.h"
 #include "platform/MessageBoxService.h"
 #include "platform/NativeWindow.h"
 #include "platform/UiFonts.h"
@@ -147,13 +148,13 @@ void NQ48ConfigToolDlg::setupSystemMenu()
 
     // The window manager's own menu cannot take entries here; the same menu opens by
     // keyboard as the system menu does.
-    auto *openMenu = new QAction(this);
-    openMenu->setShortcuts(
+    m_openMenuAction = new QAction(this);
+    m_openMenuAction->setShortcuts(
         {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
-    openMenu->setShortcutContext(Qt::WindowShortcut);
-    connect(openMenu, &QAction::triggered, this,
+    m_openMenuAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_openMenuAction, &QAction::triggered, this,
             [this] { OpenSystemMenu(mapToGlobal(QPoint(0, 0))); });
-    addAction(openMenu);
+    addAction(m_openMenuAction);
 }
 
 void NQ48ConfigToolDlg::setupFonts()
@@ -170,6 +171,8 @@ void NQ48ConfigToolDlg::setupFonts()
         UiFonts::derive(dialogFont, QStringLiteral("Consolas"), 10, 600, true));
     m_versionDisplay->setTextColor(kVersionColor);
     m_versionDisplay->setTransparent(true);
+
+    LabelFit::growLeftToText(m_versionLabel);
 }
 
 void NQ48ConfigToolDlg::setupList()
@@ -419,9 +422,11 @@ void NQ48ConfigToolDlg::showEvent(QShowEvent *event)
                                                   {0, {}},
                                                   {IDM_TOOL_SETTINGS, m_toolSettingsAction->text()},
                                                   {0, {}}});
-        if (m_bNativeSystemMenu)
+        if (m_bNativeSystemMenu) {
             NativeWindow::enableSystemMenuEntry(this, IDM_FACTORY_RESET,
                                                 m_factoryResetAction->isEnabled());
+            m_openMenuAction->setEnabled(false);
+        }
     }
 }
 

@@ -141,6 +141,7 @@ private:
     QMenu *m_systemMenu = nullptr;
     QAction *m_factoryResetAction = nullptr;
     QAction *m_toolSettingsAction = nullptr;
+    QAction *m_openMenuAction = nullptr; // keyboard access where the native menu is missing
     bool m_bNativeSystemMenu = false;
     QBasicTimer m_reselectTimer;
     QBasicTimer m_menuTimer; // a right click opens the menu only when no double-click follows

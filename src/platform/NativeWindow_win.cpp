@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include <windows.h>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "res/AppSettingTemplate.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -424,6 +425,22 @@ private slots:
         const qint64 elapsed = timer.elapsed();
         DlgAppSetting::setRescanPause([this](int msec) { m_pauses.append(msec); });
         QVERIFY2(elapsed >= 1000 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    }
+
+    void screenshot()
+    {
+        SettingKey::ALL_HOST_SCAN.write(0);
+        SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("eth0"));
+        SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
+        SettingKey::HOST_DESC.writeText(QStringLiteral("Intel Ethernet"));
+        toolSettings().APP_SETTING_OPTION1 = 1;
+        DlgAppSetting dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString folder = qEnvironmentVariable("NQ48_BINARY_DIR", QDir::tempPath()) +
+                               QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(dialog.grab().save(folder + QStringLiteral("/appsetting.png")));
     }
 
 private:

@@ -41,7 +41,7 @@ DeviceEntry fixtureEntry(int number, quint8 major, quint8 minor)
     put(B::tag, "IAMI");
     put(B::macAddress, mac);
     put(B::operationMode, QByteArray::fromHex("02"));
-    put(B::ipAddress, QByteArray::fromHex("c0a80100") + char(10 + number));
+    put(B::ipAddress, QByteArray::fromHex("c0a801") + char(10 + number));
     put(B::subnetMask, QByteArray::fromHex("ffffff00"));
     put(B::defaultGateway, QByteArray::fromHex("c0a80101"));
     put(B::localPort, QByteArray::fromHex("2711"));
