@@ -29,8 +29,7 @@ public:
     explicit DlgProcess(QWidget *parent = nullptr);
     ~DlgProcess() override;
 
-    // Parameters, set before the dialog is shown. Which operation reads which is told
-    // with the worker procedures (runner/OperationWorkers.h).
+    // Parameters, set before the dialog is shown; each notes the operations that use it.
     int m_nOperation = 0;                    // OP_SEARCH ... OP_FACTORY_RESET
     QString m_strTitle;                      // shown large, followed by the dots
     QString m_strMessage;                    // shown below
@@ -45,11 +44,12 @@ public:
     // The worker's result code; 0 until it reports.
     int m_nResult = 0;
 
-    // The strip at the bottom that keeps the normal mouse handling (the close button
-    // lives there); a press anywhere above it drags the window.
+    // A press on the dialog (or on a text, which lets the mouse through) drags the
+    // window, except in this strip at the bottom, which keeps the normal handling.
     static constexpr int BottomStripPixels = 25;
     bool isDragArea(const QPoint &pos) const;
 
+    // The record handed to the worker; read it only while no worker runs.
     const ProcessRequest &request() const { return m_request; }
 
 public slots:

@@ -228,8 +228,18 @@ private slots:
         }
     }
 
-    void pinMonitorShowsReportsUntilItsButton()
+    void pinMonitorShowsReportsUntilStopped_data()
     {
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<int>("result");
+        QTest::newRow("close button") << true << int(RESULT_OK);
+        QTest::newRow("escape") << false << int(RESULT_FAILED);
+    }
+
+    void pinMonitorShowsReportsUntilStopped()
+    {
+        QFETCH(bool, byButton);
+        QFETCH(int, result);
         SimProcess sim;
         QVERIFY2(sim.start({firstUnit(QStringLiteral("pins=100"))}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
@@ -241,16 +251,19 @@ private slots:
         bool reported = false;
         QString cts;
         QString time;
-        QElapsedTimer sinceClick;
+        QElapsedTimer sinceStop;
         const int returned = execWith(dialog, [&] {
             reported =
                 QTest::qWaitFor([&] { return !textOf(&dialog, IDC_PIN_TIME).isEmpty(); }, 5000);
             cts = textOf(&dialog, IDC_PIN_CTS);
             time = textOf(&dialog, IDC_PIN_TIME);
-            sinceClick.start();
-            QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDOK), Qt::LeftButton);
+            sinceStop.start();
+            if (byButton)
+                QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDOK), Qt::LeftButton);
+            else
+                QTest::keyClick(&dialog, Qt::Key_Escape);
         });
-        const qint64 closeMs = sinceClick.elapsed();
+        const qint64 stopMs = sinceStop.elapsed();
         QVERIFY(reported);
         QVERIFY2(cts == QLatin1String(" CTS: 0") || cts == QLatin1String(" CTS: 1"),
                  qPrintable(cts));
@@ -259,9 +272,39 @@ private slots:
                      .hasMatch(),
                  qPrintable(time));
         QCOMPARE(returned, int(IDOK));
-        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(dialog.m_nResult, result);
         // Up to the monitor's one-second wait, then the worker's 500 ms.
-        QVERIFY2(closeMs >= 500 && closeMs < 2500, qPrintable(QString::number(closeMs)));
+        QVERIFY2(stopMs >= 500 && stopMs < 2500, qPrintable(QString::number(stopMs)));
+    }
+
+    void escapeStopsTheFirmwareBeforeTheNextChunk()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
+        QVERIFY(searchFirst(1));
+
+        const QByteArray image(5 * 5120, '\x5a');
+        DlgProcess dialog;
+        dialog.m_nOperation = OP_FIRMWARE;
+        dialog.m_strTitle = QStringLiteral("ファームの書き込み中");
+        dialog.m_pDevice = &DeviceTable[0];
+        dialog.m_pFirmwareData = reinterpret_cast<const quint8 *>(image.constData());
+        dialog.m_nFirmwareSize = qint32(image.size());
+        QString percentAtEscape;
+        const int returned = execWith(dialog, [&] {
+            (void)QTest::qWaitFor(
+                [&] { return textOf(&dialog, IDC_FIRMWARE_PERCENT) == QLatin1String("20.0 %"); },
+                10000);
+            percentAtEscape = textOf(&dialog, IDC_FIRMWARE_PERCENT);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(percentAtEscape, QStringLiteral("20.0 %"));
+        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
+        // At most the chunk already under way went out after the stop.
+        const QString shown = textOf(&dialog, IDC_FIRMWARE_PERCENT);
+        QVERIFY2(shown == QLatin1String("20.0 %") || shown == QLatin1String("40.0 %"),
+                 qPrintable(shown));
     }
 
     void writeThenResetTheFoundUnit()
