@@ -4,10 +4,7 @@
 #include "app/ToolSettings.h"
 #include "controls/CStaticEx.h"
 #include "dialogs/DlgAppSetting.h"
-#if __has_include("dialogs/DlgNoticeOldFw.h")
 #include "dialogs/DlgNoticeOldFw.h"
-#define NQ48_HAS_NOTICE 1
-#endif
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
@@ -47,11 +44,9 @@ void runOldFirmwareNotice(QWidget *parent, int index)
         oldFirmwareNotice(parent, index);
         return;
     }
-#ifdef NQ48_HAS_NOTICE
     DlgNoticeOldFw notice(parent);
     notice.setDeviceIndex(index);
     notice.exec();
-#endif
 }
 
 bool isOldFirmware(const DeviceEntry &entry)
@@ -119,8 +114,8 @@ NQ48ConfigToolDlg::NQ48ConfigToolDlg(NQ48ConfigToolApp &app, QWidget *parent)
     connect(m_controls.control<QPushButton>(IDC_PIN_MONITOR), &QPushButton::clicked, this,
             [this] { OnPinMonitor(); });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this](const QItemSelection &selected, const QItemSelection &) {
-                OnSelectionChanged(selected);
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                OnSelectionChanged(selected, deselected);
             });
 }
 
@@ -316,14 +311,20 @@ bool NQ48ConfigToolDlg::IsDeviceModified(int index)
     return modified;
 }
 
-void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected)
+void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
+                                           const QItemSelection &deselected)
 {
     const QModelIndexList indexes = selected.indexes();
     if (indexes.isEmpty())
         return; // a row lost its selection: the shown device stays
     const int row = indexes.first().row();
-    if (row > DeviceTableSize || !isDeviceIndex(row))
+    if (row > DeviceTableSize || !isDeviceIndex(row)) {
+        // A row without a device behind it cannot be selected.
+        const QSignalBlocker blocker(m_list->selectionModel());
+        m_list->selectionModel()->select(selected, QItemSelectionModel::Deselect);
+        m_list->selectionModel()->select(deselected, QItemSelectionModel::Select);
         return;
+    }
     OnDeviceSelected(row);
 }
 

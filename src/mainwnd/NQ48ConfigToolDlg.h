@@ -111,7 +111,7 @@ private:
     void OnOK();
     // False when the user keeps the window open.
     bool ConfirmClose();
-    void OnSelectionChanged(const QItemSelection &selected);
+    void OnSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
     void OnDeviceSelected(int index);
     void OnSysCommand(int id);
     void SetCursorMode(quint32 mode);

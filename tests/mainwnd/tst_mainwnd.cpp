@@ -2,6 +2,7 @@
 #include "app/NQ48ConfigToolApp.h"
 #include "app/ToolSettings.h"
 #include "controls/CStaticEx.h"
+#include "dialogs/DlgNoticeOldFw.h"
 #include "mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DlgNetwork.h"
 #include "platform/MessageBoxService.h"
@@ -392,6 +393,46 @@ private slots:
         QCOMPARE(window.systemMenu()->actions().at(0)->isEnabled(), !old);
     }
 
+    void oldFirmwareOpensTheNotice()
+    {
+        NQ48ConfigToolDlg::setOldFirmwareNotice(nullptr);
+        DlgNoticeOldFw::setSilenced(false);
+        fillTable(2, 1, 20);
+        MainWindow window(m_app);
+        window.show();
+        QString opened;
+        QTimer::singleShot(0, this, [&opened] {
+            if (auto *dialog = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->close();
+            }
+        });
+        listDevices(window);
+        NQ48ConfigToolDlg::setOldFirmwareNotice(
+            [this](QWidget *, int index) { m_notices.append(index); });
+        QCOMPARE(opened, QStringLiteral("DlgNoticeOldFw"));
+        QCOMPARE(window.m_nSelected, 0);
+    }
+
+    void startupRunsTheMainWindow()
+    {
+        NQ48ConfigToolApp app;
+        app.setInstanceName(QStringLiteral("tst_mainwnd"));
+        app.setSocketStartup([] { return true; });
+        QString title;
+        QString className;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *window = QApplication::activeModalWidget()) {
+                title = window->windowTitle();
+                className = QString::fromLatin1(window->metaObject()->className());
+                window->close();
+            }
+        });
+        QCOMPARE(app.InitInstance(), 0);
+        QCOMPARE(className, QStringLiteral("NQ48ConfigToolDlg"));
+        QVERIFY(title.startsWith(QStringLiteral("Pluvo NQ48 Configuration Tool  Ver ")));
+    }
+
     void statesSetTheControls()
     {
         MainWindow window(m_app);
@@ -426,6 +467,7 @@ private slots:
         DeviceCount = 2; // the list still shows a third row
         window.SelectRow(2);
         QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(selectedRow(window), 0);
     }
 
     void systemMenuEntries()
