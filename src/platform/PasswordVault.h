@@ -5,8 +5,9 @@
 // Secrets kept for the current user by the platform's credential store, never in the
 // settings store. Calls block until the store answered (or gave up).
 //
-// The tool uses defaultVault(); tests install a fake with setDefault() so that no test
-// touches the user's real keychain.
+// The tool uses defaultVault(): the platform's credential store, or a vault in memory
+// while the settings store is redirected to a file (tests), so that no test touches the
+// user's real keychain. Tests that need failures install a fake with setDefault().
 class PasswordVault
 {
 public:
@@ -29,8 +30,9 @@ public:
     // Removing an absent entry is Ok.
     virtual Status remove(const QString &key) = 0;
 
-    // The credential store of the platform, unless a test installed another vault.
+    // The installed vault; else the in-memory one while the settings store is
+    // redirected; else the platform's credential store.
     static PasswordVault &defaultVault();
-    // Not owned; null goes back to the platform's store.
+    // Not owned; null removes it again.
     static void setDefault(PasswordVault *vault);
 };

@@ -8,6 +8,7 @@
 #include "platform/DialogBuilder.h"
 #include "platform/MessageBoxService.h"
 #include "platform/PasswordVault.h"
+#include "platform/PasswordVaultMemory.h"
 #include "res/PasswordTemplate.h"
 #include "res/StringTable.h"
 
@@ -107,6 +108,7 @@ private slots:
     void withoutAVaultNothingIsRememberedInClear();
     void unreadableVaultOpensEmpty();
     void cancelAndEscapeStoreNothing();
+    void redirectedStoreGetsAVaultInMemory();
 
 private:
     FakeVault m_vault;
@@ -543,6 +545,31 @@ void TestDlgPassword::cancelAndEscapeStoreNothing()
     }
     QVERIFY(storeFileContents().trimmed().isEmpty());
     QVERIFY(m_vault.entries.isEmpty());
+}
+
+void TestDlgPassword::redirectedStoreGetsAVaultInMemory()
+{
+    PasswordVault::setDefault(nullptr);
+    PasswordVault &vault = PasswordVault::defaultVault();
+    QVERIFY(dynamic_cast<PasswordVaultMemory *>(&vault));
+    QCOMPARE(vault.read(QStringLiteral("k")).status, PasswordVault::Status::NotFound);
+    QCOMPARE(vault.write(QStringLiteral("k"), QStringLiteral("v")), PasswordVault::Status::Ok);
+    QCOMPARE(vault.read(QStringLiteral("k")).secret, QStringLiteral("v"));
+    QCOMPARE(vault.remove(QStringLiteral("k")), PasswordVault::Status::Ok);
+    QCOMPARE(vault.remove(QStringLiteral("k")), PasswordVault::Status::Ok);
+
+    // The dialog built without a vault uses it.
+    {
+        DlgPassword dialog;
+        runModal(dialog, [&dialog] {
+            ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->setText(QStringLiteral("mem"));
+            click(dialog, IDC_PWD_SAVE);
+            click(dialog, IDOK);
+        });
+    }
+    QCOMPARE(vault.read(kVaultKey).secret, QStringLiteral("mem"));
+    QCOMPARE(SettingKey::SavePassword.readText(), kMarker);
+    vault.remove(kVaultKey);
 }
 
 QTEST_MAIN(TestDlgPassword)
