@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QTest>
 #include <QThread>
 
 void RecordingTiming::sleep(int msec)
@@ -159,8 +160,15 @@ bool removePcAddress(const QString &dotted)
                          NetLab::pcInterface()});
 }
 
+// The simulator logs a request just after answering it: give the line time to land.
+void settleLog()
+{
+    QTest::qWait(40);
+}
+
 QStringList loggedSenders(const SimProcess &sim, const QString &tag)
 {
+    settleLog();
     QStringList result;
     for (const QJsonObject &line : sim.logLines(tag))
         result << line.value(QStringLiteral("from")).toString().section(QLatin1Char(':'), 0, 0);
@@ -169,6 +177,7 @@ QStringList loggedSenders(const SimProcess &sim, const QString &tag)
 
 QStringList loggedDestinations(const SimProcess &sim, const QString &tag)
 {
+    settleLog();
     QStringList result;
     for (const QJsonObject &line : sim.logLines(tag))
         result << line.value(QStringLiteral("to")).toString();

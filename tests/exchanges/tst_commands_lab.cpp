@@ -176,6 +176,7 @@ private slots:
 
         QCOMPARE(WriteConfig_NQ48(entry), int(RESULT_OK));
         // Only the 187 bytes of the block go out, whatever the stored copy holds after them.
+        QVERIFY(m_sim.waitForLog(QStringLiteral("SETS"), 1));
         const QList<QJsonObject> sets = m_sim.logLines(QStringLiteral("SETS"));
         QCOMPARE(sets.size(), 1);
         QCOMPARE(SimProcess::bytesOf(sets.first()).size(), 187);
@@ -198,7 +199,7 @@ private slots:
         m_timing.onSleep = [](int) { AbortFlag = 1; };
         QCOMPARE(WriteConfig_NQ48(entry), int(RESULT_ABORTED));
         QVERIFY(sameEntry(entry, before));
-        QCOMPARE(m_sim.logLines(QStringLiteral("SETS")).size(), 1);
+        QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")), QStringList{UnitAddress});
     }
 
     void factoryReset_data()

@@ -126,6 +126,11 @@ private slots:
         const DeviceEntry before = entry;
         const QByteArray bytes = image(length);
         MessageSink sink;
+        // The pause after the announcement lets the unit take it before the stream.
+        m_timing.onSleep = [this](int msec) {
+            if (msec == 300 && m_timing.count(300) == 1)
+                m_sim.waitForLog(QStringLiteral("FIRM"), 1);
+        };
 
         QCOMPARE(UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(bytes.data()),
                                      length),
