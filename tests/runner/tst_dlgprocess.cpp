@@ -161,7 +161,6 @@ const std::array<quint8, 6> Mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<int>)
 
 // The progress dialog with fake exchanges: what it hands the worker, what it shows of
 // the posted messages, and when it closes.
