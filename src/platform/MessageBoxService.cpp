@@ -48,6 +48,8 @@ QMessageBox::StandardButton MessageBoxService::show(QWidget *parent, const Reque
                                                               : firstButton(request.buttons);
     }
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+    // Texts may carry adapter descriptions or file names: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
