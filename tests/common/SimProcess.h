@@ -23,7 +23,8 @@ public:
     // already there counts as success.
     static bool addDeviceAddress(const QString &address);
 
-    // Starts the simulator with one --device per spec and an empty log, and waits
+    // Starts the simulator with one --device for each entry of deviceSpecs and an
+    // empty log, and waits
     // for READY. The extra arguments go first (for example --state FILE). False,
     // with errorText(), when it does not come up in time.
     bool start(const QStringList &deviceSpecs, const QStringList &extraArguments = {},
