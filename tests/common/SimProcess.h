@@ -24,9 +24,8 @@ public:
     static bool addDeviceAddress(const QString &address);
 
     // Starts the simulator with one --device for each entry of deviceSpecs and an
-    // empty log, and waits
-    // for READY. The extra arguments go first (for example --state FILE). False,
-    // with errorText(), when it does not come up in time.
+    // empty log, and waits for READY. The extra arguments go first (for example
+    // --state FILE). False, with errorText(), when it does not come up in time.
     bool start(const QStringList &deviceSpecs, const QStringList &extraArguments = {},
                int timeoutMs = 10000);
     // SIGTERM, then a kill if it does not end within a few seconds. True when it
