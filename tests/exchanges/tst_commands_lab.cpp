@@ -296,17 +296,26 @@ private slots:
     }
 
     // The real pauses: two silent cycles of polls.
-    void factoryResetRealTiming()
+    void realTiming_data()
     {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("configuration write") << true;
+        QTest::newRow("factory reset") << false;
+    }
+    void realTiming()
+    {
+        QFETCH(bool, write);
         setExchangeTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("silent"))}));
         toolSettings().MaxSendCmdLoopCount = 2;
         toolSettings().ALL_HOST_SCAN = 0;
+        DeviceEntry entry = unitEntry();
         ProcessRequest request;
         request.macAddress = UnitMac;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(FactoryReset_NQ48(nullptr, request), int(RESULT_NO_REPLY));
+        QCOMPARE(write ? WriteConfig_NQ48(entry) : FactoryReset_NQ48(&entry, request),
+                 int(RESULT_NO_REPLY));
         const qint64 elapsed = timer.elapsed();
         const int planned = 2 * ((Polls - 1) * Delay + 100);
         QVERIFY2(elapsed >= planned && elapsed < planned + 400,
