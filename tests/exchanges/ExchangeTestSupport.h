@@ -98,7 +98,7 @@ DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType = 2);
 
 // Lab helpers (nq48-netns-run --lab with the simulator).
 
-// The simulator's SPEC of one unit: "mac=..,ip=.." and any switches.
+// The simulator's --device argument for one unit: "mac=..,ip=.." and any switches.
 QString deviceSpec(const Mac &mac, const QString &ip, const QString &switches = QString());
 // An extra /24 address on the PC side of the lab, and taking it away again.
 bool addPcAddress(const QString &dotted);
