@@ -546,10 +546,3 @@ void NQ48ConfigToolDlg::contextMenuEvent(QContextMenuEvent *event)
         OpenSystemMenu(event->globalPos());
     }
 }
-
-// The commands arrive with their own files.
-void NQ48ConfigToolDlg::OnSearch() {}
-void NQ48ConfigToolDlg::OnWriteSettings() {}
-void NQ48ConfigToolDlg::OnFirmwareUpdate() {}
-void NQ48ConfigToolDlg::OnPinMonitor() {}
-void NQ48ConfigToolDlg::OnFactoryReset() {}

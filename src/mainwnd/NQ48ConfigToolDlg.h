@@ -89,6 +89,9 @@ public:
     bool m_bSearchLastMac = false;
     std::array<quint8, 6> m_lastMac{};
 
+    // The system's text for an error code, in a box of its own without owner.
+    static void ShowWin32Error(quint32 code);
+
 protected:
     // The commands behind the buttons and the system menu.
     virtual void OnSearch();
@@ -121,6 +124,11 @@ private:
     void setupList();
     void setupPages();
     void setupSystemMenu();
+    // Helpers of the commands, each command in a file of its own.
+    void ClearForSearch();
+    bool ChooseHostAddress(quint32 &hostAddress);
+    bool LoadFirmwareFile(const QString &path);
+    void FreeFirmwareImage();
 
     NQ48ConfigToolApp &m_app;
     DialogBuilder m_controls;

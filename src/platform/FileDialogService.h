@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The file-open dialog of the tool. Tests switch on scripted mode: nothing is shown,
+// the chosen path comes from a queue (an empty one cancels) and every request is
+// recorded.
+class FileDialogService
+{
+public:
+    struct Request
+    {
+        QString title;
+        QString directory;
+        QString fileName;      // pre-filled name, may be a pattern
+        QString filter;        // "description (pattern)"
+        QString defaultSuffix; // appended to a typed name without one
+    };
+
+    // The path of an existing file, or an empty text when the user cancelled.
+    static QString getOpenFileName(QWidget *parent, const Request &request);
+
+    // Test hooks.
+    static void setScripted(bool scripted);
+    static bool isScripted();
+    // Paths answered in order; with none queued the dialog is cancelled.
+    static void queueAnswer(const QString &path);
+    static QList<Request> takeShown();
+};

@@ -1,0 +1,19 @@
+#include "SystemError.h"
+
+#include <windows.h>
+
+QString SystemError::messageText(quint32 code)
+{
+    wchar_t buffer[MaxMessageLength + 1] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                        buffer, MaxMessageLength, nullptr);
+    if (length == 0)
+        return {};
+    return QString::fromWCharArray(buffer, int(length));
+}
+
+bool SystemError::isTimeout(quint32 code)
+{
+    return code == ERROR_SEM_TIMEOUT;
+}

@@ -1,0 +1,161 @@
+#include "CommandTestSupport.h"
+
+#include "controls/CMACAddrEdit.h"
+#include "platform/DialogBuilder.h"
+#include "protocol/SharedState.h"
+#include "res/PasswordTemplate.h"
+#include "runner/DlgProcess.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+namespace CommandTestSupport {
+
+using B = DeviceInfoBlock;
+
+DeviceEntry fixtureEntry(int number, quint8 major, quint8 minor)
+{
+    QByteArray bytes(B::Size, '\0');
+    auto put = [&bytes](B::Field field, const QByteArray &value) {
+        bytes.replace(field.offset, field.width, value);
+    };
+    put(B::tag, "IAMI");
+    put(B::macAddress, QByteArray::fromHex("00804C0000") + char(number));
+    put(B::operationMode, QByteArray::fromHex("02"));
+    put(B::ipAddress, QByteArray::fromHex("c0a801") + char(10 + number));
+    put(B::subnetMask, QByteArray::fromHex("ffffff00"));
+    put(B::defaultGateway, QByteArray::fromHex("c0a80101"));
+    put(B::localPort, QByteArray::fromHex("2711"));
+    put(B::serverIpAddress, QByteArray::fromHex("c0a80114"));
+    put(B::serverPort, QByteArray::fromHex("1388"));
+    put(B::baudRateCode, QByteArray::fromHex("f4"));
+    put(B::dataBits, QByteArray::fromHex("08"));
+    put(B::stopBits, QByteArray::fromHex("01"));
+    put(B::packetTime, QByteArray::fromHex("0064"));
+    put(B::disconnectTime, QByteArray::fromHex("012c"));
+    put(B::debugOff, QByteArray::fromHex("01"));
+    put(B::firmwareMajor, QByteArray(1, char(major)));
+    put(B::firmwareMinor, QByteArray(1, char(minor)));
+    put(B::domainName, QByteArray(32, ' '));
+    put(B::searchPassword, "find    ");
+    put(B::connectPassword, "        ");
+    put(B::keepAliveInterval, QByteArray::fromHex("003c"));
+
+    DeviceEntry entry;
+    entry.block = DeviceInfoBlock(bytes);
+    entry.state = DeviceEntry::StateAnswered;
+    entry.ipAddress = entry.block.addressValue(B::ipAddress);
+    entry.macAddress = entry.block.mac();
+    entry.firmwareMajor = major;
+    entry.firmwareMinor = minor;
+    return entry;
+}
+
+void fillTable(int count)
+{
+    ReleaseDeviceTable();
+    for (int i = 0; i < count; ++i)
+        DeviceTable[size_t(i)] = fixtureEntry(i + 1);
+    DeviceCount = count;
+}
+
+QString macText(const std::array<quint8, 6> &mac)
+{
+    QStringList parts;
+    for (quint8 byte : mac)
+        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(':'));
+}
+
+ModalDriver::ModalDriver(QObject *parent) : QObject(parent)
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
+    m_timer.start();
+}
+
+void ModalDriver::poll()
+{
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog->property("driven").toBool())
+        return;
+    dialog->setProperty("driven", true);
+    seen << dialog->objectName();
+    if (auto *process = qobject_cast<DlgProcess *>(dialog)) {
+        ProcessRun run;
+        run.operation = process->m_nOperation;
+        run.title = process->m_strTitle;
+        run.message = process->m_strMessage;
+        run.password = process->m_strPassword;
+        run.device = process->m_pDevice;
+        run.mac = process->m_macAddress;
+        run.oneDevice = process->m_bOneDevice;
+        run.broadcast = process->m_bBroadcast;
+        if (process->m_pFirmwareData && process->m_nFirmwareSize > 0)
+            run.firmware = QByteArray(reinterpret_cast<const char *>(process->m_pFirmwareData),
+                                      process->m_nFirmwareSize);
+        runs << run;
+    }
+    if (const Action action = m_actions.value(dialog->objectName()))
+        action(dialog);
+}
+
+FakeExchanges::FakeExchanges()
+{
+    m_exchanges.scan = [this](ProcessRequest &request) {
+        const int code = finish();
+        const int count = found;
+        for (int i = 0; i < count; ++i)
+            DeviceTable[size_t(i)] = fixtureEntry(i + 1);
+        request.foundCount = count;
+        return code;
+    };
+    m_exchanges.writeConfig = [this](DeviceEntry &) { return finish(); };
+    m_exchanges.updateFirmware = [this](DeviceEntry &, QObject *, const quint8 *, qint32) {
+        return finish();
+    };
+    m_exchanges.monitorPins = [this](DeviceEntry &, QObject *) { return finish(); };
+    m_exchanges.factoryReset = [this](DeviceEntry *, ProcessRequest &) { return finish(); };
+    setOperationExchanges(&m_exchanges);
+    setExchangeTiming(&m_timing);
+}
+
+FakeExchanges::~FakeExchanges()
+{
+    setOperationExchanges(nullptr);
+    setExchangeTiming(nullptr);
+}
+
+int FakeExchanges::finish()
+{
+    ++calls;
+    QElapsedTimer clock;
+    clock.start();
+    while (AbortFlag == 0 && clock.elapsed() < 10000 && !(m_released && !waitForStop))
+        QThread::msleep(2);
+    m_released = false;
+    return result;
+}
+
+ModalDriver::Action answerPassword(const QString &password, bool oneDevice, bool macFilter,
+                                   const QString &mac)
+{
+    return [=](QDialog *dialog) {
+        DialogBuilder::find<QLineEdit>(dialog, IDC_PWD_EDIT)->setText(password);
+        auto *one = DialogBuilder::find<QCheckBox>(dialog, IDC_PWD_ONE_DEVICE);
+        if (one->isChecked() != oneDevice)
+            one->click();
+        auto *filter = DialogBuilder::find<QCheckBox>(dialog, IDC_PWD_MAC_FILTER);
+        if (filter->isChecked() != macFilter)
+            filter->click();
+        if (!mac.isEmpty())
+            DialogBuilder::find<CMACAddrEdit>(dialog, IDC_PWD_MAC)->setText(mac);
+        DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+    };
+}
+
+} // namespace CommandTestSupport

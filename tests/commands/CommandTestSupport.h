@@ -1,0 +1,100 @@
+#pragma once
+
+#include "protocol/DeviceTable.h"
+#include "protocol/ExchangeTiming.h"
+#include "protocol/ProcessRequest.h"
+#include "runner/OperationExchanges.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+namespace CommandTestSupport {
+
+// A device as a search leaves it in the table: MAC 00:80:4C:00:00:<number>.
+DeviceEntry fixtureEntry(int number, quint8 major = 1, quint8 minor = 30);
+void fillTable(int count);
+
+QString macText(const std::array<quint8, 6> &mac);
+
+// The parameters a command gave the progress dialog, taken while it was open.
+struct ProcessRun
+{
+    int operation = 0;
+    QString title;
+    QString message;
+    QByteArray password;
+    DeviceEntry *device = nullptr;
+    std::array<quint8, 6> mac{};
+    int oneDevice = 0;
+    int broadcast = 0;
+    QByteArray firmware; // the image handed over
+};
+
+// Acts on the modal dialogs that a command opens, each one once, by object name
+// ("DlgPassword", "DlgFactoryReset", "DlgProcess"). Progress dialogs are recorded.
+class ModalDriver : public QObject
+{
+public:
+    using Action = std::function<void(QDialog *)>;
+
+    explicit ModalDriver(QObject *parent = nullptr);
+    void on(const QString &objectName, Action action) { m_actions.insert(objectName, action); }
+    // Dialogs seen so far, by object name, in order.
+    QStringList seen;
+    QList<ProcessRun> runs;
+
+private:
+    void poll();
+
+    QTimer m_timer;
+    QHash<QString, Action> m_actions;
+};
+
+// Exchanges that wait until the test lets them go (or the operation is stopped) and
+// return the result set for their operation; the search puts `found` entries in the
+// table. Installed for the object's life, with the workers' pauses skipped.
+class FakeExchanges
+{
+public:
+    FakeExchanges();
+    ~FakeExchanges();
+    FakeExchanges(const FakeExchanges &) = delete;
+    FakeExchanges &operator=(const FakeExchanges &) = delete;
+
+    void release() { m_released = true; }
+
+    std::atomic<int> result{0};
+    std::atomic<int> found{0};
+    std::atomic<int> calls{0};
+    // Whether the exchange may finish without release() (pin monitor: only a stop ends it).
+    std::atomic<bool> waitForStop{false};
+
+private:
+    int finish();
+
+    class NoPauses : public ExchangeTiming
+    {
+    public:
+        void sleep(int) override {}
+        QTime localTime() override { return QTime(12, 0); }
+    };
+
+    std::atomic<bool> m_released{false};
+    OperationExchanges m_exchanges;
+    NoPauses m_timing;
+};
+
+// The password dialog answered with a password and the narrowing boxes.
+ModalDriver::Action answerPassword(const QString &password, bool oneDevice = false,
+                                   bool macFilter = false, const QString &mac = QString());
+
+} // namespace CommandTestSupport

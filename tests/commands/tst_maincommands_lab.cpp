@@ -1,0 +1,328 @@
+#include "CommandTestSupport.h"
+#include "NetLab.h"
+#include "SimProcess.h"
+#include "TestSupport.h"
+
+#include "app/NQ48ConfigToolApp.h"
+#include "app/ToolSettings.h"
+#include "controls/CMACAddrEdit.h"
+#include "mainwnd/NQ48ConfigToolDlg.h"
+#include "pages/DlgNetwork.h"
+#include "platform/DialogBuilder.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PasswordVaultMemory.h"
+#include "platform/WaitService.h"
+#include "protocol/Operations.h"
+#include "protocol/SharedState.h"
+#include "res/FactoryResetTemplate.h"
+#include "res/MainWindowTemplate.h"
+#include "res/NetworkPageTemplate.h"
+#include "res/PasswordTemplate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace CommandTestSupport;
+using Box = MessageBoxService::Request;
+
+namespace {
+
+const QString FirstMac = QStringLiteral("02:48:00:00:00:01");
+const QString SecondMac = QStringLiteral("02:48:00:00:00:02");
+const QString SecondAddress = QStringLiteral("10.48.0.3");
+
+QStringList twoUnits(const QString &firstExtra = QString())
+{
+    QString first = QStringLiteral("mac=%1,ip=%2").arg(FirstMac, NetLab::deviceAddressText());
+    if (!firstExtra.isEmpty())
+        first += QLatin1Char(',') + firstExtra;
+    return {first, QStringLiteral("mac=%1,ip=%2,fw=1.30").arg(SecondMac, SecondAddress)};
+}
+
+QTableWidget *deviceList(const NQ48ConfigToolDlg &window)
+{
+    return qobject_cast<QTableWidget *>(window.control(IDC_DEVICE_LIST));
+}
+
+QLineEdit *portField(const NQ48ConfigToolDlg &window)
+{
+    return qobject_cast<QLineEdit *>(window.networkPage()->controlWidget(IDC_NET_LOCAL_PORT));
+}
+
+void click(const NQ48ConfigToolDlg &window, int id)
+{
+    qobject_cast<QPushButton *>(window.control(id))->click();
+}
+
+QString screenshotFolder()
+{
+    return qEnvironmentVariable("NQ48_BINARY_DIR", QDir::tempPath()) +
+           QStringLiteral("/screenshots");
+}
+
+} // namespace
+
+// The commands running the real exchanges, with their real pauses and small tool
+// settings, against nq48-sim in the lab's device namespace.
+class TestCommandsLab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!NetLab::available())
+            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+        QVERIFY(SimProcess::addDeviceAddress(SecondAddress));
+        MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+        m_app.m_strAppTitle = MessageBoxService::appTitle();
+        m_app.m_strWindowTitle = m_app.m_strAppTitle + QStringLiteral("  Ver 1.0.0");
+        NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
+        PasswordVault::setDefault(&m_vault);
+    }
+    void cleanupTestCase() { PasswordVault::setDefault(nullptr); }
+
+    void init()
+    {
+        TestSupport::clearSettings();
+        // Small tool settings keep every exchange short.
+        SettingKey::MaxSendCmdLoopCount.write(2);
+        SettingKey::MaxRecvLoopCount.write(10);
+        SettingKey::RecvDelay_msec.write(20);
+        loadToolSettings();
+        MessageBoxService::setScripted(true);
+        FileDialogService::setScripted(true);
+        WaitService::setRecording(true);
+        ReleaseDeviceTable();
+        SelectedHostIp = 0;
+    }
+    void cleanup() { ReleaseDeviceTable(); }
+
+    void searchListsTheUnits()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        click(window, IDC_SEARCH);
+
+        QCOMPARE(DeviceCount, 2);
+        auto *list = deviceList(window);
+        QCOMPARE(list->rowCount(), 2);
+        QStringList macs{list->item(0, 1)->text(), list->item(1, 1)->text()};
+        macs.sort();
+        QCOMPARE(macs, (QStringList{FirstMac, SecondMac}));
+        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(list->selectionModel()->selectedRows().first().row(), 0);
+        QVERIFY(MessageBoxService::takeShown().isEmpty());
+        QCOMPARE(SimProcess::bytesOf(sim.logLines(QStringLiteral("FOND")).value(0)),
+                 QByteArray("FOND        "));
+        QCOMPARE(window.m_strLastPassword, QByteArray("        "));
+    }
+
+    void searchWithoutUnitsFindsNothing()
+    {
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
+        click(window, IDC_SEARCH);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("デバイスは見つかりません。"));
+        QVERIFY(!deviceList(window)->isEnabled());
+    }
+
+    // The unit goes away after the search: the write finds no answer, the pages keep
+    // the edit.
+    void writeWithoutAnswer()
+    {
+        auto sim = std::make_unique<SimProcess>();
+        QVERIFY2(sim->start(twoUnits()), qPrintable(sim->errorText()));
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        click(window, IDC_SEARCH);
+        QCOMPARE(DeviceCount, 2);
+        QVERIFY(sim->stop());
+        sim.reset();
+
+        portField(window)->setText(QStringLiteral("4001"));
+        click(window, IDC_WRITE_SETTINGS);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("デバイスからの応答が確認できません。"));
+        QCOMPARE(WaitService::takeHolds(), QList<int>{1000});
+        QCOMPARE(portField(window)->text(), QStringLiteral("4001"));
+    }
+
+    // A 5-byte file sends a 1-byte image; the search that follows reuses the password.
+    void firmwareThenSearchAgain()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        click(window, IDC_SEARCH);
+        QCOMPARE(DeviceCount, 2);
+        const QString updated = macText(DeviceTable[0].macAddress);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("nq48_tiny.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("NQ48\x5a");
+        file.close();
+        FileDialogService::queueAnswer(path);
+        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        click(window, IDC_FIRMWARE_UPDATE);
+
+        QCOMPARE(driver.seen,
+                 (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
+                              QStringLiteral("DlgProcess"), QStringLiteral("DlgProcess")}));
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("ファームのアップデートが完了しました。"));
+        QCOMPARE(macText(window.m_lastMac), updated);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const QJsonObject &line : sim.logLines())
+                    if (line.value(QStringLiteral("proto")).toString() == QLatin1String("tcp"))
+                        return true;
+                return false;
+            },
+            5000));
+        for (const QJsonObject &line : sim.logLines()) {
+            if (line.value(QStringLiteral("proto")).toString() == QLatin1String("tcp"))
+                QCOMPARE(line.value(QStringLiteral("image")).toInt(), 1);
+        }
+        QCOMPARE(sim.logLines(QStringLiteral("FOND")).size(), 4); // two searches, two cycles
+        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(deviceList(window)->rowCount(), 2);
+    }
+
+    void factoryResetByBroadcast()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
+            DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(SecondMac);
+            DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+        });
+        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        window.systemMenu()->actions().at(0)->trigger();
+
+        QCOMPARE(driver.runs.size(), 1);
+        QCOMPARE(driver.runs[0].broadcast, 1);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("初期化（ファクトリーリセット）を行いました。\n"
+                                               "［NQ48の検索］を行ってください。"));
+        QCOMPARE(WaitService::takeHolds(), QList<int>{5000});
+        QVERIFY(!sim.logLines(QStringLiteral("REST")).isEmpty());
+    }
+
+    void pinMonitor_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("閉じる") << true;
+        QTest::newRow("escape") << false;
+    }
+    void pinMonitor()
+    {
+        QFETCH(bool, byButton);
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits(QStringLiteral("pins=100"))), qPrintable(sim.errorText()));
+        SettingKey::PinMonitor.write(1);
+        SettingKey::OneDevice.write(1);
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString(), true, true, FirstMac));
+        click(window, IDC_SEARCH);
+        QCOMPARE(DeviceCount, 1);
+        driver.on(QStringLiteral("DlgProcess"), [byButton](QDialog *dialog) {
+            if (dialog->property("stopped").toBool())
+                return;
+            QTimer::singleShot(600, dialog, [dialog, byButton] {
+                if (byButton)
+                    DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        });
+        click(window, IDC_PIN_MONITOR);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), byButton ? 0 : 1);
+        if (!byButton)
+            QCOMPARE(shown[0].text, QStringLiteral("Error occurred!"));
+        QCOMPARE(WaitService::takeHolds(), QList<int>{byButton ? 500 : 1000});
+    }
+
+    // The whole tool, started as the program starts it: search, select, edit, write,
+    // and the device receives the edited block.
+    void wholeToolWritesTheEditedSettings()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
+        NQ48ConfigToolApp app;
+        app.setInstanceName(QStringLiteral("tst_maincommands_lab"));
+        app.setSocketStartup([] { return true; });
+        NQ48ConfigToolDlg *window = nullptr;
+        app.setMainWindowFactory([&window](NQ48ConfigToolApp &owner) {
+            auto dialog = std::make_unique<NQ48ConfigToolDlg>(owner);
+            window = dialog.get();
+            return std::unique_ptr<QDialog>(std::move(dialog));
+        });
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        QByteArray written;
+        bool finished = false;
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            click(*window, IDC_SEARCH);
+            QCOMPARE(deviceList(*window)->rowCount(), 2);
+            QVERIFY(window->grab().save(screenshotFolder() +
+                                        QStringLiteral("/mainwnd-after-search.png")));
+            window->SelectRow(1);
+            QCOMPARE(window->m_nSelected, 1);
+            portField(*window)->setText(QStringLiteral("4001"));
+            click(*window, IDC_WRITE_SETTINGS);
+            const QList<QJsonObject> sets = sim.logLines(QStringLiteral("SETS"));
+            QVERIFY(!sets.isEmpty());
+            written = SimProcess::bytesOf(sets.last());
+            QCOMPARE(MessageBoxService::takeShown().value(0).text,
+                     QStringLiteral("設定情報を NQ48に書き込みました。"));
+            QCOMPARE(portField(*window)->text(), QStringLiteral("4001"));
+            finished = true;
+            window->close();
+        });
+        QVERIFY(QDir().mkpath(screenshotFolder()));
+        QCOMPARE(app.InitInstance(), 0);
+        QVERIFY(finished);
+        QVERIFY(written.startsWith("SETS"));
+        QCOMPARE(written.mid(DeviceInfoBlock::localPort.offset, 2), QByteArray::fromHex("0fa1"));
+        QCOMPARE(macText(DeviceInfoBlock(written).mac()), SecondMac);
+    }
+
+private:
+    NQ48ConfigToolApp m_app;
+    PasswordVaultMemory m_vault;
+};
+
+QTEST_MAIN(TestCommandsLab)
+#include "tst_maincommands_lab.moc"
