@@ -21,6 +21,7 @@
 #include "res/NetworkPageTemplate.h"
 #include "res/PasswordTemplate.h"
 #include "res/SerialPageTemplate.h"
+#include "runner/DlgProcess.h"
 
 #include <QAction>
 #include <QFile>
@@ -344,7 +345,13 @@ private slots:
         window.SelectRow(0);
         const QByteArray before = DeviceTable[0].block.bytes();
         portField(window)->setText(QStringLiteral("81"));
-        qobject_cast<QLineEdit *>(window.serialPage()->controlWidget(IDC_SER_TIME))->clear();
+        // Whichever of these the operation mode leaves enabled refuses.
+        qobject_cast<QLineEdit *>(window.serialPage()->controlWidget(IDC_SER_TIME))
+            ->setText(QStringLiteral("99999"));
+        qobject_cast<QLineEdit *>(window.serialPage()->controlWidget(IDC_SER_SIZE))
+            ->setText(QStringLiteral("999"));
+        qobject_cast<QLineEdit *>(window.serialPage()->controlWidget(IDC_SER_CHARACTER))
+            ->setText(QStringLiteral("ZZ"));
         clickButton(window, IDC_WRITE_SETTINGS);
 
         QCOMPARE(fake.calls.load(), 0);
@@ -500,8 +507,13 @@ private slots:
         SettingKey::OneDevice.write(oneDevice);
         NQ48ConfigToolDlg window(m_app);
         ModalDriver driver;
-        driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("secret")));
-        driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
+        driver.on(QStringLiteral("DlgPassword"),
+                  answerPassword(QStringLiteral("secret"), oneDevice == 1));
+        driver.on(QStringLiteral("DlgProcess"), [&fake, result](QDialog *dialog) {
+            const bool transfer = qobject_cast<DlgProcess *>(dialog)->m_nOperation == OP_FIRMWARE;
+            fake.result = transfer ? result : int(RESULT_OK);
+            fake.release();
+        });
         clickButton(window, IDC_SEARCH);
         window.SelectRow(1);
         MessageBoxService::takeShown();
@@ -514,7 +526,6 @@ private slots:
         file.close();
         FileDialogService::queueAnswer(path);
         MessageBoxService::queueAnswer(QMessageBox::Yes);
-        fake.result = result;
         clickButton(window, IDC_FIRMWARE_UPDATE);
 
         // The password dialog only for the first search: the second reuses the password.
