@@ -185,6 +185,31 @@ private slots:
         QCOMPARE(SettingKey::SearchMacAdrs.readText(), QStringLiteral("02480A0B0C0D"));
     }
 
+    // Only a password that found devices is reused, and only once per arming.
+    void reuseOfTheLastPassword()
+    {
+        FakeExchanges fake;
+        fake.found = 1;
+        NQ48ConfigToolDlg window(m_app);
+        window.m_bReusePassword = true; // armed without a password: the dialog asks
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw1")));
+        driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
+        clickButton(window, IDC_SEARCH);
+        QVERIFY(window.m_bReusePassword);
+        QCOMPARE(window.m_strLastPassword, QByteArray("pw1     "));
+
+        fake.found = 0;
+        clickButton(window, IDC_SEARCH);
+        QCOMPARE(driver.seen,
+                 (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
+                              QStringLiteral("DlgProcess")}));
+        QCOMPARE(driver.runs.at(1).password, QByteArray("pw1     "));
+        QVERIFY(!window.m_bReusePassword);
+        // Found nothing with the reused password: it stays for the next reuse.
+        QCOMPARE(window.m_strLastPassword, QByteArray("pw1     "));
+    }
+
     // The dialog starts with the selected device's MAC, else a stored 12-digit one.
     void passwordDialogMac_data()
     {
