@@ -24,7 +24,9 @@
 #include "runner/DlgProcess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +35,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace CommandTestSupport;
 using Box = MessageBoxService::Request;
@@ -585,6 +588,28 @@ private slots:
         QVERIFY(window.m_pFirmwareImage.isNull());
         QCOMPARE(window.m_nSelected, 0);
         QCOMPARE(deviceList(window)->rowCount(), 2);
+    }
+
+    // Outside scripted mode the file dialog shows what it was asked for.
+    void fileDialogShowsTheRequest()
+    {
+        FileDialogService::setScripted(false);
+        QString title;
+        QStringList filters;
+        QTimer::singleShot(50, this, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        const QString path = FileDialogService::getOpenFileName(
+            nullptr, {QStringLiteral("title"), QStringLiteral("."), QStringLiteral("nq48_*.bin"),
+                      QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
+        FileDialogService::setScripted(true);
+        QVERIFY(path.isEmpty());
+        QCOMPARE(title, QStringLiteral("title"));
+        QCOMPARE(filters, QStringList{QStringLiteral("NQ48 firm data file (nq48_*.bin)")});
     }
 
     void firmwareFileThatCannotBeOpened()
