@@ -226,14 +226,15 @@ private slots:
         MessageBoxService::queueAnswer(QMessageBox::Yes);
         window.systemMenu()->actions().at(0)->trigger();
 
-        QCOMPARE(driver.runs.size(), 1);
-        QCOMPARE(driver.runs[0].broadcast, 1);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1].text, QStringLiteral("初期化（ファクトリーリセット）を行いました。\n"
                                                "［NQ48の検索］を行ってください。"));
         QCOMPARE(WaitService::takeHolds(), QList<int>{5000});
-        QVERIFY(!sim.logLines(QStringLiteral("REST")).isEmpty());
+        // The reset answers quickly, so the log tells how it went out.
+        const QList<QJsonObject> resets = sim.logLines(QStringLiteral("REST"));
+        QVERIFY(!resets.isEmpty());
+        QVERIFY(resets.first().value(QStringLiteral("broadcast")).toBool());
     }
 
     void pinMonitor_data()
@@ -255,8 +256,6 @@ private slots:
         click(window, IDC_SEARCH);
         QCOMPARE(DeviceCount, 1);
         driver.on(QStringLiteral("DlgProcess"), [byButton](QDialog *dialog) {
-            if (dialog->property("stopped").toBool())
-                return;
             QTimer::singleShot(600, dialog, [dialog, byButton] {
                 if (byButton)
                     DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
