@@ -35,6 +35,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <QTimer>
 
 using namespace CommandTestSupport;
@@ -642,6 +646,27 @@ private slots:
                  QStringLiteral(" IDS_FILE_LOAD_ERROR  %1\n\n\n  (m_cause=5)").arg(folder.path()));
         QCOMPARE(fake.calls.load(), 0);
     }
+
+#ifdef Q_OS_UNIX
+    // A named pipe chosen as the file neither holds the command nor passes as firmware.
+    void firmwareFromANamedPipe()
+    {
+        FakeExchanges fake;
+        fillTable(1);
+        NQ48ConfigToolDlg window(m_app);
+        window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
+        window.SelectRow(0);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("nq48_pipe.bin"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        FileDialogService::queueAnswer(path);
+        clickButton(window, IDC_FIRMWARE_UPDATE);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kInvalidFirmware);
+        QCOMPARE(fake.calls.load(), 0);
+    }
+#endif
 
     // A file whose size does not fit the signed 32-bit count is refused before anything
     // is allocated or sent.

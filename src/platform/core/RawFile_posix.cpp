@@ -18,7 +18,8 @@ bool RawFile::open(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     int fd = -1;
     do {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking, so that a named pipe cannot hold the open; plain files read alike.
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         fail(quint32(errno));
