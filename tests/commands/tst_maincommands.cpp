@@ -354,17 +354,24 @@ private slots:
 
     // --- settings write -------------------------------------------------------------
 
-    void writeNeedsASelectedDevice()
+    void commandsNeedASelectedDevice_data()
     {
+        QTest::addColumn<int>("button");
+        QTest::newRow("settings write") << int(IDC_WRITE_SETTINGS);
+        QTest::newRow("firmware update") << int(IDC_FIRMWARE_UPDATE);
+    }
+    void commandsNeedASelectedDevice()
+    {
+        QFETCH(int, button);
         FakeExchanges fake;
         NQ48ConfigToolDlg window(m_app);
-        window.control(IDC_WRITE_SETTINGS)->setEnabled(true);
-        clickButton(window, IDC_WRITE_SETTINGS);
+        clickButton(window, button);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, kSelectDevice);
         QCOMPARE(shown[0].caption, kAppTitle);
         QCOMPARE(shown[0].icon, QMessageBox::Information);
+        QVERIFY(FileDialogService::takeShown().isEmpty());
         QCOMPARE(fake.calls.load(), 0);
     }
 
