@@ -101,7 +101,7 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
 }
 
 // Reads the whole file into m_pFirmwareImage. False, after the messages, when the
-// file cannot be opened or is too big to hold; a read error leaves the rest zero.
+// file cannot be opened, is too big to hold or cannot be read to its end.
 bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
 {
     FreeFirmwareImage();
@@ -147,9 +147,21 @@ bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
         return false;
     }
     m_nFirmwareFileSize = qint32(size);
-    if (file.read(m_pFirmwareImage.data(), size) < 0)
-        ShowWin32Error(file.errorCode());
+    const qint64 read = file.read(m_pFirmwareImage.data(), size);
     file.close();
+    if (read != size) {
+        // Sending what was read with zeros in place of the rest would write a corrupt
+        // image to the device.
+        if (read < 0)
+            ShowWin32Error(file.errorCode());
+        MessageBoxService::windowBox(
+            this,
+            StringTable::load(IDS_INVALID_FIRMWARE_FILE) +
+                QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"),
+            QMessageBox::Critical);
+        FreeFirmwareImage();
+        return false;
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -674,6 +675,32 @@ private slots:
         QCOMPARE(fake.calls.load(), 0);
     }
 #endif
+
+    // A file that reads shorter than its size (as /sys files do) never reaches the
+    // device with zeros in place of the missing bytes.
+    void firmwareFileReadShort()
+    {
+        const QString path = QStringLiteral("/sys/class/net/lo/address");
+        QFileInfo info(path);
+        if (!info.exists() || info.size() <= 18)
+            QSKIP("needs a sysfs file whose size exceeds its contents");
+        FakeExchanges fake;
+        fillTable(1);
+        NQ48ConfigToolDlg window(m_app);
+        window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
+        window.SelectRow(0);
+        FileDialogService::queueAnswer(path);
+        clickButton(window, IDC_FIRMWARE_UPDATE);
+
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text,
+                 kInvalidFirmware + QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"));
+        QCOMPARE(shown[0].icon, QMessageBox::Critical);
+        QCOMPARE(fake.calls.load(), 0);
+        QVERIFY(window.m_pFirmwareImage.isNull());
+        QCOMPARE(window.m_nFirmwareFileSize, 0);
+    }
 
     // A file whose size does not fit the signed 32-bit count is refused before anything
     // is allocated or sent.
