@@ -19,8 +19,6 @@
 
 namespace CommandTestSupport {
 
-// A device as a search leaves it in the table: MAC 00:80:4C:00:00:<number>.
-DeviceEntry fixtureEntry(int number, quint8 major = 1, quint8 minor = 30);
 void fillTable(int count);
 
 QString macText(const std::array<quint8, 6> &mac);

@@ -1,3 +1,4 @@
+#include "DeviceFixture.h"
 #include "TestSupport.h"
 #include "app/NQ48ConfigToolApp.h"
 #include "app/ToolSettings.h"
@@ -29,53 +30,11 @@
 
 namespace {
 
-using B = DeviceInfoBlock;
-
-// A device as a search leaves it in the table.
-DeviceEntry fixtureEntry(int number, quint8 major, quint8 minor)
-{
-    QByteArray bytes(B::Size, '\0');
-    auto put = [&bytes](B::Field field, const QByteArray &value) {
-        bytes.replace(field.offset, field.width, value);
-    };
-    const QByteArray mac = QByteArray::fromHex("00804C0000") + char(number);
-    put(B::tag, "IAMI");
-    put(B::macAddress, mac);
-    put(B::operationMode, QByteArray::fromHex("02"));
-    put(B::ipAddress, QByteArray::fromHex("c0a801") + char(10 + number));
-    put(B::subnetMask, QByteArray::fromHex("ffffff00"));
-    put(B::defaultGateway, QByteArray::fromHex("c0a80101"));
-    put(B::localPort, QByteArray::fromHex("2711"));
-    put(B::serverIpAddress, QByteArray::fromHex("c0a80114"));
-    put(B::serverPort, QByteArray::fromHex("1388"));
-    put(B::baudRateCode, QByteArray::fromHex("f4"));
-    put(B::dataBits, QByteArray::fromHex("08"));
-    put(B::stopBits, QByteArray::fromHex("01"));
-    put(B::packetTime, QByteArray::fromHex("0064"));
-    put(B::disconnectTime, QByteArray::fromHex("012c"));
-    put(B::debugOff, QByteArray::fromHex("01"));
-    put(B::firmwareMajor, QByteArray(1, char(major)));
-    put(B::firmwareMinor, QByteArray(1, char(minor)));
-    put(B::domainName, QByteArray(32, ' '));
-    put(B::searchPassword, "find    ");
-    put(B::connectPassword, "        ");
-    put(B::keepAliveInterval, QByteArray::fromHex("003c"));
-
-    DeviceEntry entry;
-    entry.block = DeviceInfoBlock(bytes);
-    entry.state = DeviceEntry::StateAnswered;
-    entry.ipAddress = entry.block.addressValue(B::ipAddress);
-    entry.macAddress = entry.block.mac();
-    entry.firmwareMajor = major;
-    entry.firmwareMinor = minor;
-    return entry;
-}
-
 void fillTable(int count, quint8 major = 1, quint8 minor = 30)
 {
     ReleaseDeviceTable();
     for (int i = 0; i < count; ++i)
-        DeviceTable[size_t(i)] = fixtureEntry(i + 1, major, minor);
+        DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1, major, minor);
     DeviceCount = count;
 }
 
@@ -382,7 +341,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, old);
         fillTable(2);
-        DeviceTable[1] = fixtureEntry(2, quint8(major), quint8(minor));
+        DeviceTable[1] = DeviceFixture::entry(2, quint8(major), quint8(minor));
         MainWindow window(m_app);
         listDevices(window);
         QVERIFY(window.isMenuEntryEnabled(IDM_FACTORY_RESET));
@@ -437,7 +396,7 @@ private slots:
     {
         MainWindow window(m_app);
         listDevices(window);
-        DeviceTable[0] = fixtureEntry(1, 1, 10);
+        DeviceTable[0] = DeviceFixture::entry(1, 1, 10);
         window.ShowDevice(DeviceTable[0]);
         QVERIFY(!window.isMenuEntryEnabled(IDM_FACTORY_RESET));
 
@@ -484,7 +443,7 @@ private slots:
 
         actions[0]->trigger();
         QCOMPARE(window.factoryResets, 1);
-        DeviceTable[0] = fixtureEntry(1, 1, 10);
+        DeviceTable[0] = DeviceFixture::entry(1, 1, 10);
         window.ShowDevice(DeviceTable[0]);
         actions[0]->trigger();
         QCOMPARE(window.factoryResets, 1);
