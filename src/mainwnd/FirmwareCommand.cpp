@@ -1,5 +1,6 @@
 #include "NQ48ConfigToolDlg.h"
 
+#include "controls/CMACAddrEdit.h"
 #include "platform/FileDialogService.h"
 #include "platform/MessageBoxService.h"
 #include "platform/WaitService.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr char FIRMWARE_FILE_MAGIC[4] = {'N', 'Q', '4', '8'};
 constexpr int MagicLength = 4;
 constexpr int ErrorTextLength = 1024;
-
-QString macText(const std::array<quint8, 6> &mac)
-{
-    return StringTable::formatPattern(QStringLiteral("%02X:%02X:%02X:%02X:%02X:%02X"),
-                                      {mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]});
-}
 
 } // namespace
 
@@ -53,7 +48,8 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
         } else {
             const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
                                      QStringLiteral("\n\nMACアドレス [") +
-                                     macText(entry.macAddress) + QStringLiteral("]\n\n") +
+                                     CMACAddrEdit::formatMacAddress(entry.macAddress) +
+                                     QStringLiteral("]\n\n") +
                                      StringTable::load(IDS_CONFIRM_PROCEED);
             if (MessageBoxService::windowBox(this, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==

@@ -2,6 +2,8 @@
 
 #include "app/NQ48ConfigToolApp.h"
 #include "app/ToolSettings.h"
+#include "controls/CMACAddrEdit.h"
+#include "controls/CMACAddrEdit.h"
 #include "controls/CStaticEx.h"
 #include "dialogs/DlgAppSetting.h"
 #include "dialogs/DlgNoticeOldFw.h"
@@ -57,12 +59,6 @@ bool isOldFirmware(const DeviceEntry &entry)
 bool supportsFactoryReset(const DeviceEntry &entry)
 {
     return entry.firmwareMajor > 1 || (entry.firmwareMajor == 1 && entry.firmwareMinor >= 23);
-}
-
-QString macText(const std::array<quint8, 6> &mac)
-{
-    return StringTable::formatPattern(QStringLiteral("%02X:%02X:%02X:%02X:%02X:%02X"),
-                                      {mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]});
 }
 
 bool isDeviceIndex(int index)
@@ -256,7 +252,9 @@ void NQ48ConfigToolDlg::FillDeviceList()
         auto *number = new QTableWidgetItem(QString::number(i + 1));
         number->setData(Qt::UserRole, i + 1);
         m_list->setItem(i, 0, number);
-        m_list->setItem(i, 1, new QTableWidgetItem(macText(DeviceTable[size_t(i)].macAddress)));
+        m_list->setItem(i, 1,
+                        new QTableWidgetItem(
+                            CMACAddrEdit::formatMacAddress(DeviceTable[size_t(i)].macAddress)));
         m_list->setItem(i, 2, new QTableWidgetItem());
     }
 }
