@@ -9,6 +9,7 @@ packages=(
     qtkeychain-qt6-dev
     fonts-noto-cjk fontconfig
     iproute2 util-linux
+    gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
 )
 
 missing=()
