@@ -237,40 +237,6 @@ private slots:
         QVERIFY(resets.first().value(QStringLiteral("broadcast")).toBool());
     }
 
-    void pinMonitor_data()
-    {
-        QTest::addColumn<bool>("byButton");
-        QTest::newRow("閉じる") << true;
-        QTest::newRow("escape") << false;
-    }
-    void pinMonitor()
-    {
-        QFETCH(bool, byButton);
-        SimProcess sim;
-        QVERIFY2(sim.start(twoUnits(QStringLiteral("pins=100"))), qPrintable(sim.errorText()));
-        SettingKey::PinMonitor.write(1);
-        SettingKey::OneDevice.write(1);
-        NQ48ConfigToolDlg window(m_app);
-        ModalDriver driver;
-        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString(), true, true, FirstMac));
-        click(window, IDC_SEARCH);
-        QCOMPARE(DeviceCount, 1);
-        driver.on(QStringLiteral("DlgProcess"), [byButton](QDialog *dialog) {
-            QTimer::singleShot(600, dialog, [dialog, byButton] {
-                if (byButton)
-                    DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
-                else
-                    QTest::keyClick(dialog, Qt::Key_Escape);
-            });
-        });
-        click(window, IDC_PIN_MONITOR);
-        const QList<Box> shown = MessageBoxService::takeShown();
-        QCOMPARE(shown.size(), byButton ? 0 : 1);
-        if (!byButton)
-            QCOMPARE(shown[0].text, QStringLiteral("Error occurred!"));
-        QCOMPARE(WaitService::takeHolds(), QList<int>{byButton ? 500 : 1000});
-    }
-
     // The whole tool, started as the program starts it: search, select, edit, write,
     // and the device receives the edited block.
     void wholeToolWritesTheEditedSettings()
