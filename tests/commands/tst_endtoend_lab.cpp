@@ -287,6 +287,7 @@ private slots:
         QCOMPARE(sim.logLines(QStringLiteral("FIRM")).size(), 1);
 
         // The search that follows lists both units again.
+        QVERIFY(sim.waitForLog(QStringLiteral("FOND"), 6, 10000));
         QCOMPARE(sim.logLines(QStringLiteral("FOND")).size(), 6);
         QCOMPARE(deviceList(window)->rowCount(), 2);
         QCOMPARE(window.m_nSelected, 0);
@@ -385,6 +386,7 @@ private slots:
 
         // A search after it: its requests are logged after anything sent before.
         QVERIFY(search(window, driver, 2));
+        QVERIFY(sim.waitForLog(QStringLiteral("FOND"), 4, 10000));
         QCOMPARE(sim.logLines(QStringLiteral("FOND")).size(), 4);
         QVERIFY(sim.logLines(QStringLiteral("SETS")).isEmpty());
         window.SelectRow(rowOf(window, mac));
@@ -413,8 +415,8 @@ private slots:
         QCOMPARE(portBytes(DeviceTable[0].block.bytes()), QByteArray::fromHex("0fa1"));
         QCOMPARE(DeviceTable[0].block.bytes().left(4), QByteArray("IAMI"));
         // The unit heard the request and kept quiet.
+        QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1, 10000));
         const QList<QJsonObject> sets = sim.logLines(QStringLiteral("SETS"));
-        QVERIFY(!sets.isEmpty());
         for (const QJsonObject &line : sets)
             QCOMPARE(portBytes(SimProcess::bytesOf(line)), QByteArray::fromHex("0fa1"));
     }
