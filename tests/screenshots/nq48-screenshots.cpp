@@ -1,0 +1,281 @@
+// nq48-screenshots FOLDER: renders every window of the tool to FOLDER/*.png for review,
+// offscreen and on fixture data: two devices in the table, a fixture adapter list, and
+// device exchanges that report made-up progress and send nothing. The settings store is
+// redirected by the test support linked in. Run it through scripts/screenshots.sh.
+
+#include "DeviceFixture.h"
+#include "app/NQ48ConfigToolApp.h"
+#include "app/ToolSettings.h"
+#include "dialogs/DlgAppSetting.h"
+#include "dialogs/DlgFactoryReset.h"
+#include "dialogs/DlgNoticeOldFw.h"
+#include "dialogs/DlgPassword.h"
+#include "mainwnd/NQ48ConfigToolDlg.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PasswordVaultMemory.h"
+#include "platform/core/ProductVersion.h"
+#include "protocol/DeviceTable.h"
+#include "protocol/HostInterfaces.h"
+#include "protocol/Operations.h"
+#include "protocol/ProcessRequest.h"
+#include "protocol/ResultCodes.h"
+#include "protocol/SharedState.h"
+#include "protocol/WindowMessage.h"
+#include "res/StringTable.h"
+#include "runner/DlgProcess.h"
+#include "runner/OperationExchanges.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int SETTLE_MS = 300;
+// Three ticks of the progress dialog's animation, so its dots show.
+constexpr int PROGRESS_SETTLE_MS = 2400;
+constexpr int GIVE_UP_MS = 10000;
+
+QString outputFolder;
+int failures = 0;
+
+void settle(int msec = SETTLE_MS)
+{
+    QEventLoop loop;
+    QTimer::singleShot(msec, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void save(QWidget &widget, const QString &name)
+{
+    const QString path = outputFolder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (widget.grab().save(path)) {
+        std::printf("%s\n", qUtf8Printable(path));
+    } else {
+        std::fprintf(stderr, "nq48-screenshots: cannot write %s\n", qUtf8Printable(path));
+        ++failures;
+    }
+}
+
+// Runs the dialog modally as its caller would, saves it once it has shown for a moment,
+// then asks it to close with reject() (a progress dialog: the stop request).
+void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS)
+{
+    QTimer poll;
+    QElapsedTimer shownFor;
+    QElapsedTimer running;
+    running.start();
+    bool saved = false;
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+        if (running.elapsed() > GIVE_UP_MS) {
+            std::fprintf(stderr, "nq48-screenshots: %s did not close\n", qUtf8Printable(name));
+            ++failures;
+            poll.stop();
+            dialog.done(-1);
+            return;
+        }
+        if (!dialog.isVisible() || saved)
+            return;
+        if (!shownFor.isValid()) {
+            shownFor.start();
+            return;
+        }
+        if (shownFor.elapsed() < settleMs)
+            return;
+        saved = true;
+        save(dialog, name);
+        dialog.reject();
+    });
+    poll.start(20);
+    dialog.exec();
+    if (!saved) {
+        std::fprintf(stderr, "nq48-screenshots: %s never showed\n", qUtf8Printable(name));
+        ++failures;
+    }
+}
+
+// Stands for the PC's adapters, so the tool settings dialog lists the same ones everywhere.
+class FixtureInterfaces : public HostInterfaceSource
+{
+public:
+    bool addressTable(HostAddrTable &rows) override
+    {
+        HostAddrRow row;
+        row.address = 0xC0A8010A; // 192.168.1.10
+        rows = {row};
+        return true;
+    }
+    bool adapterList(AdapterList &adapters) override
+    {
+        adapters = {adapter("eth0", "Intel(R) Ethernet Connection I219-LM",
+                            AdapterRecord::TypeEthernet, "192.168.1.10"),
+                    adapter("wlan0", "Intel(R) Wi-Fi 6 AX201 160MHz", AdapterRecord::TypeWireless,
+                            "10.0.0.5")};
+        return true;
+    }
+
+private:
+    static AdapterRecord adapter(const char *name, const char *description, quint32 type,
+                                 const char *ip)
+    {
+        AdapterRecord record;
+        record.adapterName = name;
+        record.description = description;
+        record.type = type;
+        record.addressLength = 6;
+        record.address = {0x00, 0x1B, 0x21, 0x3A, 0x4C, 0x5D, 0, 0};
+        record.ipAddress = ip;
+        return record;
+    }
+};
+
+// Until the dialog asks them to stop, as the real ones run.
+int waitForStop()
+{
+    while (AbortFlag.load() == 0)
+        QThread::msleep(5);
+    return RESULT_OK;
+}
+
+OperationExchanges fixtureExchanges()
+{
+    OperationExchanges set;
+    set.scan = [](ProcessRequest &) { return waitForStop(); };
+    set.writeConfig = [](DeviceEntry &) { return waitForStop(); };
+    set.updateFirmware = [](DeviceEntry &, QObject *window, const quint8 *, qint32 size) {
+        QCoreApplication::postEvent(
+            window, new WindowMessage(WM_FIRMWARE_PROGRESS, quint32(size) / 8 * 3, size));
+        return waitForStop();
+    };
+    set.monitorPins = [](DeviceEntry &, QObject *window) {
+        // CTS on, DSR off, RI on, DCD off at 13:05:09.34.
+        const qint64 time = (qint64(13) << 24) | (qint64(5) << 16) | (qint64(9) << 8) | 34;
+        QCoreApplication::postEvent(window, new WindowMessage(WM_PIN_STATE, 0x30313031u, time));
+        return waitForStop();
+    };
+    set.factoryReset = [](DeviceEntry *, ProcessRequest &) { return waitForStop(); };
+    return set;
+}
+
+QString pleaseWait()
+{
+    return StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
+           StringTable::load(IDS_ESC_TO_ABORT);
+}
+
+void shootMainWindow(NQ48ConfigToolApp &app)
+{
+    NQ48ConfigToolDlg window(app);
+    window.setWindowTitle(app.m_strWindowTitle);
+    window.show();
+    window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
+    window.FillDeviceList();
+    window.SelectRow(0);
+    const QStringList pages{QStringLiteral("network"), QStringLiteral("serial"),
+                            QStringLiteral("option")};
+    for (int tab = 0; tab < pages.size(); ++tab) {
+        window.ShowPage(tab);
+        settle();
+        save(window, QStringLiteral("mainwnd-") + pages[tab]);
+    }
+    window.hide();
+}
+
+void shootProgress(const QString &name, int operation, int title, const QString &message,
+                   DeviceEntry *device, const std::vector<quint8> &image = {})
+{
+    DlgProcess process;
+    process.m_nOperation = operation;
+    process.m_strTitle = StringTable::load(title);
+    process.m_strMessage = message;
+    process.m_strPassword = "find    ";
+    process.m_pDevice = device;
+    process.m_macAddress = device->macAddress;
+    process.m_pFirmwareData = image.data();
+    process.m_nFirmwareSize = qint32(image.size());
+    shoot(process, name, PROGRESS_SETTLE_MS);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: nq48-screenshots FOLDER\n");
+        return 2;
+    }
+    outputFolder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(outputFolder)) {
+        std::fprintf(stderr, "nq48-screenshots: cannot make %s\n", argv[1]);
+        return 1;
+    }
+
+    NQ48ConfigToolApp app;
+    app.m_strAppTitle = StringTable::load(IDS_APP_TITLE);
+    app.m_strWindowTitle =
+        QStringLiteral("%1  Ver %2").arg(app.m_strAppTitle, ProductVersion::text());
+    MessageBoxService::setScripted(true);
+    MessageBoxService::setAppTitle(app.m_strAppTitle);
+    loadToolSettings();
+
+    FixtureInterfaces interfaces;
+    setHostInterfaceSource(&interfaces);
+    const OperationExchanges exchanges = fixtureExchanges();
+    setOperationExchanges(&exchanges);
+    PasswordVaultMemory vault;
+    PasswordVault::setDefault(&vault);
+
+    ReleaseDeviceTable();
+    DeviceTable[0] = DeviceFixture::entry(1);
+    DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
+    DeviceCount = 2;
+
+    shootMainWindow(app);
+
+    {
+        DlgPassword dialog;
+        dialog.setMacAddress(DeviceTable[0].macAddress);
+        dialog.setOneDevice(1);
+        dialog.setSearchMac(1);
+        shoot(dialog, QStringLiteral("DlgPassword"));
+    }
+    {
+        DlgAppSetting dialog;
+        shoot(dialog, QStringLiteral("DlgAppSetting"));
+    }
+    {
+        DlgFactoryReset dialog;
+        dialog.setMacAddress(DeviceTable[0].macAddress);
+        shoot(dialog, QStringLiteral("DlgFactoryReset"));
+    }
+    {
+        DlgNoticeOldFw dialog;
+        dialog.setDeviceIndex(1);
+        shoot(dialog, QStringLiteral("DlgNoticeOldFw"));
+    }
+
+    shootProgress(QStringLiteral("DlgProcess-search"), OP_SEARCH, IDS_SEARCHING, pleaseWait(),
+                  DeviceTable.data());
+    shootProgress(QStringLiteral("DlgProcess-write"), OP_WRITE_CONFIG, IDS_WRITING_CONFIG,
+                  pleaseWait(), &DeviceTable[0]);
+    shootProgress(QStringLiteral("DlgProcess-firmware"), OP_FIRMWARE, IDS_WRITING_FIRMWARE,
+                  StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) + QStringLiteral("\n") +
+                      StringTable::load(IDS_ESC_TO_ABORT),
+                  &DeviceTable[0], std::vector<quint8>(196608, 0xA5));
+    shootProgress(QStringLiteral("DlgProcess-pinmonitor"), OP_PIN_MONITOR, IDS_PIN_MONITOR,
+                  QString(), &DeviceTable[0]);
+    shootProgress(QStringLiteral("DlgProcess-factoryreset"), OP_FACTORY_RESET,
+                  IDS_FACTORY_RESETTING, pleaseWait(), &DeviceTable[0]);
+
+    setOperationExchanges(nullptr);
+    setHostInterfaceSource(nullptr);
+    PasswordVault::setDefault(nullptr);
+    ReleaseDeviceTable();
+    return failures == 0 ? 0 : 1;
+}
