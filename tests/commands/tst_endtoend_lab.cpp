@@ -312,7 +312,8 @@ private slots:
         const QString edited = macText(DeviceTable[1].macAddress);
         const QString other = macText(DeviceTable[0].macAddress);
 
-        portField(window)->setText(QStringLiteral("4001"));
+        // Typed in hexadecimal, shown in decimal once the pages reload from the block.
+        portField(window)->setText(QStringLiteral("0xFA1"));
         click(window, IDC_WRITE_SETTINGS);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -404,7 +405,8 @@ private slots:
         QVERIFY(search(window, driver, 2));
         QVERIFY2(sim.start(twoUnits(QStringLiteral("silent"))), qPrintable(sim.errorText()));
 
-        portField(window)->setText(QStringLiteral("4001"));
+        // Typed in hexadecimal, shown in decimal once the pages reload from the block.
+        portField(window)->setText(QStringLiteral("0xFA1"));
         click(window, IDC_WRITE_SETTINGS);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
