@@ -295,6 +295,47 @@ private slots:
         QCOMPARE(window.m_strLastPassword, QByteArray("        "));
     }
 
+    // Escape during the transfer: string 145, and the search still follows.
+    void firmwareStoppedByEscape()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(m_app);
+        ModalDriver driver;
+        QVERIFY(search(window, driver, 2));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("nq48_e2e.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("NQ48" + QByteArray(5 * 5120, '\x5a'));
+        file.close();
+        QString percentAtEscape;
+        driver.on(QStringLiteral("DlgProcess"), [&percentAtEscape](QDialog *dialog) {
+            if (static_cast<DlgProcess *>(dialog)->m_nOperation != OP_FIRMWARE)
+                return;
+            (void)QTest::qWaitFor(
+                [&] { return labelText(dialog, IDC_FIRMWARE_PERCENT) == QLatin1String("20.0 %"); },
+                10000);
+            percentAtEscape = labelText(dialog, IDC_FIRMWARE_PERCENT);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        FileDialogService::queueAnswer(path);
+        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        click(window, IDC_FIRMWARE_UPDATE);
+
+        QCOMPARE(percentAtEscape, QStringLiteral("20.0 %"));
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("ファームウェアの書き込みを中断しました。"));
+        QCOMPARE(shown[1].icon, QMessageBox::Warning);
+        QCOMPARE(WaitService::takeHolds(), QList<int>{1000});
+        QCOMPARE(driver.seen.count(QStringLiteral("DlgPassword")), 1);
+        QVERIFY(sim.waitForLog(QStringLiteral("FOND"), 4, 10000));
+        QCOMPARE(deviceList(window)->rowCount(), 2);
+        QCOMPARE(window.m_nSelected, 0);
+    }
+
     // The unit confirms the write; the page shows the value from its answer, the
     // simulator keeps it, and the next search reads it back.
     void writeConfirmedAndShown()
