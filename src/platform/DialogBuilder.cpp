@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 
 #include "ControlFactory.h"
+#include "TextFit.h"
 #include "controls/CStaticEx.h"
 #include "controls/DigitsOnlyEdit.h"
 #include "controls/IpAddressControl.h"
@@ -220,6 +221,7 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
 
     QButtonGroup *radioGroup = nullptr;
     QList<QWidget *> backdrops;
+    auto *textFit = new TextFit(dialog);
     for (const ControlTemplate &control : dialogTemplate.controls) {
         QWidget *widget = createControl(dialog, control);
         widget->setObjectName(control.id == IDC_STATIC ? QString() : objectNameFor(control.id));
@@ -230,6 +232,9 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
         applyCommon(widget, control);
         if (control.kind == ControlKind::Icon)
             setStandardIcon(static_cast<QLabel *>(widget), iconNamed(control.text));
+        if (control.kind == ControlKind::Static || control.kind == ControlKind::CheckBox ||
+            control.kind == ControlKind::RadioButton || control.kind == ControlKind::Custom)
+            textFit->watch(widget);
 
         if (control.kind == ControlKind::RadioButton) {
             if (!radioGroup || control.styles.testFlag(ControlStyle::GroupStart)) {
