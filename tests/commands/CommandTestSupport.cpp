@@ -1,9 +1,17 @@
 #include "CommandTestSupport.h"
 
 #include "DeviceFixture.h"
+#include "TestSupport.h"
 
+#include "app/NQ48ConfigToolApp.h"
+#include "app/ToolSettings.h"
 #include "controls/CMACAddrEdit.h"
+#include "mainwnd/NQ48ConfigToolDlg.h"
 #include "platform/DialogBuilder.h"
+#include "platform/FileDialogService.h"
+#include "platform/MessageBoxService.h"
+#include "platform/PasswordVault.h"
+#include "platform/WaitService.h"
 #include "protocol/SharedState.h"
 #include "res/PasswordTemplate.h"
 #include "runner/DlgProcess.h"
@@ -16,6 +24,29 @@
 #include <QThread>
 
 namespace CommandTestSupport {
+
+void prepareLabApp(NQ48ConfigToolApp &app, PasswordVault *vault)
+{
+    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    app.m_strAppTitle = MessageBoxService::appTitle();
+    app.m_strWindowTitle = app.m_strAppTitle + QStringLiteral("  Ver 1.0.0");
+    NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
+    PasswordVault::setDefault(vault);
+}
+
+void resetForLabCase()
+{
+    TestSupport::clearSettings();
+    SettingKey::MaxSendCmdLoopCount.write(2);
+    SettingKey::MaxRecvLoopCount.write(10);
+    SettingKey::RecvDelay_msec.write(20);
+    loadToolSettings();
+    MessageBoxService::setScripted(true);
+    FileDialogService::setScripted(true);
+    WaitService::setRecording(true);
+    ReleaseDeviceTable();
+    SelectedHostIp = 0;
+}
 
 void fillTable(int count)
 {

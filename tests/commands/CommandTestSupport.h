@@ -17,7 +17,17 @@
 #include <atomic>
 #include <functional>
 
+class NQ48ConfigToolApp;
+class PasswordVault;
+
 namespace CommandTestSupport {
+
+// For the lab tests: the titles that start-up would set, the old firmware notice
+// silenced and the given vault as the default.
+void prepareLabApp(NQ48ConfigToolApp &app, PasswordVault *vault);
+// Before each lab case: an empty store with small tool settings that keep every
+// exchange short, scripted prompts, recorded holds and an empty device table.
+void resetForLabCase();
 
 void fillTable(int count);
 

@@ -156,29 +156,11 @@ private slots:
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
         QVERIFY(SimProcess::addDeviceAddress(SecondAddress));
-        MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
-        m_app.m_strAppTitle = MessageBoxService::appTitle();
-        m_app.m_strWindowTitle = m_app.m_strAppTitle + QStringLiteral("  Ver 1.0.0");
-        NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
-        PasswordVault::setDefault(&m_vault);
+        prepareLabApp(m_app, &m_vault);
     }
     void cleanupTestCase() { PasswordVault::setDefault(nullptr); }
 
-    void init()
-    {
-        TestSupport::clearSettings();
-        SettingKey::MaxSendCmdLoopCount.write(2);
-        SettingKey::MaxRecvLoopCount.write(10);
-        SettingKey::RecvDelay_msec.write(20);
-        loadToolSettings();
-        MessageBoxService::setScripted(true);
-        FileDialogService::setScripted(true);
-        WaitService::setRecording(true);
-        (void)MessageBoxService::takeShown();
-        (void)WaitService::takeHolds();
-        ReleaseDeviceTable();
-        SelectedHostIp = 0;
-    }
+    void init() { resetForLabCase(); }
     void cleanup() { ReleaseDeviceTable(); }
 
     void searchListsBothUnitsAndLoadsTheFirst()
