@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "app/SettingsStore.h"
-#include "app/ToolSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/ToolSettings.h"
 
 #include <QSettings>
 #include <QTest>
