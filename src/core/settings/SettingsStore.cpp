@@ -62,7 +62,7 @@ bool storeIsTextOnly(const QSettings &settings)
 
 } // namespace
 
-int SettingsStore::GetProfileInt(const QString &section, const QString &key, int defaultValue)
+int SettingsStore::getProfileInt(const QString &section, const QString &key, int defaultValue)
 {
     const auto settings = openStore();
     const QVariant value = settings->value(keyPath(section, key));
@@ -74,7 +74,7 @@ int SettingsStore::GetProfileInt(const QString &section, const QString &key, int
     return readInt(value, &result) ? result : defaultValue;
 }
 
-bool SettingsStore::WriteProfileInt(const QString &section, const QString &key, int value)
+bool SettingsStore::writeProfileInt(const QString &section, const QString &key, int value)
 {
     const auto settings = openStore();
     settings->setValue(keyPath(section, key), value);
@@ -82,7 +82,7 @@ bool SettingsStore::WriteProfileInt(const QString &section, const QString &key, 
     return settings->status() == QSettings::NoError;
 }
 
-QString SettingsStore::GetProfileString(const QString &section, const QString &key,
+QString SettingsStore::getProfileString(const QString &section, const QString &key,
                                         const QString &defaultValue)
 {
     const auto settings = openStore();
@@ -92,7 +92,7 @@ QString SettingsStore::GetProfileString(const QString &section, const QString &k
     return value.toString();
 }
 
-bool SettingsStore::WriteProfileString(const QString &section, const QString &key,
+bool SettingsStore::writeProfileString(const QString &section, const QString &key,
                                        const QString &value)
 {
     const auto settings = openStore();

@@ -12,12 +12,12 @@ public:
     static constexpr auto Application = "NQ48ConfigTool";
     static constexpr auto Section = "Setting";
 
-    static int GetProfileInt(const QString &section, const QString &key, int defaultValue);
-    static bool WriteProfileInt(const QString &section, const QString &key, int value);
-    static QString GetProfileString(const QString &section, const QString &key,
+    static int getProfileInt(const QString &section, const QString &key, int defaultValue);
+    static bool writeProfileInt(const QString &section, const QString &key, int value);
+    static QString getProfileString(const QString &section, const QString &key,
                                     const QString &defaultValue = {});
     // A null value removes the key.
-    static bool WriteProfileString(const QString &section, const QString &key,
+    static bool writeProfileString(const QString &section, const QString &key,
                                    const QString &value);
 
     // Points the store at an INI file instead of the user's own store (tests, tools).

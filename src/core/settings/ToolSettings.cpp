@@ -34,22 +34,22 @@ int ToolSettingKey::read() const
 
 int ToolSettingKey::read(int readDefault) const
 {
-    return SettingsStore::GetProfileInt(section(), key(), readDefault);
+    return SettingsStore::getProfileInt(section(), key(), readDefault);
 }
 
 void ToolSettingKey::write(int value) const
 {
-    SettingsStore::WriteProfileInt(section(), key(), value);
+    SettingsStore::writeProfileInt(section(), key(), value);
 }
 
 QString ToolSettingKey::readText() const
 {
-    return SettingsStore::GetProfileString(section(), key());
+    return SettingsStore::getProfileString(section(), key());
 }
 
 void ToolSettingKey::writeText(const QString &value) const
 {
-    SettingsStore::WriteProfileString(section(), key(), value);
+    SettingsStore::writeProfileString(section(), key(), value);
 }
 
 ToolSettingValues &toolSettings()
