@@ -14,6 +14,21 @@ else
     options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 
+# The tests run in network namespaces of their own, which need root; without it every
+# test would be skipped and the run would pass on nothing.
+if [[ $(id -u) != 0 ]]; then
+    echo "scripts/test.sh: the tests need root (network namespaces)" >&2
+    exit 1
+fi
+
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" --parallel
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+junit="$PWD/$build/ctest-results.xml"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --output-junit "$junit"
+# CTest counts a skipped test as passed; here it fails the run.
+skipped=$(grep -o '<testcase name="[^"]*"[^>]*status="\(notrun\|disabled\)"' "$junit" || true)
+if [[ -n $skipped ]]; then
+    echo "scripts/test.sh: tests skipped:" >&2
+    echo "$skipped" >&2
+    exit 1
+fi
