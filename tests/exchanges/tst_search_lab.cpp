@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <limits>
 
 using namespace ExchangeTest;
 
@@ -191,6 +192,31 @@ private slots:
         QVERIFY(m_timing.count(100) == 0);
         if (found != QLatin1String("any"))
             QCOMPARE(macText(DeviceTable[0].macAddress), found);
+    }
+
+    // Start-up keeps any receive count of at least 1; the one-device search adds its
+    // extra polls to it without overflowing.
+    void oneDeviceStoredRecvCount_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("largest int") << std::numeric_limits<int>::max();
+        QTest::newRow("largest int less the extra polls plus 1")
+            << std::numeric_limits<int>::max() - 9;
+        QTest::newRow("default") << 60;
+    }
+    void oneDeviceStoredRecvCount()
+    {
+        QFETCH(int, stored);
+        SettingKey::MaxRecvLoopCount.write(stored);
+        loadToolSettings();
+        QCOMPARE(toolSettings().MaxRecvLoopCount, stored);
+        QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1))}));
+        ProcessRequest request;
+        request.oneDevice = 1;
+        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(request.foundCount, 1);
+        QCOMPARE(DeviceTable[0].macAddress, unitMac(1));
+        SettingKey::MaxRecvLoopCount.write(SettingKey::MaxRecvLoopCount.defaultValue);
     }
 
     // Addresses in table order: the second-added PC address is listed first on purpose.

@@ -14,6 +14,7 @@
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 using namespace ExchangeSockets;
 
@@ -73,7 +74,12 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
     std::memcpy(fond.data() + 4, request.password.data(), request.password.size());
 
     DatagramBuffer buffer;
-    const int polls = settings.MaxRecvLoopCount + (oneDevice ? OneDeviceExtraPolls : 0);
+    // The stored count has no upper limit, so the extra polls saturate instead of
+    // overflowing.
+    const int extraPolls = oneDevice ? OneDeviceExtraPolls : 0;
+    const int polls = settings.MaxRecvLoopCount > std::numeric_limits<int>::max() - extraPolls
+                          ? std::numeric_limits<int>::max()
+                          : settings.MaxRecvLoopCount + extraPolls;
     for (int cycle = 0; cycle < settings.MaxSendCmdLoopCount; ++cycle) {
         if (abortRequested())
             return RESULT_OK;
