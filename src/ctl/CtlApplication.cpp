@@ -4,8 +4,10 @@
 #include "ExchangeRunner.h"
 
 #include "core/os/ConsolePassword.h"
+#include "core/os/SystemError.h"
 #include "core/os/TerminationSignals.h"
 #include "core/protocol/Exchanges.h"
+#include "core/protocol/FirmwareFile.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
@@ -495,16 +497,30 @@ int CtlApplication::reset(const QString &macText)
 
 int CtlApplication::firmware(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return badArguments(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    if (file.size() > std::numeric_limits<qint32>::max())
+    FirmwareFile file;
+    switch (file.load(path, &AbortFlag)) {
+    case FirmwareFile::Status::Loaded:
+        break;
+    case FirmwareFile::Status::NotRegular:
+        return badArguments(QStringLiteral("%1 is not a regular file").arg(path));
+    case FirmwareFile::Status::OpenFailed:
+        return badArguments(QStringLiteral("cannot read %1: %2")
+                                .arg(path, SystemError::messageText(file.errorCode())));
+    case FirmwareFile::Status::TooLarge:
         return badArguments(QStringLiteral("%1 is too large to be a firmware file").arg(path));
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return badArguments(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    if (contents.size() <= 4 || !contents.startsWith("NQ48"))
+    case FirmwareFile::Status::OutOfMemory:
+        return badArguments(QStringLiteral("not enough memory to read %1").arg(path));
+    case FirmwareFile::Status::ReadFailed:
+        return badArguments(QStringLiteral("cannot read %1: %2")
+                                .arg(path, SystemError::messageText(file.errorCode())));
+    case FirmwareFile::Status::Changed:
+        return badArguments(QStringLiteral("%1 changed while it was read").arg(path));
+    case FirmwareFile::Status::Stopped:
+        return failed(RESULT_ABORTED, QStringLiteral("firmware"));
+    }
+    if (!file.hasMagic())
         return badArguments(QStringLiteral("%1 is not a firmware file").arg(path));
+    const QByteArray &contents = file.bytes();
 
     int status = 0;
     DeviceEntry *entry = findDevice(status);

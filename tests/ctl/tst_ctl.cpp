@@ -11,10 +11,12 @@
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -329,6 +331,48 @@ private slots:
             Quick + QStringList{QStringLiteral("--mac"), MacB, QStringLiteral("firmware"), path});
         QCOMPARE(run.status, 2);
         QVERIFY(run.err.contains(QStringLiteral("not a firmware file")));
+        QVERIFY(m_sim.logLines().isEmpty());
+    }
+
+    // Refused at once, before any search: not read without end, not waited on.
+    void firmwareSpecialFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        const QString notRegular = QStringLiteral("not a regular file");
+        QTest::newRow("link to /dev/zero") << QStringLiteral("/dev/zero") << notRegular;
+        QTest::newRow("link to /dev/urandom") << QStringLiteral("/dev/urandom") << notRegular;
+        QTest::newRow("named pipe") << QStringLiteral("fifo") << notRegular;
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("Is a directory");
+    }
+    void firmwareSpecialFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QTemporaryDir folder(TestSupport::temporaryFolder() + QStringLiteral("/special.XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("nq48_special.bin"));
+        if (target == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (target == QLatin1String("folder"))
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("nq48_special.bin")));
+        else
+            QVERIFY(QFile::link(target, path));
+        QProcess process;
+        process.setProcessEnvironment(withPassword(""));
+        process.start(program(), Quick + QStringList{QStringLiteral("--mac"), MacB,
+                                                     QStringLiteral("firmware"), path});
+        QVERIFY(process.waitForStarted());
+        const bool finished = process.waitForFinished(10000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(finished, "nq48ctl still waits on the file");
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 2);
+        const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+        QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY(m_sim.logLines().isEmpty());
     }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 
 // A file read as raw bytes through the system's own calls, so that every failure
 // comes with the system's error code and a file error cause.
@@ -28,8 +29,11 @@ public:
     RawFile(const RawFile &) = delete;
     RawFile &operator=(const RawFile &) = delete;
 
-    // Opens an existing file for reading; a folder is refused.
+    // Opens an existing regular file for reading. A folder, a device or a named pipe is
+    // refused without waiting for a writer or reading anything.
     bool open(const QString &path);
+    // A raised flag ends a wait that a signal interrupts, as a failure.
+    void setStopFlag(const std::atomic<int> *stop) { m_stop = stop; }
     // The file's length in bytes; -1 on failure.
     qint64 size();
     // Reads up to length bytes; the count read (0 at the end), -1 on failure.
@@ -39,12 +43,18 @@ public:
     // Of the last failure.
     quint32 errorCode() const { return m_error; }
     int cause() const { return m_cause; }
+    // The last open found a device, a named pipe or a socket (a folder fails as such).
+    bool notRegular() const { return m_notRegular; }
 
 private:
     void fail(quint32 code);
     static int causeOf(quint32 code);
 
+    bool stopRequested() const { return m_stop && m_stop->load() != 0; }
+
+    const std::atomic<int> *m_stop = nullptr;
     qintptr m_handle = -1;
+    bool m_notRegular = false;
     quint32 m_error = 0;
     int m_cause = CauseNone;
 };

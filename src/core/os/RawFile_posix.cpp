@@ -15,24 +15,35 @@ RawFile::~RawFile()
 bool RawFile::open(const QString &path)
 {
     close();
+    m_notRegular = false;
     const QByteArray name = QFile::encodeName(path);
     int fd = -1;
     do {
         // Non-blocking, so that a named pipe cannot hold the open; plain files read alike.
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR && !stopRequested());
     if (fd < 0) {
         fail(quint32(errno));
         return false;
     }
     struct stat info
     {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
         ::close(fd);
         fail(quint32(code));
         return false;
     }
+    if (!S_ISREG(info.st_mode)) {
+        // A device or pipe has no size to cap the read: /dev/zero would never end.
+        m_notRegular = !S_ISDIR(info.st_mode);
+        ::close(fd);
+        fail(quint32(S_ISDIR(info.st_mode) ? EISDIR : EINVAL));
+        return false;
+    }
+    // Blocking reads again, so that a slow file system is waited for, not mistaken for
+    // the end.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_handle = fd;
     return true;
 }
@@ -58,7 +69,7 @@ qint64 RawFile::read(char *data, qint64 length)
     while (done < length) {
         const ssize_t got = ::read(int(m_handle), data + done, size_t(length - done));
         if (got < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR && !stopRequested())
                 continue;
             fail(quint32(errno));
             return -1;

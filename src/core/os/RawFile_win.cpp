@@ -12,12 +12,21 @@ RawFile::~RawFile()
 bool RawFile::open(const QString &path)
 {
     close();
+    m_notRegular = false;
     const QString native = QDir::toNativeSeparators(path);
     HANDLE handle =
         CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), GENERIC_READ, FILE_SHARE_READ,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         fail(GetLastError());
+        return false;
+    }
+    // A device or pipe has no size to cap the read; a folder does not open without
+    // FILE_FLAG_BACKUP_SEMANTICS.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        m_notRegular = true;
+        CloseHandle(handle);
+        fail(ERROR_INVALID_PARAMETER);
         return false;
     }
     m_handle = reinterpret_cast<qintptr>(handle);

@@ -3,6 +3,7 @@
 #include "core/os/RawFile.h"
 #include "core/os/SystemError.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/protocol/FirmwareFile.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/runner/DlgProcess.h"
@@ -12,8 +13,6 @@
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/StringTable.h"
 
-#include <limits>
-#include <new>
 
 namespace {
 
@@ -101,11 +100,14 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
 bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
 {
     FreeFirmwareImage();
-    RawFile file;
-    qint64 size = -1;
-    if (file.open(path))
-        size = file.size();
-    if (size < 0) {
+    FirmwareFile file;
+    switch (file.load(path)) {
+    case FirmwareFile::Status::Loaded:
+        m_pFirmwareImage = file.bytes();
+        m_nFirmwareFileSize = qint32(file.size());
+        return true;
+    case FirmwareFile::Status::OpenFailed:
+    case FirmwareFile::Status::Stopped:
         if (file.cause() == RawFile::CauseFileNotFound)
             MessageBoxService::windowBox(
                 this, StringTable::formatPattern(QStringLiteral("File %s not found! \n"), {path}),
@@ -118,47 +120,40 @@ bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
                 StringTable::formatPattern(QStringLiteral("\n  (m_cause=%d)"), {file.cause()}),
             QMessageBox::Critical);
         return false;
-    }
-
-    // The size is a signed 32-bit count on its way to the device: refuse what does not
-    // fit before anything is allocated.
-    if (size > std::numeric_limits<qint32>::max()) {
+    case FirmwareFile::Status::NotRegular:
+        // A device or named pipe is no firmware file, whatever it would deliver.
+        MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
+                                     QMessageBox::Critical);
+        return false;
+    case FirmwareFile::Status::TooLarge:
         MessageBoxService::windowBox(
             this,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
-                QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(size),
+                QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(file.size()),
             QMessageBox::Critical);
         return false;
-    }
-    try {
-        m_pFirmwareImage = QByteArray(qsizetype(size), '\0');
-    } catch (const std::bad_alloc &) {
-        m_pFirmwareImage = QByteArray();
+    case FirmwareFile::Status::OutOfMemory:
         MessageBoxService::windowBox(
             this,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
                 QStringLiteral("ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
-                    .arg(size),
+                    .arg(file.size()),
             QMessageBox::Critical);
         return false;
-    }
-    m_nFirmwareFileSize = qint32(size);
-    const qint64 read = file.read(m_pFirmwareImage.data(), size);
-    file.close();
-    if (read != size) {
+    case FirmwareFile::Status::ReadFailed:
+    case FirmwareFile::Status::Changed:
         // Sending what was read with zeros in place of the rest would write a corrupt
         // image to the device.
-        if (read < 0)
+        if (file.errorCode() != 0)
             ShowWin32Error(file.errorCode());
         MessageBoxService::windowBox(
             this,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) +
                 QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"),
             QMessageBox::Critical);
-        FreeFirmwareImage();
         return false;
     }
-    return true;
+    return false;
 }
 
 void NQ48ConfigToolDlg::FreeFirmwareImage()
