@@ -1,7 +1,11 @@
 #include "SingleInstance.h"
 
+#include "core/os/PrivateFolder.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -9,14 +13,6 @@
 
 namespace {
 constexpr int ConnectTimeoutMs = 1000;
-
-QString userTag()
-{
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return user.isEmpty() ? QStringLiteral("user") : user;
-}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent), m_name(name)
@@ -24,19 +20,32 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
 
 SingleInstance::~SingleInstance() = default;
 
+// In a folder of the user's own: in the shared temporary folder another user could
+// take the names first.
 QString SingleInstance::lockFilePath(const QString &name)
 {
-    return QDir(QDir::tempPath()).filePath(name + QLatin1Char('-') + userTag() + u".lock");
+    const QString folder = PrivateFolder::path();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name + u".lock");
 }
 
 QString SingleInstance::serverName(const QString &name)
 {
-    return name + QLatin1Char('-') + userTag();
+    return PrivateFolder::localServerName(name);
 }
 
 bool SingleInstance::tryLock()
 {
-    m_lock = std::make_unique<QLockFile>(lockFilePath(m_name));
+    const QString lockPath = lockFilePath(m_name);
+    if (lockPath.isEmpty()) {
+        // Better a second copy than no copy at all.
+        qWarning("SingleInstance: no private folder; several copies may run");
+        return true;
+    }
+    // Only this user should be able to place files here; one that someone else
+    // placed is no lock of ours.
+    if (QFileInfo::exists(lockPath) && !PrivateFolder::ownedByCurrentUser(lockPath))
+        QFile::remove(lockPath);
+    m_lock = std::make_unique<QLockFile>(lockPath);
     // A lock left by a copy that died is taken over; age alone never makes it stale.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
@@ -46,6 +55,8 @@ bool SingleInstance::tryLock()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString server = serverName(m_name);
+    if (server.isEmpty())
+        return true;
     QLocalServer::removeServer(server);
     if (m_server->listen(server))
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
@@ -54,8 +65,13 @@ bool SingleInstance::tryLock()
 
 bool SingleInstance::activateFirst(const QString &windowTitle)
 {
+    // The window title goes only to a socket of this user's own.
+    const QString server = serverName(m_name);
+    if (server.isEmpty() ||
+        (QFileInfo(server).isAbsolute() && !PrivateFolder::ownedByCurrentUser(server)))
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(serverName(m_name));
+    socket.connectToServer(server);
     if (!socket.waitForConnected(ConnectTimeoutMs))
         return false;
     socket.write(windowTitle.toUtf8());
