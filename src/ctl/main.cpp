@@ -1,5 +1,6 @@
 #include "CtlApplication.h"
 
+#include "core/os/ProcessHardening.h"
 #include "core/os/SocketLibrary.h"
 #include "core/os/TerminationSignals.h"
 #include "core/protocol/SharedState.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything can hold the search password.
+    ProcessHardening::disableCoreDumps();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nq48ctl"));
     if (!SocketLibrary::startup()) {
