@@ -55,10 +55,19 @@ bool SimStateFile::save(const QString &path, const QHash<QString, QByteArray> &b
     QJsonObject table;
     for (auto it = blocks.begin(); it != blocks.end(); ++it)
         table.insert(it.key(), QString::fromLatin1(it.value().toHex()));
+    // Blocks hold the search and connection passwords. QSaveFile gives its temporary
+    // file the permissions of the file it replaces, so that file is made owner-only
+    // first, or created so when there is none.
+    constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile existing(path);
+    if (existing.exists() ? !existing.setPermissions(OwnerOnly)
+                          : !existing.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly)) {
+        *error = existing.errorString();
+        return false;
+    }
+    existing.close();
     QSaveFile file(path);
-    // Blocks hold the search and connection passwords.
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QTcpSocket>
 #include <QTest>
@@ -524,6 +525,80 @@ private slots:
         QCOMPARE(report.data().left(4), QByteArray("SCPS"));
         for (char state : report.data().mid(4))
             QVERIFY(state == '0' || state == '1');
+    }
+
+    // The log holds search passwords: a link planted at its path is not followed, so
+    // the file it points to is neither written nor opened to anyone.
+    void logPathLinkIsRefused()
+    {
+        const QString folder = TestSupport::temporaryFolder();
+        const QString target = folder + QStringLiteral("/elsewhere.txt");
+        const QString log = folder + QStringLiteral("/linked-log.jsonl");
+        QFile::remove(target);
+        QFile::remove(log);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ReadGroup | QFile::ReadOther));
+        file.close();
+        QVERIFY(QFile::link(target, log));
+        const auto sim = NetLab::startInDevice(
+            NetLab::builtProgram(QStringLiteral("sim/nq48-sim")),
+            {QStringLiteral("--log"), log, QStringLiteral("--device"), spec()});
+        QVERIFY(sim->waitForFinished(10000));
+        QCOMPARE(sim->exitCode(), 1);
+        QVERIFY(sim->readAllStandardError().contains("symbolic link"));
+        QCOMPARE(QFileInfo(target).size(), 0);
+        QVERIFY(QFile::permissions(target) & QFile::ReadOther);
+    }
+
+    // Owner-only from creation, and a log left open to others is narrowed.
+    void logIsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new") << false;
+        QTest::newRow("left readable by all") << true;
+    }
+    void logIsOwnerOnly()
+    {
+        QFETCH(bool, existing);
+        const QString log = TestSupport::temporaryFolder() + QStringLiteral("/owner-log.jsonl");
+        QFile::remove(log);
+        if (existing) {
+            QFile file(log);
+            QVERIFY(file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ReadGroup | QFile::ReadOther));
+        }
+        const auto sim = NetLab::startInDevice(
+            NetLab::builtProgram(QStringLiteral("sim/nq48-sim")),
+            {QStringLiteral("--log"), log, QStringLiteral("--device"), spec()});
+        QVERIFY(sim->waitForReadyRead(10000));
+        QCOMPARE(QFile::permissions(log) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        sim->terminate();
+        QVERIFY(sim->waitForFinished(5000));
+    }
+
+    // A state file left readable by others is replaced by an owner-only one.
+    void stateFileIsOwnerOnly()
+    {
+        const QString state = TestSupport::temporaryFolder() + QStringLiteral("/open-state.json");
+        QFile::remove(state);
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::WriteOnly, QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ReadGroup | QFile::ReadOther));
+        file.write(R"({"devices":{}})");
+        file.close();
+        SimProcess sim;
+        QVERIFY2(sim.start({spec()}, {QStringLiteral("--state"), state}),
+                 qPrintable(sim.errorText()));
+        PcPeer pc;
+        pc.broadcast(fond());
+        DeviceInfoBlock block(pc.receiveOne().data());
+        block.setNumber(DeviceInfoBlock::keepAliveInterval, 123);
+        pc.send(request("SETS", block.bytes()));
+        QVERIFY(!pc.receiveOne().isNull());
+        QCOMPARE(QFile::permissions(state) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void stateFileKeepsAWrittenConfiguration()
