@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 
 namespace CommandTestSupport {
@@ -93,8 +94,19 @@ void ModalDriver::poll()
                                       process->m_nFirmwareSize);
         runs << run;
     }
-    if (const Action action = m_actions.value(dialog->objectName()))
+    if (const Action action = m_actions.value(dialog->objectName())) {
         action(dialog);
+    } else if (!qobject_cast<DlgProcess *>(dialog) && !qobject_cast<NQ48ConfigToolDlg *>(dialog)) {
+        const QString name = dialog->objectName().isEmpty()
+                                 ? QString::fromLatin1(dialog->metaObject()->className())
+                                 : dialog->objectName();
+        dialog->reject();
+        if (onUnexpected)
+            onUnexpected(name);
+        else
+            QTest::qFail(qPrintable(QStringLiteral("unexpected modal dialog: %1").arg(name)),
+                         __FILE__, __LINE__);
+    }
 }
 
 FakeExchanges::FakeExchanges()

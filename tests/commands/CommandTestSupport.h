@@ -48,7 +48,11 @@ struct ProcessRun
 };
 
 // Acts on the modal dialogs that a command opens, each one once, by object name
-// ("DlgPassword", "DlgFactoryReset", "DlgProcess"). Progress dialogs are recorded.
+// ("DlgPassword", "DlgFactoryReset", "DlgProcess"). Progress dialogs are recorded; they
+// close themselves when their worker ends. The main window, which runs as a modal
+// dialog when a test starts the whole tool, is left alone. Any other dialog without an
+// action is unexpected: it is rejected at once and the test fails naming it, instead
+// of the test waiting for the suite's time-out.
 class ModalDriver : public QObject
 {
 public:
@@ -59,6 +63,8 @@ public:
     // Dialogs seen so far, by object name, in order.
     QStringList seen;
     QList<ProcessRun> runs;
+    // Called with an unexpected dialog's name; by default the running test fails.
+    std::function<void(const QString &)> onUnexpected;
 
 private:
     void poll();

@@ -134,6 +134,23 @@ private slots:
     }
     void cleanup() { ReleaseDeviceTable(); }
 
+    // --- the test driver ------------------------------------------------------------
+
+    // A dialog that the test has no action for is closed at once and named, not left
+    // to block the test until the suite's time-out.
+    void unexpectedDialogFailsFast()
+    {
+        ModalDriver driver;
+        QStringList unexpected;
+        driver.onUnexpected = [&unexpected](const QString &name) { unexpected << name; };
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("DlgSurprise"));
+        QTimer::singleShot(10000, &dialog, &QDialog::accept); // without the driver: no end
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(unexpected, QStringList{QStringLiteral("DlgSurprise")});
+        QCOMPARE(driver.seen, QStringList{QStringLiteral("DlgSurprise")});
+    }
+
     // --- search ---------------------------------------------------------------------
 
     void searchListsTheDevicesAndSelectsTheFirst()

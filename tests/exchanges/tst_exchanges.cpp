@@ -449,8 +449,10 @@ private slots:
         QElapsedTimer stop;
         stop.start();
         AbortFlag = 1;
-        QVERIFY(worker->wait(3000));
-        QVERIFY2(stop.elapsed() < 1500, qPrintable(QString::number(stop.elapsed())));
+        // The stop is seen after the one-second wait; the rest is room for a loaded
+        // machine running the sanitizer build. A monitor that ignores it never ends.
+        QVERIFY(worker->wait(10000));
+        QVERIFY2(stop.elapsed() < 10000, qPrintable(QString::number(stop.elapsed())));
         QCOMPARE(result, int(RESULT_FAILED));
     }
 

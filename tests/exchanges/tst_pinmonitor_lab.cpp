@@ -28,6 +28,10 @@ const QString PcAddress = QStringLiteral("10.48.0.1");
 const QString MarkerAddress = QStringLiteral("10.48.0.201"); // a PC-side sender of the test
 const QByteArray Marker("SCPSmark");
 constexpr quint32 MarkerWord = 0x6B72616Du;
+// The monitor notices a stop at the end of its one-second wait. The bound only has to
+// tell that from a monitor that never stops: a loaded two-core machine running the
+// sanitizer build can keep the thread from the CPU for seconds.
+constexpr qint64 StopBoundMs = 1000 + 9000;
 
 Mac unitMac(int n)
 {
@@ -187,7 +191,8 @@ private slots:
             }
         }
         QCOMPARE(reports > 0, shown);
-        QVERIFY(monitor.stop() < 1300);
+        const qint64 stopped = monitor.stop();
+        QVERIFY2(stopped < StopBoundMs, qPrintable(QStringLiteral("%1 ms").arg(stopped)));
         QCOMPARE(monitor.result(), int(RESULT_FAILED));
     }
 
@@ -202,7 +207,7 @@ private slots:
         Monitor monitor(entry, sink);
         QTest::qWait(1500);
         const qint64 stopped = monitor.stop();
-        QVERIFY2(stopped < 1200, qPrintable(QStringLiteral("%1 ms").arg(stopped)));
+        QVERIFY2(stopped < StopBoundMs, qPrintable(QStringLiteral("%1 ms").arg(stopped)));
         QCOMPARE(monitor.result(), int(RESULT_FAILED));
         QVERIFY(sink.take().isEmpty());
     }

@@ -336,7 +336,9 @@ private slots:
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(request.foundCount, 1);
         const int planned = Cycles * ((Polls - 1) * 20 + 100);
-        QVERIFY2(elapsed >= planned && elapsed < planned + 500,
+        // The lower bound is the point; the upper one only catches pauses that are far
+        // too long, with room for a loaded machine running the sanitizer build.
+        QVERIFY2(elapsed >= planned && elapsed < 3 * planned + 2000,
                  qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     }
 

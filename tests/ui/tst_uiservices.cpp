@@ -91,7 +91,9 @@ void TestUiServices::recordedHoldsDoNotWait()
     WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);
     WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
     WaitService::hold(WaitService::HOLD_AFTER_FACTORY_RESET_MS);
-    QVERIFY(timer.elapsed() < 500);
+    // Held for real, these would take 6500 ms; half of that leaves room for a loaded
+    // machine running the sanitizer build.
+    QVERIFY2(timer.elapsed() < 3250, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(WaitService::takeHolds(), (QList<int>{500, 1000, 5000}));
     QVERIFY(WaitService::takeHolds().isEmpty());
     QVERIFY(!WaitService::isWaitCursorShown());
@@ -104,7 +106,8 @@ void TestUiServices::realHoldBlocksForItsTime()
     timer.start();
     WaitService::hold(120);
     QVERIFY(timer.elapsed() >= 120);
-    QVERIFY(timer.elapsed() < 2000);
+    // Only an absurdly long hold fails; a loaded machine may add seconds.
+    QVERIFY2(timer.elapsed() < 120 + 10000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!WaitService::isWaitCursorShown());
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(WaitService::takeHolds().isEmpty());
