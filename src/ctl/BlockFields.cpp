@@ -1,5 +1,7 @@
 #include "BlockFields.h"
 
+#include "core/protocol/DeviceFieldRules.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 
@@ -7,23 +9,13 @@ namespace {
 
 using B = DeviceInfoBlock;
 
-enum class Kind { Choice, Address, Number, Flag, Text, TriggerCode, BaudRate };
+using Rule = DeviceFieldRules::Rule;
+using Kind = DeviceFieldRules::Kind;
 
 struct Choice
 {
     const char *label;
     quint8 code;
-};
-
-struct FieldInfo
-{
-    const char *name;
-    B::Field field;
-    Kind kind;
-    bool extended;
-    int minimum = 0;
-    int maximum = 0;
-    std::initializer_list<Choice> choices = {};
 };
 
 const std::initializer_list<Choice> OperationModes{{"client", 0}, {"mixed", 1}, {"server", 2}};
@@ -33,51 +25,34 @@ const std::initializer_list<Choice> StopBits{{"1", 1}, {"2", 2}};
 const std::initializer_list<Choice> FlowControls{
     {"none", 0}, {"xon-xoff", 1}, {"cts-rts", 2}, {"dsr-dtr", 3}};
 
-const FieldInfo Fields[] = {
-    {"operationMode", B::operationMode, Kind::Choice, false, 0, 0, OperationModes},
-    {"ipAddress", B::ipAddress, Kind::Address, false},
-    {"subnetMask", B::subnetMask, Kind::Address, false},
-    {"defaultGateway", B::defaultGateway, Kind::Address, false},
-    {"localPort", B::localPort, Kind::Number, false, 1, 65535},
-    {"serverIpAddress", B::serverIpAddress, Kind::Address, false},
-    {"serverPort", B::serverPort, Kind::Number, false, 1, 65535},
-    {"baudRate", B::baudRateCode, Kind::BaudRate, false},
-    {"dataBits", B::dataBits, Kind::Choice, false, 0, 0, DataBits},
-    {"parity", B::parity, Kind::Choice, false, 0, 0, Parities},
-    {"stopBits", B::stopBits, Kind::Choice, false, 0, 0, StopBits},
-    {"flowControl", B::flowControl, Kind::Choice, false, 0, 0, FlowControls},
-    {"packetCharacter", B::packetCharacter, Kind::Number, false, 0, 255},
-    {"packetSize", B::packetSize, Kind::Number, false, 0, 255},
-    {"packetTime", B::packetTime, Kind::Number, false, 0, 65535},
-    {"disconnectTime", B::disconnectTime, Kind::Number, false, 0, 65535},
-    {"debugOff", B::debugOff, Kind::Flag, true},
-    {"dhcpEnabled", B::dhcpEnabled, Kind::Flag, false},
-    {"udpMode", B::udpMode, Kind::Flag, true},
-    {"dnsConnect", B::dnsConnect, Kind::Flag, true},
-    {"dnsServer", B::dnsServer, Kind::Address, true},
-    {"domainName", B::domainName, Kind::Text, true},
-    {"serialConfigMode", B::serialConfigMode, Kind::Flag, true},
-    {"triggerCode", B::triggerCode, Kind::TriggerCode, true},
-    {"connectPasswordEnabled", B::connectPasswordEnabled, Kind::Flag, true},
-    {"connectPassword", B::connectPassword, Kind::Text, true},
-    {"searchPassword", B::searchPassword, Kind::Text, false},
-    {"keepAliveInterval", B::keepAliveInterval, Kind::Number, false, 0, 65535},
-    {"remotePeerIpAddress", B::remotePeerIpAddress, Kind::Address, true},
-};
-
-bool isPassword(const FieldInfo &info)
+// The command line's names for the codes of the list fields.
+std::initializer_list<Choice> choicesOf(const Rule &rule)
 {
-    return info.field.offset == B::searchPassword.offset ||
-           info.field.offset == B::connectPassword.offset;
+    switch (rule.field.offset) {
+    case B::operationMode.offset:
+        return OperationModes;
+    case B::dataBits.offset:
+        return DataBits;
+    case B::parity.offset:
+        return Parities;
+    case B::stopBits.offset:
+        return StopBits;
+    case B::flowControl.offset:
+        return FlowControls;
+    default:
+        return {};
+    }
 }
 
-const FieldInfo *find(const QString &name)
+bool isPassword(const Rule &rule)
 {
-    for (const FieldInfo &info : Fields) {
-        if (name == QLatin1String(info.name))
-            return &info;
-    }
-    return nullptr;
+    return rule.field.offset == B::searchPassword.offset ||
+           rule.field.offset == B::connectPassword.offset;
+}
+
+const Rule *find(const QString &name)
+{
+    return DeviceFieldRules::find(name);
 }
 
 QString addressText(const B &block, B::Field field)
@@ -85,10 +60,10 @@ QString addressText(const B &block, B::Field field)
     return QHostAddress(block.addressValue(field)).toString();
 }
 
-QJsonValue choiceValue(const B &block, const FieldInfo &info)
+QJsonValue choiceValue(const B &block, const Rule &info)
 {
     const quint8 code = block.byte(info.field.offset);
-    for (const Choice &choice : info.choices) {
+    for (const Choice &choice : choicesOf(info)) {
         if (choice.code == code)
             return QString::fromLatin1(choice.label);
     }
@@ -114,7 +89,7 @@ QJsonObject BlockFields::toJson(const DeviceInfoBlock &original)
                                                 .arg(block.byte(B::firmwareMajor.offset))
                                                 .arg(block.byte(B::firmwareMinor.offset)));
     json.insert(QStringLiteral("deviceType"), int(block.byte(B::deviceType.offset)));
-    for (const FieldInfo &info : Fields) {
+    for (const Rule &info : DeviceFieldRules::all()) {
         const QString name = QString::fromLatin1(info.name);
         switch (info.kind) {
         case Kind::Choice:
@@ -157,27 +132,64 @@ QJsonObject BlockFields::toJson(const DeviceInfoBlock &original)
     return json;
 }
 
+QString BlockFields::refusalText(DeviceFieldRules::Refusal refusal)
+{
+    using F = DeviceFieldRules::Refusal;
+    switch (refusal) {
+    case F::None:
+        return QString();
+    case F::LocalPort:
+        return QStringLiteral("localPort must be from 1 to 65535");
+    case F::LocalIp:
+        return QStringLiteral("ipAddress must not begin with 0 unless dhcpEnabled is 1");
+    case F::SubnetMask:
+        return QStringLiteral("subnetMask must not be 0.0.0.0 unless dhcpEnabled is 1");
+    case F::ServerPort:
+        return QStringLiteral("serverPort must be from 1 to 65535 unless operationMode is server");
+    case F::PacketCharacter:
+        return QStringLiteral("packetCharacter must be from 0 to 255");
+    case F::PacketSize:
+        return QStringLiteral("packetSize must be from 0 to 255");
+    case F::PacketTime:
+        return QStringLiteral("packetTime must be from 0 to 65535");
+    case F::DisconnectTime:
+        return QStringLiteral("disconnectTime must be from 0 to 65535");
+    case F::KeepAlive:
+        return QStringLiteral("keepAliveInterval must be from 0 to 65535");
+    case F::SearchPassword:
+        return QStringLiteral("the search password must not begin with a blank");
+    case F::ConnectPassword:
+        return QStringLiteral("the connect password must not begin with a blank");
+    case F::TriggerCode:
+        return QStringLiteral("triggerCode must be 6 hexadecimal digits");
+    case F::Value:
+        return QStringLiteral("a field holds a value the tool does not accept");
+    }
+    return QString();
+}
+
 bool BlockFields::isSecret(const QString &name)
 {
-    const FieldInfo *info = find(name);
+    const Rule *info = find(name);
     return info && isPassword(*info);
 }
 
 QStringList BlockFields::names()
 {
     QStringList list;
-    for (const FieldInfo &info : Fields)
-        list << QString::fromLatin1(info.name) + (info.extended ? QStringLiteral("*") : QString());
+    for (const Rule &info : DeviceFieldRules::all())
+        list << QString::fromLatin1(info.name) +
+                    (info.extendedOnly ? QStringLiteral("*") : QString());
     return list;
 }
 
 QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const QByteArray &value,
                             bool extendedAllowed)
 {
-    const FieldInfo *info = find(name);
+    const Rule *info = find(name);
     if (!info)
         return QStringLiteral("unknown field '%1'").arg(name);
-    if (info->extended && !extendedAllowed) {
+    if (info->extendedOnly && !extendedAllowed) {
         return QStringLiteral("%1 is an extended setting; the settings store does not allow "
                               "extended settings (MaskSetting)")
             .arg(name);
@@ -187,7 +199,8 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
     switch (info->kind) {
     case Kind::Choice: {
         const QByteArray wanted = value.trimmed().toLower();
-        for (const Choice &choice : info->choices) {
+        const std::initializer_list<Choice> choices = choicesOf(*info);
+        for (const Choice &choice : choices) {
             if (wanted == choice.label) {
                 block.setByte(info->field.offset, choice.code);
                 return QString();
@@ -195,14 +208,14 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
         }
         // The codes themselves are accepted too.
         const auto number = parseNumber(value);
-        for (const Choice &choice : info->choices) {
+        for (const Choice &choice : choices) {
             if (number && *number == choice.code) {
                 block.setByte(info->field.offset, choice.code);
                 return QString();
             }
         }
         QStringList labels;
-        for (const Choice &choice : info->choices)
+        for (const Choice &choice : choices)
             labels << QString::fromLatin1(choice.label);
         return QStringLiteral("%1 must be one of %2, not '%3'")
             .arg(name, labels.join(QStringLiteral(", ")), shown);
@@ -219,7 +232,7 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
     }
     case Kind::Number: {
         const auto number = parseNumber(value);
-        if (!number || *number < uint(info->minimum) || *number > uint(info->maximum)) {
+        if (!number || !DeviceFieldRules::inRange(*info, *number)) {
             return QStringLiteral("%1 must be a number from %2 to %3, not '%4'")
                 .arg(name)
                 .arg(info->minimum)
@@ -240,7 +253,16 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
         return QString();
     }
     case Kind::Text: {
-        const QByteArray text = isPassword(*info) ? value : value.trimmed();
+        QByteArray text = isPassword(*info) ? value : value.trimmed();
+        if (isPassword(*info)) {
+            // The option page's rule: trailing blanks dropped, no leading blank.
+            const auto password = DeviceFieldRules::checkedPassword(*info, QString::fromLatin1(text));
+            if (!password)
+                return QStringLiteral("%1 must not begin with a blank (blanks only are no "
+                                      "password)")
+                    .arg(name);
+            text = password->toLatin1();
+        }
         if (text.size() > info->field.width) {
             return QStringLiteral("%1 takes at most %2 characters")
                 .arg(name)

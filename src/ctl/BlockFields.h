@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceInfoBlock.h"
 
 #include <QJsonObject>
@@ -19,6 +20,8 @@ public:
     // extendedAllowed. Returns an error text, empty on success.
     static QString assign(DeviceInfoBlock &block, const QString &name, const QByteArray &value,
                           bool extendedAllowed);
+    // Why the settings pages would refuse a block, in the command line's words.
+    static QString refusalText(DeviceFieldRules::Refusal refusal);
     // Fields whose value is a secret and so never comes from the command line itself.
     static bool isSecret(const QString &name);
     static QStringList names();

@@ -6,6 +6,7 @@
 #include "core/os/ConsolePassword.h"
 #include "core/os/SystemError.h"
 #include "core/os/TerminationSignals.h"
+#include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/FirmwareFile.h"
 #include "core/protocol/HostInterfaces.h"
@@ -455,6 +456,12 @@ int CtlApplication::set(const QStringList &assignments)
         return status;
     for (const auto &[name, bytes] : values)
         BlockFields::assign(entry->block, name, bytes, toolSettings().maskSetting);
+    // The whole block as the settings pages check it before writing, extended fields
+    // included: what they refuse would make every later write from the tool fail.
+    if (const auto refusal =
+            DeviceFieldRules::firstRefusal(entry->block, true);
+        refusal != DeviceFieldRules::Refusal::None)
+        return badArguments(QStringLiteral("not written: %1").arg(BlockFields::refusalText(refusal)));
 
     // The broadcast switch is read again before every write, as the tool does.
     toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;

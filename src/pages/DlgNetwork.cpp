@@ -1,6 +1,7 @@
 #include "DlgNetwork.h"
 
 #include "DlgOption.h"
+#include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/SharedState.h"
 #include "widgets/controls/IpAddressControl.h"
@@ -20,11 +21,13 @@ const QString msgSubnetMask = QStringLiteral("[%s]－「サブネットマスク
 const QString msgServerPort =
     QStringLiteral("[%s] －「ポート番号」（オペレーションモード）の指定が無効または範囲外です。");
 
-// A port: the whole text a number from 1 to 65535.
-std::optional<quint16> readPort(const QString &text)
+using Rules = DeviceFieldRules;
+
+// A port: the whole text a number in the port's range.
+std::optional<quint16> readPort(const Rules::Rule &rule, const QString &text)
 {
     const std::optional<quint32> value = NumberReader::readWhole(text);
-    if (!value || *value < 1 || *value > 65535)
+    if (!value || !Rules::inRange(rule, *value))
         return std::nullopt;
     return quint16(*value);
 }
@@ -166,7 +169,7 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
     using B = DeviceInfoBlock;
 
     if (isControlEnabled(IDC_NET_LOCAL_PORT)) {
-        const auto port = readPort(text(IDC_NET_LOCAL_PORT));
+        const auto port = readPort(Rules::of(B::localPort), text(IDC_NET_LOCAL_PORT));
         if (!port)
             return refuse(reportErrors, msgLocalPort, QMessageBox::Warning, IDC_NET_LOCAL_PORT);
         block.setNumber(B::localPort, *port);
@@ -179,13 +182,13 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
             block.setFlag(B::dhcpEnabled, false);
             if (isControlEnabled(IDC_NET_LOCAL_IP)) {
                 const auto address = addressControl(m_controls, IDC_NET_LOCAL_IP)->bytes();
-                if (address[0] == 0)
+                if (!Rules::addressAllowed(Rules::of(B::ipAddress), address))
                     return refuse(reportErrors, msgLocalIp, QMessageBox::Warning, IDC_NET_LOCAL_IP);
                 block.setAddress(B::ipAddress, address);
             }
             if (isControlEnabled(IDC_NET_SUBNET_MASK)) {
                 const auto *mask = addressControl(m_controls, IDC_NET_SUBNET_MASK);
-                if (mask->address() == 0)
+                if (!Rules::addressAllowed(Rules::of(B::subnetMask), mask->bytes()))
                     return refuse(reportErrors, msgSubnetMask, QMessageBox::Warning,
                                   IDC_NET_SUBNET_MASK);
                 block.setAddress(B::subnetMask, mask->bytes());
@@ -204,7 +207,8 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
                     block.setAddress(B::serverIpAddress,
                                      addressControl(m_controls, IDC_NET_SERVER_IP)->bytes());
                 if (isControlEnabled(IDC_NET_SERVER_PORT)) {
-                    const auto port = readPort(text(IDC_NET_SERVER_PORT));
+                    const auto port =
+                        readPort(Rules::of(B::serverPort), text(IDC_NET_SERVER_PORT));
                     if (!port)
                         return refuse(reportErrors, msgServerPort, QMessageBox::Warning,
                                       IDC_NET_SERVER_PORT);

@@ -1,5 +1,6 @@
 #include "DlgOption.h"
 
+#include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/SharedState.h"
 #include "widgets/controls/CStaticEx.h"
@@ -26,21 +27,26 @@ const QString msgKeepAlive =
 
 constexpr int PasswordLength = 8;
 
-// Trailing blanks dropped; empty when a leading space makes the password unusable.
-std::optional<QString> checkedPassword(const QString &text)
+using Rules = DeviceFieldRules;
+
+const QString &refusalText(Rules::Refusal refusal)
 {
-    QString password = text;
-    while (!password.isEmpty() && password.back().isSpace())
-        password.chop(1);
-    if (password.startsWith(u' '))
-        return std::nullopt;
-    return password;
+    switch (refusal) {
+    case Rules::Refusal::SearchPassword:
+        return msgSearchPassword;
+    case Rules::Refusal::ConnectPassword:
+        return msgConnectPassword;
+    case Rules::Refusal::DisconnectTime:
+        return msgDisconnectTime;
+    default:
+        return msgKeepAlive;
+    }
 }
 
-std::optional<quint16> readSeconds(const QString &text)
+std::optional<quint16> readSeconds(const Rules::Rule &rule, const QString &text)
 {
     const std::optional<quint32> value = NumberReader::readLeading(text);
-    if (!value || *value > 65535)
+    if (!value || !Rules::inRange(rule, *value))
         return std::nullopt;
     return quint16(*value);
 }
@@ -161,9 +167,10 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
     using B = DeviceInfoBlock;
 
     if (isControlEnabled(IDC_OPT_SEARCH_PASSWORD)) {
-        const auto password = checkedPassword(text(IDC_OPT_SEARCH_PASSWORD));
+        const Rules::Rule &rule = Rules::of(B::searchPassword);
+        const auto password = Rules::checkedPassword(rule, text(IDC_OPT_SEARCH_PASSWORD));
         if (!password)
-            return refuse(reportErrors, msgSearchPassword, QMessageBox::Warning,
+            return refuse(reportErrors, refusalText(rule.refusal), QMessageBox::Warning,
                           IDC_OPT_SEARCH_PASSWORD);
         block.writeText(B::searchPassword, fieldBytes(*password));
     }
@@ -172,9 +179,10 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         if (isConnectPasswordChecked()) {
             block.setFlag(B::connectPasswordEnabled, true);
             if (isControlEnabled(IDC_OPT_CONNECT_PASSWORD)) {
-                const auto password = checkedPassword(text(IDC_OPT_CONNECT_PASSWORD));
+                const Rules::Rule &rule = Rules::of(B::connectPassword);
+                const auto password = Rules::checkedPassword(rule, text(IDC_OPT_CONNECT_PASSWORD));
                 if (!password)
-                    return refuse(reportErrors, msgConnectPassword, QMessageBox::Warning,
+                    return refuse(reportErrors, refusalText(rule.refusal), QMessageBox::Warning,
                                   IDC_OPT_CONNECT_PASSWORD);
                 block.writeText(B::connectPassword, fieldBytes(*password));
             }
@@ -184,16 +192,18 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
     }
 
     if (isControlEnabled(IDC_OPT_DISCONNECT_TIME)) {
-        const auto seconds = readSeconds(text(IDC_OPT_DISCONNECT_TIME));
+        const Rules::Rule &rule = Rules::of(B::disconnectTime);
+        const auto seconds = readSeconds(rule, text(IDC_OPT_DISCONNECT_TIME));
         if (!seconds)
-            return refuse(reportErrors, msgDisconnectTime, QMessageBox::Warning,
+            return refuse(reportErrors, refusalText(rule.refusal), QMessageBox::Warning,
                           IDC_OPT_DISCONNECT_TIME);
         block.setNumber(B::disconnectTime, *seconds);
     }
     if (isControlEnabled(IDC_OPT_KEEPALIVE_INTERVAL)) {
-        const auto seconds = readSeconds(text(IDC_OPT_KEEPALIVE_INTERVAL));
+        const Rules::Rule &rule = Rules::of(B::keepAliveInterval);
+        const auto seconds = readSeconds(rule, text(IDC_OPT_KEEPALIVE_INTERVAL));
         if (!seconds)
-            return refuse(reportErrors, msgKeepAlive, QMessageBox::Warning,
+            return refuse(reportErrors, refusalText(rule.refusal), QMessageBox::Warning,
                           IDC_OPT_KEEPALIVE_INTERVAL);
         block.setNumber(B::keepAliveInterval, *seconds);
     }

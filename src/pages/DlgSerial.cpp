@@ -1,5 +1,6 @@
 #include "DlgSerial.h"
 
+#include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/SharedState.h"
 #include "widgets/controls/CStaticEx.h"
@@ -121,13 +122,13 @@ bool DlgSerial::StoreToBlock(DeviceEntry &entry, bool reportErrors)
 
     if (isControlEnabled(IDC_SER_TIME)) {
         const auto value = NumberReader::readLeading(text(IDC_SER_TIME));
-        if (!value || *value > 65535)
+        if (!value || !DeviceFieldRules::inRange(DeviceFieldRules::of(B::packetTime), *value))
             return refuse(reportErrors, msgTime, QMessageBox::Warning, IDC_SER_TIME);
         block.setNumber(B::packetTime, quint16(*value));
     }
     if (isControlEnabled(IDC_SER_SIZE)) {
         const auto value = NumberReader::readLeading(text(IDC_SER_SIZE));
-        if (!value || *value > 255)
+        if (!value || !DeviceFieldRules::inRange(DeviceFieldRules::of(B::packetSize), *value))
             return refuse(reportErrors, msgSize, QMessageBox::Warning, IDC_SER_SIZE);
         block.setNumber(B::packetSize, quint16(*value));
     }

@@ -14,6 +14,17 @@ DeviceInfoBlock sampleBlock()
     bytes.replace(4, 6, QByteArray::fromHex("0011223344AB"));
     return DeviceInfoBlock(bytes);
 }
+// A block that every page stores as it is.
+DeviceInfoBlock soundBlock()
+{
+    DeviceInfoBlock block = sampleBlock();
+    block.setNumber(B::localPort, 4001);
+    block.setNumber(B::serverPort, 4002);
+    block.setAddress(B::ipAddress, {10, 48, 0, 2});
+    block.setAddress(B::subnetMask, {255, 255, 255, 0});
+    block.writeText(B::searchPassword, "pass");
+    return block;
+}
 } // namespace
 
 // nq48ctl's field names: what show prints and what set accepts.
@@ -63,7 +74,15 @@ private slots:
         row("flag", "dhcpEnabled", "1", B::dhcpEnabled, QByteArray::fromHex("01"));
         row("flag 2", "dhcpEnabled", "2", B::dhcpEnabled, {});
         row("password padded", "searchPassword", "ab", B::searchPassword, "ab      ");
-        row("password keeps blanks", "searchPassword", " a b", B::searchPassword, " a b    ");
+        // The option page refuses a leading blank; nq48ctl refuses it alike.
+        row("password leading blank", "searchPassword", " a b", B::searchPassword, {});
+        row("connect password leading blank", "connectPassword", " ab", B::connectPassword, {},
+            true);
+        row("password inner blank", "searchPassword", "a b", B::searchPassword, "a b     ");
+        row("password trailing blanks dropped", "searchPassword", "ab  ", B::searchPassword,
+            "ab      ");
+        row("password of blanks only is none", "searchPassword", "   ", B::searchPassword,
+            "        ");
         row("password 9 characters", "searchPassword", "123456789", B::searchPassword, {});
         row("password control character", "searchPassword", "a\tb", B::searchPassword, {});
         row("domain name", "domainName", " nq.example ", B::domainName,
@@ -98,6 +117,47 @@ private slots:
         QByteArray rest = block.bytes();
         rest.replace(offset, stored.size(), before.bytes().mid(offset, stored.size()));
         QCOMPARE(rest, before.bytes());
+    }
+
+    // Blocks as the settings pages check them before writing: nq48ctl writes none
+    // that they would refuse.
+    void blockRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("patch"); // offset byte, then the bytes there
+        QTest::addColumn<bool>("dhcp");
+        QTest::addColumn<int>("refusal");
+        using F = DeviceFieldRules::Refusal;
+        const auto at = [](B::Field field, const QByteArray &bytes) -> QByteArray {
+            return char(field.offset) + bytes;
+        };
+        QTest::newRow("sound") << QByteArray() << false << int(F::None);
+        QTest::newRow("local port 0") << at(B::localPort, QByteArray(2, '\0')) << false
+                                      << int(F::LocalPort);
+        QTest::newRow("address beginning with 0")
+            << at(B::ipAddress, QByteArray::fromHex("00010203")) << false << int(F::LocalIp);
+        QTest::newRow("address beginning with 0 under DHCP")
+            << at(B::ipAddress, QByteArray::fromHex("00010203")) << true << int(F::None);
+        QTest::newRow("mask 0") << at(B::subnetMask, QByteArray(4, '\0')) << false
+                                << int(F::SubnetMask);
+        QTest::newRow("packet size 256")
+            << at(B::packetSize, QByteArray::fromHex("0100")) << false << int(F::PacketSize);
+        QTest::newRow("search password with a leading blank")
+            << at(B::searchPassword, " secret ") << false << int(F::SearchPassword);
+        QTest::newRow("search password of blanks") << at(B::searchPassword, "        ") << false
+                                                   << int(F::None);
+    }
+    void blockRefusals()
+    {
+        QFETCH(QByteArray, patch);
+        QFETCH(bool, dhcp);
+        QFETCH(int, refusal);
+        DeviceInfoBlock block = soundBlock();
+        block.setFlag(B::dhcpEnabled, dhcp);
+        if (!patch.isEmpty())
+            block.bytes().replace(quint8(patch[0]), patch.size() - 1, patch.mid(1));
+        QCOMPARE(int(DeviceFieldRules::firstRefusal(block, true)), refusal);
+        if (refusal != int(DeviceFieldRules::Refusal::None))
+            QVERIFY(!BlockFields::refusalText(DeviceFieldRules::Refusal(refusal)).isEmpty());
     }
 
     void refusedPasswordIsNotEchoed()

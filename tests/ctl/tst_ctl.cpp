@@ -258,6 +258,30 @@ private slots:
         QVERIFY(m_sim.logLines().isEmpty()); // not even a search
     }
 
+    // What the option page refuses is not written: a unit so configured would make every
+    // later write from the tool fail there.
+    void setRefusesWhatThePagesRefuse_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("leading blank") << QByteArray(" a b");
+        QTest::newRow("leading blank and trailing ones") << QByteArray(" x  ");
+    }
+    void setRefusesWhatThePagesRefuse()
+    {
+        QFETCH(QByteArray, password);
+        const QString path = TestSupport::temporaryFolder() + QStringLiteral("/new-password.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(password + '\n');
+        file.close();
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--mac"), MacA, QStringLiteral("set"),
+                                    QStringLiteral("searchPassword=@") + path});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("blank")), qPrintable(run.err));
+        QVERIFY(m_sim.logLines(QStringLiteral("SETS")).isEmpty());
+    }
+
     void extendedFieldsFollowTheMaskSwitch()
     {
         writeStore({{QStringLiteral("MaskSetting"), 1}});
