@@ -215,6 +215,13 @@ check_clean() {
         "$(tsh "$file" -2 -Y '_ws.malformed || _ws.lua.error' | wc -l)" 0
 }
 
+# TEXT's bytes in hexadecimal, as a field shows them: 6e:71 or 6e71.
+hex() {
+    local plain
+    plain=$(printf '%s' "$1" | od -An -tx1 | tr -d ' \n')
+    printf '%s|%s' "$plain" "$(sed 's/../&:/g; s/:$//' <<<"$plain")"
+}
+
 count() {
     tsh "$1" -2 -Y "$2" | wc -l
 }
@@ -277,10 +284,12 @@ check_run() {
     expect_match "$label: pin reports" "$pins" "^'[01]'$tab'[01]'$tab'[01]'$tab'[01]'$"
     [[ $(wc -l <<<"$pins") -ge 2 ]] && pass || fail "$label: fewer than 2 pin reports"
 
-    # Passwords: masked in every kind of message unless the preference reveals them.
+    # Passwords: masked in every kind of message unless the preference reveals them,
+    # neither as text nor as bytes in a field of the dissector.
     local shown
-    shown=$(tsh "$file" -2 -V; tsh "$file" -T json)
-    expect_no_match "$label: passwords masked" "$shown" "$Password|$ConnectPassword"
+    shown=$(tsh "$file" -2 -V; tsh "$file" -T json -J nq48)
+    expect_no_match "$label: passwords masked" "$shown" \
+        "$Password|$ConnectPassword|$(hex "$Password")|$(hex "$ConnectPassword")"
     expect_match "$label: masked search password" "$shown" "searchPassword: <masked>"
     expect "$label: FOND password masked" \
         "$(values "$file" 'nq48.tag == "FOND"' nq48.searchPassword | sort -u)" "<masked>"
@@ -304,6 +313,9 @@ check_faults() {
     expect_match "$label: tag behind a zero byte" "$notes" "^	Tag SCPS only after a zero byte"
     expect "$label: expert notes" "$(count "$file" '(nq48.short || nq48.no_tag || nq48.tag_offset) && !icmp')" 6
     expect "$label: REST behind junk" "$(values "$file" 'nq48.tag_offset' nq48.macAddress)" "$Mac"
+    # What there is of the short search request's password stays masked too.
+    expect_match "$label: short FOND masked" "$(tsh "$file" -Y 'nq48.tag == "FOND"' -O nq48 -V)" \
+        "incomplete field: <masked> \(3 bytes"
     expect_match "$label: firmware stream cut short" \
         "$(tsh "$file" -Y 'nq48.firmware.short_stream' -T fields -e _ws.expert.message)" \
         "Firmware stream ended after 10 of 1000 image bytes \(990 short\)"

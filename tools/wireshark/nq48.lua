@@ -17,6 +17,7 @@ local BLOCK_SIZE = 187
 local TAG_SIZE = 4
 local MASK = "<masked>"
 local PT_TCP = 2 -- pinfo.port_type of a TCP segment
+local MAX_ANSWER = 2047 -- the tool's receive limit; a longer answer fails the receive
 
 local nq48 = Proto("nq48", "NQ48 Protocol")
 
@@ -35,7 +36,6 @@ local BaudRateTexts = {}
 for code, baud in pairs(BaudRates) do BaudRateTexts[code] = baud .. " baud" end
 local Parities = { [0] = "none", [1] = "odd", [2] = "even" }
 local FlowControls = { [0] = "none", [1] = "XON/XOFF", [2] = "CTS/RTS", [3] = "DSR/DTR" }
-local DeviceTypes = { [2] = "NQ48", [3] = "NQ48" }
 local OnOff = { "on", "off" }
 
 local Kinds = {
@@ -49,14 +49,13 @@ local Kinds = {
     SCPS = { name = "pin report", size = 8 },
 }
 local TagOrder = { "FOND", "IAMI", "SETS", "SETI", "REST", "REOK", "FIRM", "SCPS" }
-local TagNames = {}
-for tag, kind in pairs(Kinds) do TagNames[tag] = kind.name end
 
 local f = {
     tag = ProtoField.string("nq48.tag", "tag"),
     prefix = ProtoField.bytes("nq48.prefix", "bytes before the tag"),
     searchPassword = ProtoField.string("nq48.searchPassword", "searchPassword"),
-    block = ProtoField.bytes("nq48.block", "DeviceInfoBlock"),
+    -- No value of its own: a bytes field would carry the passwords inside it.
+    block = ProtoField.none("nq48.block", "DeviceInfoBlock"),
 
     macAddress = ProtoField.ether("nq48.macAddress", "macAddress"),
     operationMode = ProtoField.uint8("nq48.operationMode", "operationMode", base.DEC, OperationModes),
@@ -83,7 +82,7 @@ local f = {
     firmwareVersion = ProtoField.string("nq48.firmwareVersion", "firmware version"),
     dhcpEnabled = ProtoField.bool("nq48.dhcpEnabled", "dhcpEnabled", base.NONE, OnOff),
     udpMode = ProtoField.bool("nq48.udpMode", "udpMode", base.NONE, OnOff),
-    deviceType = ProtoField.uint8("nq48.deviceType", "deviceType", base.DEC, DeviceTypes),
+    deviceType = ProtoField.uint8("nq48.deviceType", "deviceType", base.DEC),
     dnsConnect = ProtoField.bool("nq48.dnsConnect", "dnsConnect", base.NONE, OnOff),
     dnsServer = ProtoField.ipv4("nq48.dnsServer", "dnsServer"),
     domainName = ProtoField.string("nq48.domainName", "domainName"),
@@ -106,7 +105,7 @@ local f = {
     incomplete = ProtoField.bytes("nq48.incomplete", "incomplete field"),
 
     responseIn = ProtoField.framenum("nq48.response_in", "Answer in", base.NONE, frametype.RESPONSE),
-    requestIn = ProtoField.framenum("nq48.request_in", "Answer to", base.NONE, frametype.REQUEST),
+    requestIn = ProtoField.framenum("nq48.request_in", "Request in", base.NONE, frametype.REQUEST),
     responseTime = ProtoField.relative_time("nq48.response_time", "Response time"),
 
     fwLength = ProtoField.uint32("nq48.firmware.length", "image length", base.DEC),
@@ -127,6 +126,8 @@ local e = {
         expert.group.PROTOCOL, expert.severity.WARN),
     deviceType = ProtoExpert.new("nq48.device_type", "deviceType other than 2 or 3",
         expert.group.PROTOCOL, expert.severity.NOTE),
+    oversize = ProtoExpert.new("nq48.oversize", "Answer longer than the tool receives",
+        expert.group.PROTOCOL, expert.severity.WARN),
     macMismatch = ProtoExpert.new("nq48.mac_mismatch", "Answer for another MAC address",
         expert.group.SEQUENCE, expert.severity.WARN),
     noAnswer = ProtoExpert.new("nq48.no_answer", "No answer in the capture",
@@ -138,7 +139,7 @@ local e = {
     fwTrailing = ProtoExpert.new("nq48.firmware.trailing_bytes", "Bytes after the image",
         expert.group.PROTOCOL, expert.severity.WARN),
 }
-nq48.experts = { e.noTag, e.tagOffset, e.short, e.deviceType, e.macMismatch, e.noAnswer,
+nq48.experts = { e.noTag, e.tagOffset, e.short, e.deviceType, e.oversize, e.macMismatch, e.noAnswer,
     e.fwBadLength, e.fwShort, e.fwTrailing }
 
 -- Offsets count from the first byte of the tag.
@@ -202,6 +203,7 @@ nq48.init = resetState
 local icmpType = Field.new("icmp.type")
 local tcpStream = Field.new("tcp.stream")
 local tcpSeqRaw = Field.new("tcp.seq_raw")
+local tcpLen = Field.new("tcp.len")
 local tcpFin = Field.new("tcp.flags.fin")
 local tcpReset = Field.new("tcp.flags.reset")
 local tcpSrcPort = Field.new("tcp.srcport")
@@ -237,6 +239,16 @@ local function addPassword(tree, field, range)
     return item
 end
 
+-- Bytes that may hold (part of) a password go in as a bare text item, so that no field
+-- value carries them.
+local function addBytes(tree, field, label, range, secret)
+    if secret and not nq48.prefs.reveal_passwords then
+        return tree:add(range, string.format("%s: %s (%d bytes that may hold a password)",
+            label, MASK, range:len()))
+    end
+    return tree:add(field, range)
+end
+
 local function seconds(value)
     local whole = math.floor(value)
     return NSTime.new(whole, math.floor((value - whole) * 1e9 + 0.5))
@@ -260,10 +272,13 @@ local function addBlock(tree, tvb, base, avail, info)
     local length = math.min(BLOCK_SIZE, avail - base)
     local sub = tree:add(f.block, tvb(base, length))
     sub:set_text(string.format("DeviceInfoBlock (%d of %d bytes)", length, BLOCK_SIZE))
-    local covered = TAG_SIZE
+    local covered, cutSecret = TAG_SIZE, false
     for _, entry in ipairs(Block) do
         local name, offset, width, kind = entry[1], entry[2], entry[3], entry[4]
-        if offset + width > length then break end
+        if offset + width > length then
+            cutSecret = kind == "password"
+            break
+        end
         local range = tvb(base + offset, width)
         covered = offset + width
         if kind == "password" then
@@ -298,7 +313,7 @@ local function addBlock(tree, tvb, base, avail, info)
         if name == "ipAddress" then info.ip = tostring(range:ipv4()) end
     end
     if covered < length then
-        sub:add(f.incomplete, tvb(base + covered, length - covered))
+        addBytes(sub, f.incomplete, "incomplete field", tvb(base + covered, length - covered), cutSecret)
     end
 end
 
@@ -312,7 +327,7 @@ local function matchRequest(pinfo, tag, kind, base, tvb, avail)
         if tag ~= "FOND" and avail - base >= 10 then
             requestMacs[pinfo.number] = tvb(base + 4, 6):raw()
         end
-    elseif kind.answers then
+    elseif kind.answers and not requestOf[pinfo.number] then
         local key = kind.answers .. "|" .. tostring(pinfo.dst) .. "|" .. pinfo.dst_port
         local list = requestsByEndpoint[key]
         if not list then return end
@@ -374,7 +389,8 @@ local function dissectDatagram(tvb, pinfo, tree)
             root:add_proto_expert_info(e.noTag, "No NQ48 tag before the first zero byte")
         end
         root:append_text(": no tag")
-        root:add(f.extraBytes, tvb())
+        local secret = hidden == "FOND" or (hidden and Kinds[hidden].block)
+        addBytes(root, f.extraBytes, "extra bytes", tvb(), secret)
         pinfo.cols.info = "NQ48 datagram without a tag"
         return avail
     end
@@ -396,6 +412,10 @@ local function dissectDatagram(tvb, pinfo, tree)
     if size < kind.size then
         root:add_proto_expert_info(e.short, string.format(
             "%s needs %d bytes from its tag; this one has %d", tag, kind.size, size))
+    end
+    if kind.answers and reported > MAX_ANSWER then
+        root:add_proto_expert_info(e.oversize, string.format(
+            "%d bytes: the tool receives at most %d, so it never reads this answer", reported, MAX_ANSWER))
     end
 
     local info = {}
@@ -431,7 +451,8 @@ local function dissectDatagram(tvb, pinfo, tree)
     if size < kind.size then
         -- Whatever of a cut field is there.
         if not kind.block and avail > base + TAG_SIZE then
-            root:add(f.incomplete, tvb(base + TAG_SIZE, avail - base - TAG_SIZE))
+            addBytes(root, f.incomplete, "incomplete field",
+                tvb(base + TAG_SIZE, avail - base - TAG_SIZE), tag == "FOND")
         end
     elseif avail > used then
         local extra = root:add(f.extraBytes, tvb(used, avail - used))
@@ -571,7 +592,8 @@ function streamEnd.dissector(tvb, pinfo, tree)
         local seq = fieldValue(tcpSeqRaw)
         if seq and state.firstSeq then
             state.endFrame = pinfo.number
-            state.sent = (seq - state.firstSeq) % 0x100000000
+            -- A FIN may carry the last bytes itself.
+            state.sent = (seq + (fieldValue(tcpLen) or 0) - state.firstSeq) % 0x100000000
         end
     end
     if state.endFrame ~= pinfo.number then return end
