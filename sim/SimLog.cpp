@@ -18,8 +18,9 @@ bool SimLog::open(const QString &path, QString *error)
     if (path.isEmpty())
         return true;
 #if defined(Q_OS_UNIX)
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     int code = fd < 0 ? errno : 0;
     struct stat info
     {};

@@ -256,7 +256,8 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
         QByteArray text = isPassword(*info) ? value : value.trimmed();
         if (isPassword(*info)) {
             // The option page's rule: trailing blanks dropped, no leading blank.
-            const auto password = DeviceFieldRules::checkedPassword(*info, QString::fromLatin1(text));
+            const auto password =
+                DeviceFieldRules::checkedPassword(*info, QString::fromLatin1(text));
             if (!password)
                 return QStringLiteral("%1 must not begin with a blank (blanks only are no "
                                       "password)")

@@ -458,10 +458,10 @@ int CtlApplication::set(const QStringList &assignments)
         BlockFields::assign(entry->block, name, bytes, toolSettings().maskSetting);
     // The whole block as the settings pages check it before writing, extended fields
     // included: what they refuse would make every later write from the tool fail.
-    if (const auto refusal =
-            DeviceFieldRules::firstRefusal(entry->block, true);
+    if (const auto refusal = DeviceFieldRules::firstRefusal(entry->block, true);
         refusal != DeviceFieldRules::Refusal::None)
-        return badArguments(QStringLiteral("not written: %1").arg(BlockFields::refusalText(refusal)));
+        return badArguments(
+            QStringLiteral("not written: %1").arg(BlockFields::refusalText(refusal)));
 
     // The broadcast switch is read again before every write, as the tool does.
     toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;

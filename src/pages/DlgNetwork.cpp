@@ -207,8 +207,7 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
                     block.setAddress(B::serverIpAddress,
                                      addressControl(m_controls, IDC_NET_SERVER_IP)->bytes());
                 if (isControlEnabled(IDC_NET_SERVER_PORT)) {
-                    const auto port =
-                        readPort(Rules::of(B::serverPort), text(IDC_NET_SERVER_PORT));
+                    const auto port = readPort(Rules::of(B::serverPort), text(IDC_NET_SERVER_PORT));
                     if (!port)
                         return refuse(reportErrors, msgServerPort, QMessageBox::Warning,
                                       IDC_NET_SERVER_PORT);

@@ -33,9 +33,8 @@ uid_t procOwner(qint64 pid)
 {
     struct stat info
     {};
-    return ::stat(QFile::encodeName(procFile(pid, "status")).constData(), &info) == 0
-               ? info.st_uid
-               : uid_t(-1);
+    return ::stat(QFile::encodeName(procFile(pid, "status")).constData(), &info) == 0 ? info.st_uid
+                                                                                      : uid_t(-1);
 }
 } // namespace
 
@@ -51,7 +50,8 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("NQ48ConfigTool") << QStringLiteral("src/gui/NQ48ConfigTool") << QStringList();
+        QTest::newRow("NQ48ConfigTool")
+            << QStringLiteral("src/gui/NQ48ConfigTool") << QStringList();
         QTest::newRow("nq48ctl") << QStringLiteral("src/ctl/nq48ctl")
                                  << QStringList{QStringLiteral("search")};
     }
@@ -87,8 +87,8 @@ private slots:
         QVERIFY(process.waitForStarted());
         const qint64 pid = process.processId();
         // The core limit is set first thing in main(), shortly after the start.
-        QTRY_COMPARE_WITH_TIMEOUT(coreLimitLine(pid),
-                                  QByteArray("Max core file size 0 0 bytes"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(coreLimitLine(pid), QByteArray("Max core file size 0 0 bytes"),
+                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(procOwner(pid), uid_t(0), 10000);
         QCOMPARE(process.state(), QProcess::Running);
         process.kill();

@@ -131,8 +131,8 @@ private slots:
             return char(field.offset) + bytes;
         };
         QTest::newRow("sound") << QByteArray() << false << int(F::None);
-        QTest::newRow("local port 0") << at(B::localPort, QByteArray(2, '\0')) << false
-                                      << int(F::LocalPort);
+        QTest::newRow("local port 0")
+            << at(B::localPort, QByteArray(2, '\0')) << false << int(F::LocalPort);
         QTest::newRow("address beginning with 0")
             << at(B::ipAddress, QByteArray::fromHex("00010203")) << false << int(F::LocalIp);
         QTest::newRow("address beginning with 0 under DHCP")
@@ -143,8 +143,8 @@ private slots:
             << at(B::packetSize, QByteArray::fromHex("0100")) << false << int(F::PacketSize);
         QTest::newRow("search password with a leading blank")
             << at(B::searchPassword, " secret ") << false << int(F::SearchPassword);
-        QTest::newRow("search password of blanks") << at(B::searchPassword, "        ") << false
-                                                   << int(F::None);
+        QTest::newRow("search password of blanks")
+            << at(B::searchPassword, "        ") << false << int(F::None);
     }
     void blockRefusals()
     {

@@ -42,8 +42,8 @@ private slots:
         m_savedUser = qgetenv("USER");
         m_savedRuntime = qgetenv("XDG_RUNTIME_DIR");
         QVERIFY(m_runtime.isValid());
-        QVERIFY(QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                            QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(m_runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     }
     void cleanup()
@@ -92,10 +92,12 @@ private slots:
         if (otherOwner)
             QVERIFY(giveToOtherUser(m_runtime.path()));
         const QString folder = PrivateFolder::path();
-        QCOMPARE(folder, QDir(QDir::tempPath()).filePath(QStringLiteral("nq48-%1").arg(::geteuid())));
+        QCOMPARE(folder,
+                 QDir(QDir::tempPath()).filePath(QStringLiteral("nq48-%1").arg(::geteuid())));
         QCOMPARE(modeOf(folder) & 0777, mode_t(0700));
         QVERIFY(PrivateFolder::ownedByCurrentUser(folder));
-        QVERIFY(::chown(QFile::encodeName(m_runtime.path()).constData(), ::geteuid(), ::getegid()) == 0);
+        QVERIFY(::chown(QFile::encodeName(m_runtime.path()).constData(), ::geteuid(),
+                        ::getegid()) == 0);
     }
 
     // Another user's lock at the name does not keep the tool from starting.

@@ -40,6 +40,5 @@ bool PrivateFolder::ownedByCurrentUser(const QString &path)
 {
     struct stat info
     {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
-           info.st_uid == ::geteuid();
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == ::geteuid();
 }

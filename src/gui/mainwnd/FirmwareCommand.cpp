@@ -13,7 +13,6 @@
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/StringTable.h"
 
-
 namespace {
 
 constexpr char FIRMWARE_FILE_MAGIC[4] = {'N', 'Q', '4', '8'};
