@@ -30,3 +30,11 @@ if(NQ48_SANITIZE)
         target_link_options(nq48_common INTERFACE -fsanitize=address,undefined)
     endif()
 endif()
+
+if(NQ48_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "NQ48_FUZZ needs clang (libFuzzer)")
+    endif()
+    # Coverage feedback in every library; the fuzz targets link libFuzzer's main.
+    target_compile_options(nq48_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, the packages that building, running and testing the tool
-# need; does nothing when they are all present.
+# need; does nothing when they are all present. With --fuzz: only what scripts/fuzz.sh
+# needs on top (clang and its libFuzzer runtime), so the plain test path stays lean.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,10 @@ packages=(
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump
 )
+
+if [[ ${1:-} == --fuzz ]]; then
+    packages=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -37,3 +37,17 @@ int DatagramBuffer::find(const char (&tag)[5]) const
     const char *at = std::search(begin, end, tag, tag + 4);
     return at == end ? -1 : static_cast<int>(at - begin);
 }
+
+bool DatagramBuffer::assign(const char *datagram, qint64 size, quint32 sender, int limit)
+{
+    m_data.fill(0);
+    m_size = 0;
+    m_sender = 0;
+    limit = std::clamp(limit, 0, Capacity);
+    if (size <= 0 || size > limit)
+        return false;
+    std::memcpy(m_data.data(), datagram, std::size_t(size));
+    m_size = static_cast<int>(size);
+    m_sender = sender;
+    return true;
+}

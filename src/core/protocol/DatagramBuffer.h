@@ -15,6 +15,8 @@ public:
     // waiting. False when nothing waits, on a receive error and for an empty datagram;
     // a longer datagram is a receive error too and is dropped unread.
     bool receive(QUdpSocket &socket, int limit);
+    // The same for a datagram that arrived by other means (a fuzzer, a replay).
+    bool assign(const char *datagram, qint64 size, quint32 sender, int limit);
 
     // Offset of the 4-byte tag in the received bytes, searched up to the first zero
     // byte and never past the end of the datagram; -1 when it is not there.

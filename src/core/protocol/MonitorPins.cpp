@@ -5,6 +5,7 @@
 #include "ExchangeSockets.h"
 #include "ExchangeTiming.h"
 #include "Operations.h"
+#include "PinReport.h"
 #include "ResultCodes.h"
 #include "SharedState.h"
 #include "Trace.h"
@@ -17,15 +18,7 @@ using namespace ExchangeSockets;
 
 namespace {
 
-constexpr char ReportTag[5] = "SCPS";
-constexpr int ReportSize = 8;
 constexpr int WaitMsec = 1000;
-
-quint32 pinWord(const char *report)
-{
-    return quint32(byteAt(report, 4)) | (quint32(byteAt(report, 5)) << 8) |
-           (quint32(byteAt(report, 6)) << 16) | (quint32(byteAt(report, 7)) << 24);
-}
 
 qint64 timeWord(const QTime &time)
 {
@@ -55,8 +48,8 @@ int MonitorPins_NQ48(DeviceEntry &entry, QObject *window)
         }
         if (!buffer.receive(socket, DatagramBuffer::Capacity))
             continue;
-        const int at = buffer.find(ReportTag);
-        if (at < 0 || buffer.size() - at < ReportSize)
+        const std::optional<quint32> pins = PinReport::read(buffer);
+        if (!pins)
             continue;
         // Only the selected device may drive the display.
         const quint32 sender = buffer.sender();
@@ -64,9 +57,8 @@ int MonitorPins_NQ48(DeviceEntry &entry, QObject *window)
             continue;
         if (window) {
             const QTime now = exchangeTiming().localTime();
-            QCoreApplication::postEvent(
-                window,
-                new WindowMessage(WM_PIN_STATE, pinWord(buffer.data() + at), timeWord(now)));
+            QCoreApplication::postEvent(window,
+                                        new WindowMessage(WM_PIN_STATE, *pins, timeWord(now)));
         }
     }
     socket.close();
