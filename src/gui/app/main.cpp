@@ -1,3 +1,4 @@
+#include "FirstPaintExit.h"
 #include "NQ48ConfigToolApp.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    FirstPaintExit::installIfRequested();
     NQ48ConfigToolApp app;
     return app.InitInstance();
 }
