@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -70,7 +72,11 @@ NQ48ConfigToolDlg::NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent
     setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
     m_controls.build(this, mainWindowTemplate());
 
-    m_icon = QIcon(QStringLiteral(":/icons/NQ48ConfigTool.png"));
+    // With the format named and detection off, the PNG handler built into Qt GUI reads
+    // the icon; otherwise every image format plugin is loaded and asked first.
+    QImageReader iconReader(QStringLiteral(":/icons/NQ48ConfigTool.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    m_icon = QIcon(QPixmap::fromImage(iconReader.read()));
     setWindowIcon(m_icon);
     setWindowTitle(windowTitle);
 
