@@ -24,14 +24,15 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 const QColor kVersionColor(92, 0, 64);
@@ -194,13 +195,60 @@ void NQ48ConfigToolDlg::setupList()
 void NQ48ConfigToolDlg::setupPages()
 {
     m_networkPage = new DlgNetwork(m_tabs);
-    m_serialPage = new DlgSerial(m_tabs);
-    m_optionPage = new DlgOption(m_tabs);
-    m_networkPage->setOptionPage(m_optionPage);
     m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
-    m_tabs->addTab(m_serialPage, StringTable::load(IDS_TAB_SERIAL));
-    m_tabs->addTab(m_optionPage, StringTable::load(IDS_TAB_OPTION));
+    // The first window shows the network page only. The other two are built into these
+    // holders when their tab is opened or a device is shown.
+    for (const int title : {IDS_TAB_SERIAL, IDS_TAB_OPTION}) {
+        auto *holder = new QWidget(m_tabs);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(holder, StringTable::load(title));
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab > 0)
+            ensurePages();
+    });
     ShowPage(0);
+}
+
+void NQ48ConfigToolDlg::ensurePages()
+{
+    if (m_serialPage)
+        return;
+    QWidget *serialHolder = m_tabs->widget(1);
+    QWidget *optionHolder = m_tabs->widget(2);
+    m_serialPage = new DlgSerial(serialHolder);
+    m_optionPage = new DlgOption(optionHolder);
+    serialHolder->layout()->addWidget(m_serialPage);
+    optionHolder->layout()->addWidget(m_optionPage);
+    m_networkPage->setOptionPage(m_optionPage);
+    m_serialPage->EnableControls(m_bPagesEnabled);
+    m_optionPage->EnableControls(m_bPagesEnabled);
+    // A layout would show them only from the event loop; a tab just opened shows them now.
+    m_serialPage->show();
+    m_optionPage->show();
+}
+
+DlgSerial *NQ48ConfigToolDlg::serialPage()
+{
+    ensurePages();
+    return m_serialPage;
+}
+
+DlgOption *NQ48ConfigToolDlg::optionPage()
+{
+    ensurePages();
+    return m_optionPage;
+}
+
+void NQ48ConfigToolDlg::EnablePages(bool enable)
+{
+    m_bPagesEnabled = enable;
+    m_networkPage->EnableControls(enable);
+    if (m_serialPage) {
+        m_serialPage->EnableControls(enable);
+        m_optionPage->EnableControls(enable);
+    }
 }
 
 void NQ48ConfigToolDlg::ShowPage(int tab)
@@ -278,9 +326,7 @@ void NQ48ConfigToolDlg::EnableDeviceControls(bool enable)
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(enable);
     m_versionDisplay->setEnabled(enable);
-    m_networkPage->EnableControls(enable);
-    m_serialPage->EnableControls(enable);
-    m_optionPage->EnableControls(enable);
+    EnablePages(enable);
 }
 
 void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
@@ -293,6 +339,7 @@ void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
     m_versionLabel->setEnabled(true);
     m_versionDisplay->setEnabled(true);
     m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(true);
+    ensurePages();
     m_networkPage->LoadFromBlock(entry);
     m_serialPage->LoadFromBlock(entry);
     m_optionPage->LoadFromBlock(entry);
@@ -303,6 +350,7 @@ bool NQ48ConfigToolDlg::IsDeviceModified(int index)
     if (!isDeviceIndex(index))
         return false;
     DeviceEntry &entry = DeviceTable[size_t(index)];
+    ensurePages();
     const QByteArray backup = entry.block.bytes();
     const bool stored = m_networkPage->StoreToBlock(entry, false) &&
                         m_serialPage->StoreToBlock(entry, false) &&
@@ -524,9 +572,12 @@ void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
         ++m_nRightDoubleClicks;
         if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && toolSettings().maskSetting) {
             extendedMode = true;
+            // Pages built later read extendedMode themselves.
             m_networkPage->ShowExtendedControls(true);
-            m_serialPage->ShowExtendedControls();
-            m_optionPage->ShowExtendedControls();
+            if (m_serialPage) {
+                m_serialPage->ShowExtendedControls();
+                m_optionPage->ShowExtendedControls();
+            }
         }
     }
     QDialog::mouseDoubleClickEvent(event);
