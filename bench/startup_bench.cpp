@@ -141,6 +141,13 @@ public:
         return sample;
     }
 
+    // What the programs wrote to stdout and stderr, for a run that failed.
+    QByteArray output() const
+    {
+        QFile log(m_log);
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
 private:
     QString m_report;
     QString m_log;
@@ -216,14 +223,14 @@ int main(int argc, char *argv[])
     // The first start writes the store's defaults; the measured ones find it normal.
     const Sample first = runner.run(tool, {});
     if (!first.ok) {
-        std::fprintf(stderr, "nq48-bench-startup: %s did not report its first paint\n",
-                     qPrintable(tool));
+        std::fprintf(stderr, "nq48-bench-startup: %s did not report its first paint\n%s",
+                     qPrintable(tool), runner.output().constData());
         return 1;
     }
     const QStringList referenceArguments{first.font};
     if (!runner.run(reference, referenceArguments).ok) {
-        std::fprintf(stderr, "nq48-bench-startup: %s did not report its first paint\n",
-                     qPrintable(reference));
+        std::fprintf(stderr, "nq48-bench-startup: %s did not report its first paint\n%s",
+                     qPrintable(reference), runner.output().constData());
         return 1;
     }
     const QByteArray storeBefore = fingerprint(store);
