@@ -69,11 +69,21 @@ dpkg-deb -x "$deb" "$unpacked"
 home=$work/home
 mkdir -p "$home/config" "$home/tmp"
 mkdir -m 700 "$home/run"
+# A tool built with the first-paint hook ends by itself once its window is painted and
+# reports it; without the hook, still running after the timeout counts as started.
+painted=$work/painted.txt
+hook=0
+grep -q NQ48_EXIT_AFTER_FIRST_PAINT "$unpacked/usr/bin/NQ48ConfigTool" && hook=1
 status=0
 env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" \
     TMPDIR="$home/tmp" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-    timeout 5 "$unpacked/usr/bin/NQ48ConfigTool" >"$work/tool.txt" 2>&1 || status=$?
+    NQ48_EXIT_AFTER_FIRST_PAINT="$painted" \
+    timeout $((hook ? 20 : 5)) "$unpacked/usr/bin/NQ48ConfigTool" >"$work/tool.txt" 2>&1 || status=$?
 cat "$work/tool.txt"
-# 124: still running when the time was up, the main window shown and waiting.
-[[ $status == 124 ]] || fail "the packaged tool ended by itself with status $status"
+if [[ $hook == 1 ]]; then
+    [[ $status == 0 && -s $painted ]] || fail "the packaged tool painted no window (status $status)"
+    echo "package: the main window was painted ($(grep '^font ' "$painted"))"
+else
+    [[ $status == 124 ]] || fail "the packaged tool ended by itself with status $status"
+fi
 echo "package: lintian without errors, nq48ctl runs, the tool starts offscreen"
