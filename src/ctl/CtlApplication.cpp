@@ -56,11 +56,11 @@ Fields for set (* extended: only when MaskSetting in the tool settings is above 
   %1
 Passwords take their new value from a file: searchPassword=@FILE.
 
-Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1);
-2 bad arguments or input file; otherwise the exchange's result code: 3 socket,
-4 broadcast option, 5 bind, 6 send, 16 stopped (also: a reset not confirmed), 17 connect,
-18 no reply (also: the unit
-named by --mac did not answer the search), 19 the chosen network adapter has no address.
+Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1),
+or the output or a backup file could not be written; 2 bad arguments or input file;
+otherwise the exchange's result code: 3 socket, 4 broadcast option, 5 bind, 6 send,
+16 stopped (also: a reset not confirmed), 17 connect, 18 no reply (also: the unit named
+by --mac did not answer the search), 19 the chosen network adapter has no address.
 A monitor stopped with Ctrl+C ends with 0.)";
 
 constexpr int PasswordLength = 8;
@@ -611,8 +611,10 @@ int CtlApplication::backup(const QString &path)
         return status;
     const bool secrets = m_parser.isSet(m_includeSecretsOption);
     const QString error = BackupFile::write(path, BackupFile::content(entry->block, secrets), secrets);
-    if (!error.isEmpty())
-        return failed(RESULT_FAILED, error);
+    if (!error.isEmpty()) {
+        printError(error);
+        return ExitFailed;
+    }
     printLine(QStringLiteral("settings of %1 saved to %2")
                   .arg(BlockFields::macText(entry->macAddress), path));
     return 0;
