@@ -263,6 +263,24 @@ private slots:
         QCOMPARE(searchAnswer(MacA, "FOND" + QByteArray("pw      ")).toHex(), before.toHex());
     }
 
+    // A file that others could read is not reused for the passwords: it is made anew.
+    void backupWithSecretsReplacesAReadableFile()
+    {
+        const QString file = writeFile(QStringLiteral("shared.json"), "old\n");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const CtlRun run = ctl(Quick + QStringList{QStringLiteral("--include-secrets"),
+                                                   QStringLiteral("--mac"), MacA,
+                                                   QStringLiteral("backup"), file});
+        QCOMPARE(run.status, 0);
+        struct stat info = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        QCOMPARE(readJson(file).value(QStringLiteral("searchPassword")).toString(),
+                 QStringLiteral("pw"));
+        QVERIFY(!run.out.contains(QStringLiteral("pw\"")));
+    }
+
     void restoreRefusesBadBackups_data()
     {
         QTest::addColumn<QString>("field");
