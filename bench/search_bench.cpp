@@ -1,6 +1,7 @@
 // Times one search of one PC address with the default tool settings against the
 // simulator, and compares it with the pace the settings ask for.
 
+#include "core/net/Ipv4Address.h"
 #include "core/os/ProcessUsage.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
@@ -53,13 +54,13 @@ int main(int argc, char *argv[])
     }
     const QString hostText =
         parser.isSet(hostOption) ? parser.value(hostOption) : qEnvironmentVariable("NQ48_PC_ADDR");
-    bool ok = false;
-    const quint32 host = QHostAddress(hostText).toIPv4Address(&ok);
-    if (!ok) {
+    const auto parsedHost = Ipv4Address::parse(hostText);
+    if (!parsedHost) {
         std::fprintf(stderr, "nq48-bench-search: '%s' is not an IPv4 address\n",
                      qPrintable(hostText));
         return 2;
     }
+    const quint32 host = parsedHost->toUInt32();
 
     ToolSettingValues &settings = toolSettings();
     settings = ToolSettingValues{};

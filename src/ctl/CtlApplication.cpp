@@ -3,6 +3,8 @@
 #include "BlockFields.h"
 #include "ExchangeRunner.h"
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/os/ConsolePassword.h"
 #include "core/os/TerminationSignals.h"
 #include "core/protocol/Exchanges.h"
@@ -118,7 +120,9 @@ CtlApplication::CtlApplication()
                         QStringLiteral("Receive polls per cycle for this run (MaxRecvLoopCount)."),
                         QStringLiteral("N")),
       m_recvDelayOption(QStringLiteral("recv-delay"),
-                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, 1-500)."),
+                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, %1-%2).")
+                            .arg(SettingKey::RecvDelay_msec.valid.minimum)
+                            .arg(SettingKey::RecvDelay_msec.valid.maximum),
                         QStringLiteral("MS")),
       m_interfaceOption(QStringLiteral("interface"),
                         QStringLiteral("Use only this network adapter for this run."),
@@ -228,7 +232,8 @@ bool CtlApplication::applySettings()
     const Override overrides[] = {
         {m_sendCountOption, values.MaxSendCmdLoopCount, 1, 1000},
         {m_recvCountOption, values.MaxRecvLoopCount, 1, 1000},
-        {m_recvDelayOption, values.RecvDelay_msec, 1, 500},
+        {m_recvDelayOption, values.RecvDelay_msec, SettingKey::RecvDelay_msec.valid.minimum,
+         SettingKey::RecvDelay_msec.valid.maximum},
     };
     for (const Override &entry : overrides) {
         if (!m_parser.isSet(entry.option))
@@ -381,10 +386,10 @@ int CtlApplication::search()
         printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                       .arg(i + 1)
                       .arg(BlockFields::macText(entry.macAddress),
-                           QHostAddress(entry.ipAddress).toString())
+                           Ipv4Address(entry.ipAddress).toString())
                       .arg(entry.firmwareMajor)
                       .arg(entry.firmwareMinor)
-                      .arg(QHostAddress(entry.hostIpAddress).toString()));
+                      .arg(Ipv4Address(entry.hostIpAddress).toString()));
     }
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("search"));
@@ -470,8 +475,7 @@ int CtlApplication::reset(const QString &macText)
     const auto mac = BlockFields::parseMac(macText);
     if (!mac)
         return badArguments(QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
-    if (*mac == std::array<quint8, 6>{} ||
-        *mac == std::array<quint8, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+    if (!MacAddress(*mac).isUnitAddress())
         return badArguments(
             QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
     if (!chooseInterface())

@@ -3,6 +3,7 @@
 #include "DeviceFixture.h"
 #include "TestSupport.h"
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
@@ -58,10 +59,7 @@ void fillTable(int count)
 
 QString macText(const std::array<quint8, 6> &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 ModalDriver::ModalDriver(QObject *parent) : QObject(parent)

@@ -2,6 +2,8 @@
 
 #include "NetLab.h"
 #include "SimProcess.h"
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
@@ -102,15 +104,12 @@ Mac mac(const char *text)
 
 QString macText(const Mac &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 quint32 address(const char *dotted)
 {
-    return QHostAddress(QString::fromLatin1(dotted)).toIPv4Address();
+    return Ipv4Address::parse(QByteArrayView(dotted)).value_or(Ipv4Address()).toUInt32();
 }
 
 void useSettings(int cycles, int polls, int delayMsec)

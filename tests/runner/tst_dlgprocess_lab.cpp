@@ -2,6 +2,7 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
@@ -40,10 +41,7 @@ QString secondUnit()
 
 QString macText(const std::array<quint8, 6> &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 QString textOf(const QWidget *dialog, int id)

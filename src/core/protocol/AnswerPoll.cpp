@@ -28,8 +28,11 @@ AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &socket, DatagramBuffer &buffer,
             continue;
         }
         const int at = buffer.find(tag);
-        if (at < 0)
+        if (at < 0) {
+            if (untaggedUsesPoll)
+                ++j;
             continue;
+        }
         ++j;
         const int length = buffer.size() - at;
         if (length < minimumLength) {

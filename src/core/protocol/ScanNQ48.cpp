@@ -1,18 +1,18 @@
 #include "Exchanges.h"
 
+#include "AnswerPoll.h"
 #include "DatagramBuffer.h"
 #include "DeviceTable.h"
 #include "ExchangeSockets.h"
-#include "ExchangeTiming.h"
 #include "HostInterfaces.h"
 #include "ProcessRequest.h"
 #include "ResultCodes.h"
 #include "SharedState.h"
 #include "Trace.h"
+#include "core/net/MacAddress.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QUdpSocket>
-#include <algorithm>
 #include <cstring>
 
 using namespace ExchangeSockets;
@@ -22,9 +22,7 @@ namespace {
 constexpr char RequestTag[5] = "FOND";
 constexpr char AnswerTag[5] = "IAMI";
 constexpr int RequestSize = 12;
-constexpr int ReceiveLimit = DatagramBuffer::Capacity - 1;
 constexpr int OneDeviceExtraPolls = 10;
-constexpr int LastPollExtraMsec = 100;
 
 bool abortRequested()
 {
@@ -38,10 +36,10 @@ bool isLoopbackNet(quint32 address)
 
 bool knownDevice(int count, const char *mac)
 {
+    const MacAddress answered = MacAddress::fromWire(mac);
     for (int i = 0; i < count && i < DeviceTableSize; ++i) {
         const DeviceEntry &entry = DeviceTable[static_cast<std::size_t>(i)];
-        if (entry.state == DeviceEntry::StateAnswered &&
-            std::memcmp(entry.macAddress.data(), mac, entry.macAddress.size()) == 0)
+        if (entry.state == DeviceEntry::StateAnswered && MacAddress(entry.macAddress) == answered)
             return true;
     }
     return false;
@@ -64,16 +62,34 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
 {
     const ToolSettingValues &settings = toolSettings();
     const bool oneDevice = request.oneDevice == 1;
-    const bool macFilter =
-        oneDevice && std::any_of(request.macAddress.begin(), request.macAddress.end(),
-                                 [](quint8 byte) { return byte != 0; });
+    const bool macFilter = oneDevice && !MacAddress(request.macAddress).isZero();
 
     std::array<char, RequestSize> fond{};
     std::memcpy(fond.data(), RequestTag, 4);
     std::memcpy(fond.data() + 4, request.password.data(), request.password.size());
 
     DatagramBuffer buffer;
+    // True when the search on this address is complete.
+    const auto keep = [&](const char *answer, int length) {
+        const quint8 type = byteAt(answer, DeviceInfoBlock::deviceType.offset);
+        if (type != 2 && type != 3)
+            return false;
+        const char *mac = answer + DeviceInfoBlock::macAddress.offset;
+        if (macFilter && MacAddress::fromWire(mac) != MacAddress(request.macAddress))
+            return false;
+        const int index = request.foundCount + stored;
+        if (!oneDevice && knownDevice(index, mac))
+            return false;
+        if (index < 0 || index >= DeviceTableSize)
+            return true; // no room: never write past the table
+        storeDevice(DeviceTable[static_cast<std::size_t>(index)], answer, length, host,
+                    buffer.sender());
+        ++stored;
+        NQ48_TRACE("answer %d from %08x on %08x, %d bytes", index, buffer.sender(), host, length);
+        return oneDevice || index + 1 >= DeviceTableSize;
+    };
     const int polls = settings.MaxRecvLoopCount + (oneDevice ? OneDeviceExtraPolls : 0);
+    const AnswerPoll poll{AnswerTag, DeviceInfoBlock::Size, polls, settings.RecvDelay_msec, true};
     for (int cycle = 0; cycle < settings.MaxSendCmdLoopCount; ++cycle) {
         if (abortRequested())
             return RESULT_OK;
@@ -82,52 +98,11 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
         if (sent != RESULT_OK)
             return sent;
 
-        bool finished = false;
-        bool pause = false;
-        for (int j = 0; j < polls && !finished; ++j) {
-            if (abortRequested())
-                break;
-            if (pause) {
-                exchangeTiming().sleep(settings.RecvDelay_msec);
-                if (j == polls - 1)
-                    exchangeTiming().sleep(LastPollExtraMsec);
-            }
-            pause = true;
-            if (!buffer.receive(socket, ReceiveLimit))
-                continue;
-            const int at = buffer.find(AnswerTag);
-            if (at < 0)
-                continue;
-            const int length = buffer.size() - at;
-            if (length < DeviceInfoBlock::Size) {
-                pause = false;
-                continue;
-            }
-            const char *answer = buffer.data() + at;
-            const quint8 type = byteAt(answer, DeviceInfoBlock::deviceType.offset);
-            if (type != 2 && type != 3)
-                continue;
-            const char *mac = answer + DeviceInfoBlock::macAddress.offset;
-            if (macFilter &&
-                std::memcmp(mac, request.macAddress.data(), request.macAddress.size()) != 0)
-                continue;
-            const int index = request.foundCount + stored;
-            if (!oneDevice && knownDevice(index, mac))
-                continue;
-            if (index < 0 || index >= DeviceTableSize) {
-                finished = true; // no room: never write past the table
-                break;
-            }
-            storeDevice(DeviceTable[static_cast<std::size_t>(index)], answer, length, host,
-                        buffer.sender());
-            ++stored;
-            NQ48_TRACE("answer %d from %08x on %08x, %d bytes", index, buffer.sender(), host,
-                       length);
-            finished = oneDevice || index + 1 >= DeviceTableSize;
-        }
+        int at = 0;
+        const AnswerPoll::Outcome outcome = poll.run(socket, buffer, keep, at);
         socket.close();
-        if (finished)
-            return RESULT_OK;
+        if (outcome != AnswerPoll::NoAnswer)
+            return RESULT_OK; // complete, or stopped by the user
     }
     return RESULT_OK;
 }

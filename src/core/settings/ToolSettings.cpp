@@ -15,15 +15,21 @@ int readSwitch(const ToolSettingKey &key)
     return value;
 }
 
-// Counts are read with 0 so that an absent key is written with its default.
-int readCount(const ToolSettingKey &key)
+// A value outside the key's valid range is replaced by its default in the store too.
+int readValid(const ToolSettingKey &key, int readDefault)
 {
-    int value = key.read(0);
-    if (value < 1) {
+    int value = key.read(readDefault);
+    if (!key.valid.contains(value)) {
         value = key.defaultValue;
         key.write(value);
     }
     return value;
+}
+
+// Counts are read with 0 so that an absent key is written with its default.
+int readCount(const ToolSettingKey &key)
+{
+    return readValid(key, 0);
 }
 } // namespace
 
@@ -66,11 +72,8 @@ void loadToolSettings()
     values.MaxSendCmdLoopCount = readCount(SettingKey::MaxSendCmdLoopCount);
     values.MaxRecvLoopCount = readCount(SettingKey::MaxRecvLoopCount);
 
-    values.RecvDelay_msec = SettingKey::RecvDelay_msec.read();
-    if (values.RecvDelay_msec < 1 || values.RecvDelay_msec > 500) {
-        values.RecvDelay_msec = SettingKey::RecvDelay_msec.defaultValue;
-        SettingKey::RecvDelay_msec.write(values.RecvDelay_msec);
-    }
+    values.RecvDelay_msec =
+        readValid(SettingKey::RecvDelay_msec, SettingKey::RecvDelay_msec.defaultValue);
 
     values.USE_BC_CFG = readSwitch(SettingKey::USE_BC_CFG);
     values.USE_BC_FUP = readSwitch(SettingKey::USE_BC_FUP);

@@ -1,12 +1,12 @@
 #include "NQ48ConfigToolDlg.h"
 
+#include "core/net/MacAddress.h"
 #include "core/os/RawFile.h"
 #include "core/os/SystemError.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/runner/DlgProcess.h"
-#include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
@@ -46,11 +46,10 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
             MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
-            const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
-                                     QStringLiteral("\n\nMACアドレス [") +
-                                     CMACAddrEdit::formatMacAddress(entry.macAddress) +
-                                     QStringLiteral("]\n\n") +
-                                     StringTable::load(IDS_CONFIRM_PROCEED);
+            const QString question =
+                StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
+                QStringLiteral("\n\nMACアドレス [") + MacAddress(entry.macAddress).toString() +
+                QStringLiteral("]\n\n") + StringTable::load(IDS_CONFIRM_PROCEED);
             if (MessageBoxService::windowBox(this, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {

@@ -1,5 +1,7 @@
 #include "NQ48ConfigToolDlg.h"
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
@@ -21,47 +23,13 @@
 
 namespace {
 
-using MacAddress = std::array<quint8, 6>;
+using MacBytes = MacAddress::Bytes;
 
-int hexDigit(QChar c)
+// SearchMacAdrs counts only in its stored form; otherwise mac stays as it is.
+void storedSearchMac(MacBytes &mac)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// SearchMacAdrs counts only with exactly twelve characters; each pair is read as
-// hexadecimal up to its first non-hexadecimal character.
-bool storedSearchMac(MacAddress &mac)
-{
-    const QString text = SettingKey::SearchMacAdrs.readText().trimmed();
-    if (text.size() != 12)
-        return false;
-    for (int i = 0; i < 6; ++i) {
-        int value = 0;
-        for (int j = 0; j < 2; ++j) {
-            const int digit = hexDigit(text.at(i * 2 + j));
-            if (digit < 0)
-                break;
-            value = value * 16 + digit;
-        }
-        mac[size_t(i)] = quint8(value);
-    }
-    return true;
-}
-
-QString dottedText(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
+    if (const auto stored = MacAddress::parseStored(SettingKey::SearchMacAdrs.readText()))
+        mac = stored->bytes();
 }
 
 QString searchMessage()
@@ -76,7 +44,7 @@ void NQ48ConfigToolDlg::OnSearch()
 {
     const bool searchLastMac = m_bSearchLastMac;
     m_bSearchLastMac = false;
-    MacAddress targetMac{};
+    MacBytes targetMac{};
     QByteArray password;
     int oneDevice = 0;
 
@@ -93,7 +61,7 @@ void NQ48ConfigToolDlg::OnSearch()
     } else {
         m_strLastPassword.clear();
         const int storedSearchMacFlag = SettingKey::SearchMacFlag.read();
-        MacAddress dialogMac{};
+        MacBytes dialogMac{};
         if (m_nSelected >= 0 && m_nSelected < DeviceCount && m_nSelected < DeviceTableSize)
             dialogMac = DeviceTable[size_t(m_nSelected)].macAddress;
         else if (storedSearchMacFlag == 1)
@@ -109,10 +77,7 @@ void NQ48ConfigToolDlg::OnSearch()
         SettingKey::SearchMacFlag.write(dialog.searchMac() == 1 ? 1 : 0);
         targetMac = dialog.macAddress();
         if (dialog.oneDevice() == 1 && dialog.searchMac() == 1) {
-            SettingKey::SearchMacAdrs.writeText(
-                StringTable::formatPattern(QStringLiteral("%02X%02X%02X%02X%02X%02X"),
-                                           {targetMac[0], targetMac[1], targetMac[2], targetMac[3],
-                                            targetMac[4], targetMac[5]}));
+            SettingKey::SearchMacAdrs.writeText(MacAddress(targetMac).toStoredString());
         }
         oneDevice = dialog.oneDevice();
         password = dialog.password().leftJustified(DlgPassword::PASSWORD_LENGTH, ' ', true);
@@ -126,7 +91,7 @@ void NQ48ConfigToolDlg::OnSearch()
     QString hostAddressText = SettingKey::HOST_IP.readText().trimmed();
     if (ChooseHostAddress(hostAddress)) {
         if (toolSettings().ALL_HOST_SCAN == 0)
-            hostAddressText = dottedText(hostAddress);
+            hostAddressText = Ipv4Address(hostAddress).toString();
         SelectedHostIp = hostAddress;
 
         DlgProcess process(this);
@@ -143,7 +108,7 @@ void NQ48ConfigToolDlg::OnSearch()
         }
         result = process.m_nResult;
     } else {
-        hostAddressText = dottedText(0);
+        hostAddressText = Ipv4Address().toString();
     }
 
     if (result == RESULT_OK) {

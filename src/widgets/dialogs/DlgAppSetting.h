@@ -44,9 +44,10 @@ private:
     void OnRescan();
     void OnDefaults();
     void OnOK();
-    // False after the field's message; the field then has the focus.
-    bool StoreNumberField(int id, int minimum, int maximum, const QString &invalidText,
-                          const QString &rangeText, int &value, const ToolSettingKey &key);
+    // Checks the field against the key's editable range and stores it; false after the
+    // field's message, the field then has the focus.
+    bool StoreNumberField(int id, const QString &invalidText, const QString &rangeText, int &value,
+                          const ToolSettingKey &key);
     QLineEdit *edit(int id) const;
 
     DialogBuilder m_controls;
