@@ -2,4 +2,3 @@
 
 std::atomic<int> AbortFlag{0};
 std::atomic<quint32> SelectedHostIp{0};
-std::atomic<bool> extendedMode{false};

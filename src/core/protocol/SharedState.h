@@ -11,7 +11,3 @@ extern std::atomic<int> AbortFlag;
 // The one PC interface address to use when ALL_HOST_SCAN is 0. IPv4 addresses are
 // held as numbers with the first dotted part in the high byte; 0 means none.
 extern std::atomic<quint32> SelectedHostIp;
-
-// Switched on (never off) by the main window's hidden gesture; the pages then show
-// and store their extended fields.
-extern std::atomic<bool> extendedMode;

@@ -1,14 +1,14 @@
 #include "NQ48ConfigToolDlg.h"
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Operations.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "widgets/controls/CMACAddrEdit.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
@@ -249,9 +249,8 @@ void NQ48ConfigToolDlg::FillDeviceList()
         auto *number = new QTableWidgetItem(QString::number(i + 1));
         number->setData(Qt::UserRole, i + 1);
         m_list->setItem(i, 0, number);
-        m_list->setItem(i, 1,
-                        new QTableWidgetItem(
-                            CMACAddrEdit::formatMacAddress(DeviceTable[size_t(i)].macAddress)));
+        m_list->setItem(
+            i, 1, new QTableWidgetItem(MacAddress(DeviceTable[size_t(i)].macAddress).toString()));
         m_list->setItem(i, 2, new QTableWidgetItem());
     }
 }

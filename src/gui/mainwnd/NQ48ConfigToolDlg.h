@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QPoint>
@@ -25,6 +26,10 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 struct DeviceEntry;
+
+// A private message of the main window that sets its cursor mode (wParam), from this
+// process as an event or from another through the platform's window messages.
+inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F);
 
 // The tool's main window: the devices of the last search on the left, the selected
 // device's settings on three pages on the right, the commands along the bottom and in
