@@ -7,12 +7,12 @@
 #include "core/net/MacAddress.h"
 #include "core/os/ConsolePassword.h"
 #include "core/os/TerminationSignals.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QCoreApplication>
@@ -104,8 +104,9 @@ QString pinText(quint8 state)
 
 } // namespace
 
-CtlApplication::CtlApplication()
-    : m_macOption(QStringLiteral("mac"),
+CtlApplication::CtlApplication(ExchangeContext &context)
+    : m_context(context),
+      m_macOption(QStringLiteral("mac"),
                   QStringLiteral("The unit to work on (search: look only for it)."),
                   QStringLiteral("MAC")),
       m_oneOption(QStringLiteral("one"),
@@ -218,8 +219,8 @@ int CtlApplication::run(const QStringList &arguments)
 
 bool CtlApplication::applySettings()
 {
-    loadToolSettings();
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_context.settings;
+    loadToolSettings(values);
     values.maskSetting = SettingKey::MaskSetting.read() > 0;
 
     struct Override
@@ -258,8 +259,8 @@ bool CtlApplication::applySettings()
 
 bool CtlApplication::chooseInterface()
 {
-    SelectedHostIp = 0;
-    if (toolSettings().ALL_HOST_SCAN != 0)
+    m_context.SelectedHostIp = 0;
+    if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     const QString name = m_parser.isSet(m_interfaceOption)
                              ? m_parser.value(m_interfaceOption).trimmed()
@@ -274,7 +275,7 @@ bool CtlApplication::chooseInterface()
                              .arg(name));
         return false;
     }
-    SelectedHostIp = address;
+    m_context.SelectedHostIp = address;
     return true;
 }
 
@@ -298,7 +299,7 @@ std::optional<QByteArray> CtlApplication::searchPassword(int &status)
         password =
             ConsolePassword::read(QStringLiteral("Search password: ")).value_or(QByteArray());
         // Ctrl+C at the prompt ends the input early: nothing is sent then.
-        if (AbortFlag.load() != 0) {
+        if (m_context.AbortFlag.load() != 0) {
             status = failed(RESULT_ABORTED, QStringLiteral("search password"));
             return std::nullopt;
         }
@@ -327,14 +328,14 @@ int CtlApplication::runSearch(const QByteArray &password, bool oneDevice)
     } else {
         request.oneDevice = oneDevice ? 1 : 0;
     }
-    request.device = DeviceTable.data();
-    ReleaseDeviceTable();
+    request.device = m_context.DeviceTable.data();
+    m_context.ReleaseDeviceTable();
     ExchangeRunner runner;
-    const int result = runner.run([&request](QObject *window) {
+    const int result = runner.run([this, &request](QObject *window) {
         request.hWnd = window;
-        return ScanNQ48(request);
+        return ScanNQ48(m_context, request);
     });
-    DeviceCount = request.foundCount;
+    m_context.DeviceCount = request.foundCount;
     return result;
 }
 
@@ -352,23 +353,23 @@ DeviceEntry *CtlApplication::findDevice(int &status)
         status = failed(result, QStringLiteral("search"));
         return nullptr;
     }
-    if (AbortFlag.load() != 0) {
+    if (m_context.AbortFlag.load() != 0) {
         status = failed(RESULT_ABORTED, QStringLiteral("search"));
         return nullptr;
     }
-    if (DeviceCount == 0) {
+    if (m_context.DeviceCount == 0) {
         printError(m_mac ? QStringLiteral("unit %1 did not answer the search")
                                .arg(BlockFields::macText(*m_mac))
                          : QStringLiteral("no unit answered the search"));
         status = exitStatus(RESULT_NO_REPLY);
         return nullptr;
     }
-    if (DeviceCount > 1) {
+    if (m_context.DeviceCount > 1) {
         status = badArguments(
-            QStringLiteral("%1 units answered; choose one with --mac").arg(DeviceCount));
+            QStringLiteral("%1 units answered; choose one with --mac").arg(m_context.DeviceCount));
         return nullptr;
     }
-    return &DeviceTable[0];
+    return &m_context.DeviceTable[0];
 }
 
 int CtlApplication::search()
@@ -381,8 +382,8 @@ int CtlApplication::search()
         return status;
     const int result = runSearch(*password, m_parser.isSet(m_oneOption));
     // What was found before an error or a stop is still listed.
-    for (int i = 0; i < DeviceCount; ++i) {
-        const DeviceEntry &entry = DeviceTable[std::size_t(i)];
+    for (int i = 0; i < m_context.DeviceCount; ++i) {
+        const DeviceEntry &entry = m_context.DeviceTable[std::size_t(i)];
         printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                       .arg(i + 1)
                       .arg(BlockFields::macText(entry.macAddress),
@@ -394,9 +395,9 @@ int CtlApplication::search()
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("search"));
     // A stopped search ends without error in the tool; a script still learns of it.
-    if (AbortFlag.load() != 0)
+    if (m_context.AbortFlag.load() != 0)
         return failed(RESULT_ABORTED, QStringLiteral("search"));
-    if (DeviceCount == 0)
+    if (m_context.DeviceCount == 0)
         printError(QStringLiteral("no unit answered the search"));
     return 0;
 }
@@ -447,7 +448,8 @@ int CtlApplication::set(const QStringList &assignments)
     // Trial run on a blank block: field names and ranges do not depend on the unit.
     DeviceInfoBlock trial(QByteArray(DeviceInfoBlock::Size, '\0'));
     for (const auto &[name, bytes] : values) {
-        const QString error = BlockFields::assign(trial, name, bytes, toolSettings().maskSetting);
+        const QString error =
+            BlockFields::assign(trial, name, bytes, m_context.settings.maskSetting);
         if (!error.isEmpty())
             return badArguments(error);
     }
@@ -457,12 +459,13 @@ int CtlApplication::set(const QStringList &assignments)
     if (!entry)
         return status;
     for (const auto &[name, bytes] : values)
-        BlockFields::assign(entry->block, name, bytes, toolSettings().maskSetting);
+        BlockFields::assign(entry->block, name, bytes, m_context.settings.maskSetting);
 
     // The broadcast switch is read again before every write, as the tool does.
-    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
     ExchangeRunner runner;
-    const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
+    const int result =
+        runner.run([this, entry](QObject *) { return WriteConfig_NQ48(m_context, *entry); });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("set"));
     printLine(
@@ -485,11 +488,11 @@ int CtlApplication::reset(const QString &macText)
     ProcessRequest request;
     request.macAddress = *mac;
     request.broadcast = 1;
-    request.device = DeviceTable.data();
+    request.device = m_context.DeviceTable.data();
     ExchangeRunner runner;
-    const int result = runner.run([&request](QObject *window) {
+    const int result = runner.run([this, &request](QObject *window) {
         request.hWnd = window;
-        return FactoryReset_NQ48(DeviceTable.data(), request);
+        return FactoryReset_NQ48(m_context, m_context.DeviceTable.data(), request);
     });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("reset"));
@@ -526,8 +529,8 @@ int CtlApplication::firmware(const QString &path)
         std::fprintf(stderr, "nq48ctl: firmware %u of %lld bytes\n", message.wParam(),
                      static_cast<long long>(message.lParam()));
     });
-    const int result = runner.run([entry, image, length](QObject *window) {
-        return UpdateFirmware_NQ48(*entry, window, image, length);
+    const int result = runner.run([this, entry, image, length](QObject *window) {
+        return UpdateFirmware_NQ48(m_context, *entry, window, image, length);
     });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("firmware"));
@@ -555,10 +558,10 @@ int CtlApplication::monitor()
                       .arg(pinText(quint8(pins)), pinText(quint8(pins >> 8)),
                            pinText(quint8(pins >> 16)), pinText(quint8(pins >> 24))));
     });
-    const int result =
-        runner.run([entry](QObject *window) { return MonitorPins_NQ48(*entry, window); });
+    const int result = runner.run(
+        [this, entry](QObject *window) { return MonitorPins_NQ48(m_context, *entry, window); });
     // The monitor's normal end is a stop by the user, which it reports as RESULT_FAILED.
-    if (result == RESULT_FAILED && AbortFlag.load() != 0)
+    if (result == RESULT_FAILED && m_context.AbortFlag.load() != 0)
         return 0;
     return failed(result, QStringLiteral("monitor"));
 }

@@ -2,7 +2,7 @@
 
 #include "core/os/SocketLibrary.h"
 #include "core/os/TerminationSignals.h"
-#include "core/protocol/SharedState.h"
+#include "core/protocol/ExchangeContext.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -16,10 +16,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     // Ctrl+C asks the running exchange to stop, as the progress dialog's stop does.
-    TerminationSignals::install(&AbortFlag, nullptr, nullptr);
-    CtlApplication ctl;
+    ExchangeContext context;
+    TerminationSignals::install(&context.AbortFlag, nullptr, nullptr);
+    CtlApplication ctl(context);
     const int status = ctl.run(app.arguments());
-    ReleaseDeviceTable();
+    context.ReleaseDeviceTable();
     SocketLibrary::cleanup();
     return status;
 }

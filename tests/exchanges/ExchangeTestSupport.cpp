@@ -1,4 +1,5 @@
 #include "ExchangeTestSupport.h"
+#include "TestContext.h"
 
 #include "NetLab.h"
 #include "SimProcess.h"
@@ -114,7 +115,7 @@ quint32 address(const char *dotted)
 
 void useSettings(int cycles, int polls, int delayMsec)
 {
-    ToolSettingValues &settings = toolSettings();
+    ToolSettingValues &settings = testContext().settings;
     settings = ToolSettingValues{};
     settings.MaxSendCmdLoopCount = cycles;
     settings.MaxRecvLoopCount = polls;
@@ -185,20 +186,20 @@ QStringList loggedDestinations(const SimProcess &sim, const QString &tag)
 
 bool findDevice(const Mac &mac, DeviceEntry &entry)
 {
-    ToolSettingValues &settings = toolSettings();
+    ToolSettingValues &settings = testContext().settings;
     const ToolSettingValues saved = settings;
     settings.ALL_HOST_SCAN = 1;
     settings.MaxSendCmdLoopCount = 3;
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     ProcessRequest request;
     request.oneDevice = 1;
     request.macAddress = mac;
-    const int result = ScanNQ48(request);
+    const int result = ScanNQ48(testContext(), request);
     settings = saved;
     if (result != RESULT_OK || request.foundCount != 1)
         return false;
-    entry = DeviceTable[0];
-    ReleaseDeviceTable();
+    entry = testContext().DeviceTable[0];
+    testContext().ReleaseDeviceTable();
     return true;
 }
 

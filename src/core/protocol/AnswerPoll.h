@@ -3,6 +3,7 @@
 #include <functional>
 
 class DatagramBuffer;
+class ExchangeContext;
 class QUdpSocket;
 
 // The receive step of an exchange: polls the request's socket until a tagged answer
@@ -14,6 +15,7 @@ struct AnswerPoll
 {
     enum Outcome { Confirmed, Aborted, NoAnswer };
 
+    const ExchangeContext &context;
     const char (&tag)[5];
     int minimumLength; // bytes from the tag to the end of the datagram
     int polls;

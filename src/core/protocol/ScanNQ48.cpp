@@ -3,11 +3,11 @@
 #include "AnswerPoll.h"
 #include "DatagramBuffer.h"
 #include "DeviceTable.h"
+#include "ExchangeContext.h"
 #include "ExchangeSockets.h"
 #include "HostInterfaces.h"
 #include "ProcessRequest.h"
 #include "ResultCodes.h"
-#include "SharedState.h"
 #include "Trace.h"
 #include "core/net/MacAddress.h"
 #include "core/settings/ToolSettings.h"
@@ -24,21 +24,16 @@ constexpr char AnswerTag[5] = "IAMI";
 constexpr int RequestSize = 12;
 constexpr int OneDeviceExtraPolls = 10;
 
-bool abortRequested()
-{
-    return AbortFlag.load() == 1;
-}
-
 bool isLoopbackNet(quint32 address)
 {
     return (address >> 16) == 0x7F00; // 127.0.x.x
 }
 
-bool knownDevice(int count, const char *mac)
+bool knownDevice(const ExchangeContext &context, int count, const char *mac)
 {
     const MacAddress answered = MacAddress::fromWire(mac);
     for (int i = 0; i < count && i < DeviceTableSize; ++i) {
-        const DeviceEntry &entry = DeviceTable[static_cast<std::size_t>(i)];
+        const DeviceEntry &entry = context.DeviceTable[static_cast<std::size_t>(i)];
         if (entry.state == DeviceEntry::StateAnswered && MacAddress(entry.macAddress) == answered)
             return true;
     }
@@ -58,9 +53,9 @@ void storeDevice(DeviceEntry &entry, const char *answer, int length, quint32 hos
 }
 
 // The search on one PC address; stored counts the devices it put into the table.
-int scanAddress(quint32 host, ProcessRequest &request, int &stored)
+int scanAddress(ExchangeContext &context, quint32 host, ProcessRequest &request, int &stored)
 {
-    const ToolSettingValues &settings = toolSettings();
+    const ToolSettingValues &settings = context.settings;
     const bool oneDevice = request.oneDevice == 1;
     const bool macFilter = oneDevice && !MacAddress(request.macAddress).isZero();
 
@@ -78,20 +73,21 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
         if (macFilter && MacAddress::fromWire(mac) != MacAddress(request.macAddress))
             return false;
         const int index = request.foundCount + stored;
-        if (!oneDevice && knownDevice(index, mac))
+        if (!oneDevice && knownDevice(context, index, mac))
             return false;
         if (index < 0 || index >= DeviceTableSize)
             return true; // no room: never write past the table
-        storeDevice(DeviceTable[static_cast<std::size_t>(index)], answer, length, host,
+        storeDevice(context.DeviceTable[static_cast<std::size_t>(index)], answer, length, host,
                     buffer.sender());
         ++stored;
         NQ48_TRACE("answer %d from %08x on %08x, %d bytes", index, buffer.sender(), host, length);
         return oneDevice || index + 1 >= DeviceTableSize;
     };
     const int polls = settings.MaxRecvLoopCount + (oneDevice ? OneDeviceExtraPolls : 0);
-    const AnswerPoll poll{AnswerTag, DeviceInfoBlock::Size, polls, settings.RecvDelay_msec, true};
+    const AnswerPoll poll{context, AnswerTag, DeviceInfoBlock::Size, polls, settings.RecvDelay_msec,
+                          true};
     for (int cycle = 0; cycle < settings.MaxSendCmdLoopCount; ++cycle) {
-        if (abortRequested())
+        if (context.abortRequested())
             return RESULT_OK;
         QUdpSocket socket;
         const int sent = sendRequest(socket, host, fond.data(), RequestSize, BroadcastAddress);
@@ -109,22 +105,22 @@ int scanAddress(quint32 host, ProcessRequest &request, int &stored)
 
 } // namespace
 
-int ScanNQ48(ProcessRequest &request)
+int ScanNQ48(ExchangeContext &context, ProcessRequest &request)
 {
     request.foundCount = 0;
     HostAddrTable table;
     if (GetHostAddrTable(table) == 0)
         return RESULT_OK;
 
-    if (toolSettings().ALL_HOST_SCAN != 0) {
+    if (context.settings.ALL_HOST_SCAN != 0) {
         int result = RESULT_OK;
         for (const HostAddrRow &row : table) {
-            if (abortRequested())
+            if (context.abortRequested())
                 break;
             if (!row.isUsable())
                 continue;
             const int before = request.foundCount;
-            result = ScanNQ48_sub(row.address, request);
+            result = ScanNQ48_sub(context, row.address, request);
             if (result != RESULT_OK || (request.oneDevice == 1 && request.foundCount > before) ||
                 request.foundCount >= DeviceTableSize)
                 break;
@@ -133,13 +129,13 @@ int ScanNQ48(ProcessRequest &request)
         return result;
     }
 
-    quint32 selected = SelectedHostIp.load();
+    quint32 selected = context.SelectedHostIp.load();
     if (selected == INADDR_NONE_VALUE)
         selected = 0;
     for (const HostAddrRow &row : table) {
         if (isLoopbackNet(row.address) || row.address != selected)
             continue;
-        const int result = ScanNQ48_sub(row.address, request);
+        const int result = ScanNQ48_sub(context, row.address, request);
         NQ48_TRACE("search done: %d devices, result %d", request.foundCount, result);
         return result;
     }
@@ -147,11 +143,11 @@ int ScanNQ48(ProcessRequest &request)
     return RESULT_NO_HOST;
 }
 
-int ScanNQ48_sub(quint32 hostAddress, ProcessRequest &request)
+int ScanNQ48_sub(ExchangeContext &context, quint32 hostAddress, ProcessRequest &request)
 {
     NQ48_TRACE("search on %08x", hostAddress);
     int stored = 0;
-    const int result = scanAddress(hostAddress, request, stored);
+    const int result = scanAddress(context, hostAddress, request, stored);
     request.foundCount += stored;
     return result;
 }

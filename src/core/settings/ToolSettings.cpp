@@ -58,15 +58,8 @@ void ToolSettingKey::writeText(const QString &value) const
     SettingsStore::writeProfileString(section(), key(), value);
 }
 
-ToolSettingValues &toolSettings()
+void loadToolSettings(ToolSettingValues &values)
 {
-    static ToolSettingValues values;
-    return values;
-}
-
-void loadToolSettings()
-{
-    ToolSettingValues &values = toolSettings();
     values.APP_SETTING_OPTION1 = readSwitch(SettingKey::APP_SETTING_OPTION1);
     values.ALL_HOST_SCAN = readSwitch(SettingKey::ALL_HOST_SCAN);
     values.MaxSendCmdLoopCount = readCount(SettingKey::MaxSendCmdLoopCount);

@@ -67,8 +67,8 @@ inline constexpr std::array All{
 };
 } // namespace SettingKey
 
-// The process-wide values that the device exchanges read. The UI thread writes them
-// only while no exchange runs.
+// The values that the device exchanges read, as a snapshot in their context. The UI
+// thread writes them only while no exchange runs.
 struct ToolSettingValues
 {
     int MaxSendCmdLoopCount = SettingKey::MaxSendCmdLoopCount.defaultValue;
@@ -81,7 +81,6 @@ struct ToolSettingValues
     bool maskSetting = SettingKey::MaskSetting.defaultValue > 0;
 };
 
-ToolSettingValues &toolSettings();
-
-// Reads the seven start-up keys, replaces values out of range and writes them back.
-void loadToolSettings();
+// Reads the seven start-up keys into values, replaces values out of range and writes
+// them back.
+void loadToolSettings(ToolSettingValues &values);

@@ -15,6 +15,7 @@
 #include <functional>
 
 class CStaticEx;
+class ExchangeContext;
 class DlgNetwork;
 class DlgOption;
 class DlgSerial;
@@ -53,8 +54,9 @@ public:
         AfterFactoryReset,
     };
 
-    // windowTitle: the application's m_strWindowTitle.
-    explicit NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent = nullptr);
+    // windowTitle: the application's m_strWindowTitle. The context outlives the window.
+    NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
+                      QWidget *parent = nullptr);
     ~NQ48ConfigToolDlg() override;
 
     // Runs the old firmware notice for a device index; tests put a recorder in its place.
@@ -135,6 +137,7 @@ private:
     bool LoadFirmwareFile(const QString &path);
     void FreeFirmwareImage();
 
+    ExchangeContext &m_context;
     DialogBuilder m_controls;
     QIcon m_icon;
     QTableWidget *m_list = nullptr;

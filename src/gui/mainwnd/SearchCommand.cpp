@@ -2,11 +2,10 @@
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
-#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "pages/DlgNetwork.h"
@@ -62,8 +61,9 @@ void NQ48ConfigToolDlg::OnSearch()
         m_strLastPassword.clear();
         const int storedSearchMacFlag = SettingKey::SearchMacFlag.read();
         MacBytes dialogMac{};
-        if (m_nSelected >= 0 && m_nSelected < DeviceCount && m_nSelected < DeviceTableSize)
-            dialogMac = DeviceTable[size_t(m_nSelected)].macAddress;
+        if (m_nSelected >= 0 && m_nSelected < m_context.DeviceCount &&
+            m_nSelected < DeviceTableSize)
+            dialogMac = m_context.DeviceTable[size_t(m_nSelected)].macAddress;
         else if (storedSearchMacFlag == 1)
             storedSearchMac(dialogMac);
 
@@ -90,18 +90,18 @@ void NQ48ConfigToolDlg::OnSearch()
     int result = RESULT_NO_HOST;
     QString hostAddressText = SettingKey::HOST_IP.readText().trimmed();
     if (ChooseHostAddress(hostAddress)) {
-        if (toolSettings().ALL_HOST_SCAN == 0)
+        if (m_context.settings.ALL_HOST_SCAN == 0)
             hostAddressText = Ipv4Address(hostAddress).toString();
-        SelectedHostIp = hostAddress;
+        m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess process(this);
+        DlgProcess process(m_context, this);
         process.m_nOperation = OP_SEARCH;
         process.m_strTitle = StringTable::load(IDS_SEARCHING);
         process.m_strMessage = searchMessage();
         process.m_strPassword = password;
         process.m_bOneDevice = oneDevice;
         process.m_macAddress = targetMac;
-        process.m_pDevice = DeviceTable.data();
+        process.m_pDevice = m_context.DeviceTable.data();
         {
             const WaitService::Scope waitCursor;
             process.exec();
@@ -112,7 +112,7 @@ void NQ48ConfigToolDlg::OnSearch()
     }
 
     if (result == RESULT_OK) {
-        if (DeviceCount == 0) {
+        if (m_context.DeviceCount == 0) {
             applyState(State::SearchFoundNothing);
             MessageBoxService::windowBox(this, StringTable::load(IDS_NO_DEVICE_FOUND),
                                          QMessageBox::Warning);
@@ -154,7 +154,7 @@ void NQ48ConfigToolDlg::ClearForSearch()
     m_serialPage->EnableControls(false);
     m_optionPage->EnableControls(false);
     ClearDeviceList();
-    DeviceCount = 0;
+    m_context.DeviceCount = 0;
     m_selectionText->clear();
     m_versionDisplay->clear();
 }
@@ -164,9 +164,9 @@ void NQ48ConfigToolDlg::ClearForSearch()
 // name. False when that adapter has no usable address (or none is named).
 bool NQ48ConfigToolDlg::ChooseHostAddress(quint32 &hostAddress)
 {
-    toolSettings().ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
+    m_context.settings.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
     hostAddress = 0;
-    if (toolSettings().ALL_HOST_SCAN != 0)
+    if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     const QString adapterName = SettingKey::HOST_ADAPTERNAME.readText().trimmed();
     if (!adapterName.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <array>
 
 class CStaticEx;
+class ExchangeContext;
 class QTimer;
 struct DeviceEntry;
 
@@ -26,7 +27,8 @@ class DlgProcess : public QDialog
     Q_OBJECT
 
 public:
-    explicit DlgProcess(QWidget *parent = nullptr);
+    // The context outlives the dialog.
+    explicit DlgProcess(ExchangeContext &context, QWidget *parent = nullptr);
     ~DlgProcess() override;
 
     // Parameters, set before the dialog is shown; each notes the operations that use it.
@@ -77,6 +79,7 @@ private:
     void onPinState(quint32 pins, qint64 time);
     CStaticEx *text(int id) const;
 
+    ExchangeContext &m_context;
     DialogBuilder m_controls;
     ProcessRequest m_request;
     WorkerThread m_worker;

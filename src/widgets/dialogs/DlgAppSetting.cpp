@@ -58,7 +58,8 @@ QString adapterTypeName(quint32 type)
 }
 } // namespace
 
-DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
+DlgAppSetting::DlgAppSetting(ToolSettingValues &settings, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("DlgAppSetting"));
     m_controls.build(this, appSettingTemplate());
@@ -99,7 +100,7 @@ DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
     m_controls.control<QLabel>(IDC_APPSET_RECV_COUNT_RANGE)
         ->setText(rangeText(SettingKey::MaxRecvLoopCount));
 
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_settings;
     values.MaxSendCmdLoopCount = SettingKey::MaxSendCmdLoopCount.read();
     edit(IDC_APPSET_SEND_COUNT)->setText(QString::number(quint32(values.MaxSendCmdLoopCount)));
     values.RecvDelay_msec = SettingKey::RecvDelay_msec.read();
@@ -129,7 +130,7 @@ void DlgAppSetting::FillInterfaceChoice()
     m_adapters.clear();
     m_nAdapterCount = GetAdapterList(m_adapters);
 
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_settings;
     values.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
 
     const QString hostIp = SettingKey::HOST_IP.readText().trimmed();
@@ -226,7 +227,7 @@ void DlgAppSetting::timerEvent(QTimerEvent *event)
 void DlgAppSetting::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && ++m_nRightDoubleClicks == 10) {
-        toolSettings().APP_SETTING_OPTION1 = 1;
+        m_settings.APP_SETTING_OPTION1 = 1;
         ShowExtendedFields(true);
     }
     QDialog::mouseDoubleClickEvent(event);
@@ -259,7 +260,7 @@ void DlgAppSetting::OnOK()
     auto *choice = m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS);
     const int item = choice->currentIndex();
     const QString itemText = choice->currentText().trimmed();
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_settings;
     if (item <= 0) {
         values.ALL_HOST_SCAN = 1;
         SettingKey::ALL_HOST_SCAN.write(1);

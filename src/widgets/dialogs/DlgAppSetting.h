@@ -15,7 +15,7 @@ class QLineEdit;
 
 // "ツール設定": which PC interface the search and the factory reset use, and the send
 // count, receive count and receive delay of the exchanges. Writes the store and the
-// process-wide values itself; its result means nothing to the caller.
+// exchanges' settings snapshot itself; its result means nothing to the caller.
 class DlgAppSetting : public QDialog
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     static constexpr int PENDING_MESSAGE_DELAY_MS = 500;
     static constexpr int RESCAN_PAUSE_MS = 1000;
 
-    explicit DlgAppSetting(QWidget *parent = nullptr);
+    explicit DlgAppSetting(ToolSettingValues &settings, QWidget *parent = nullptr);
 
     // Tests replace the rescan's pause (the UI thread is blocked for its length).
     using Pause = std::function<void(int msec)>;
@@ -50,6 +50,7 @@ private:
                           const ToolSettingKey &key);
     QLineEdit *edit(int id) const;
 
+    ToolSettingValues &m_settings;
     DialogBuilder m_controls;
     AdapterList m_adapters;
     int m_nAdapterCount = 0;
