@@ -39,6 +39,7 @@ inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F)
 class NQ48ConfigToolDlg : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NQ48ConfigToolDlg)
 
 public:
     static constexpr int TIMER_RESELECT = 37;

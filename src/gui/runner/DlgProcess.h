@@ -22,9 +22,10 @@ struct DeviceEntry;
 // itself when the worker reports its end (exec() returns IDOK); Esc, accept and
 // cancel only ask the running exchange to stop. The pin monitor also closes with its
 // button "閉じる" (or Enter), leaving m_nResult at 0.
-class DlgProcess : public QDialog
+class DlgProcess final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgProcess)
 
 public:
     // The context outlives the dialog.

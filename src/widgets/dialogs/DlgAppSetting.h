@@ -16,7 +16,7 @@ class QLineEdit;
 // "ツール設定": which PC interface the search and the factory reset use, and the send
 // count, receive count and receive delay of the exchanges. Writes the store and the
 // exchanges' settings snapshot itself; its result means nothing to the caller.
-class DlgAppSetting : public QDialog
+class DlgAppSetting final : public QDialog
 {
     Q_OBJECT
 
