@@ -10,6 +10,7 @@ packages=(
     fonts-noto-cjk fontconfig
     iproute2 util-linux
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
+    tshark tcpdump
 )
 
 missing=()
@@ -22,5 +23,8 @@ done
 sudo=()
 [[ $(id -u) == 0 ]] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
+# tshark would otherwise ask whether non-root users may capture.
+echo "wireshark-common wireshark-common/install-setuid boolean false" |
+    "${sudo[@]}" debconf-set-selections
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
