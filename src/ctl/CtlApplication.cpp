@@ -8,14 +8,16 @@
 #include "ResetConfirmation.h"
 #include "TraceLog.h"
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/os/ConsolePassword.h"
 #include "core/os/TerminationSignals.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QCoreApplication>
@@ -112,8 +114,9 @@ QString pinText(quint8 state)
 
 } // namespace
 
-CtlApplication::CtlApplication()
-    : m_macOption(QStringLiteral("mac"),
+CtlApplication::CtlApplication(ExchangeContext &context)
+    : m_context(context),
+      m_macOption(QStringLiteral("mac"),
                   QStringLiteral("The unit to work on (search: look only for it)."),
                   QStringLiteral("MAC")),
       m_oneOption(QStringLiteral("one"),
@@ -128,7 +131,9 @@ CtlApplication::CtlApplication()
                         QStringLiteral("Receive polls per cycle for this run (MaxRecvLoopCount)."),
                         QStringLiteral("N")),
       m_recvDelayOption(QStringLiteral("recv-delay"),
-                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, 1-500)."),
+                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, %1-%2).")
+                            .arg(SettingKey::RecvDelay_msec.valid.minimum)
+                            .arg(SettingKey::RecvDelay_msec.valid.maximum),
                         QStringLiteral("MS")),
       m_interfaceOption(QStringLiteral("interface"),
                         QStringLiteral("Use only this network adapter for this run."),
@@ -249,8 +254,8 @@ int CtlApplication::run(const QStringList &arguments)
 
 bool CtlApplication::applySettings()
 {
-    loadToolSettings();
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_context.settings;
+    loadToolSettings(values);
     values.maskSetting = SettingKey::MaskSetting.read() > 0;
 
     struct Override
@@ -263,7 +268,8 @@ bool CtlApplication::applySettings()
     const Override overrides[] = {
         {m_sendCountOption, values.MaxSendCmdLoopCount, 1, 1000},
         {m_recvCountOption, values.MaxRecvLoopCount, 1, 1000},
-        {m_recvDelayOption, values.RecvDelay_msec, 1, 500},
+        {m_recvDelayOption, values.RecvDelay_msec, SettingKey::RecvDelay_msec.valid.minimum,
+         SettingKey::RecvDelay_msec.valid.maximum},
     };
     for (const Override &entry : overrides) {
         if (!m_parser.isSet(entry.option))
@@ -288,8 +294,8 @@ bool CtlApplication::applySettings()
 
 bool CtlApplication::chooseInterface()
 {
-    SelectedHostIp = 0;
-    if (toolSettings().ALL_HOST_SCAN != 0)
+    m_context.SelectedHostIp = 0;
+    if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     const QString name = m_parser.isSet(m_interfaceOption)
                              ? m_parser.value(m_interfaceOption).trimmed()
@@ -304,7 +310,7 @@ bool CtlApplication::chooseInterface()
                              .arg(name));
         return false;
     }
-    SelectedHostIp = address;
+    m_context.SelectedHostIp = address;
     return true;
 }
 
@@ -328,7 +334,7 @@ std::optional<QByteArray> CtlApplication::searchPassword(int &status)
         password =
             ConsolePassword::read(QStringLiteral("Search password: ")).value_or(QByteArray());
         // Ctrl+C at the prompt ends the input early: nothing is sent then.
-        if (AbortFlag.load() != 0) {
+        if (m_context.AbortFlag.load() != 0) {
             status = failed(RESULT_ABORTED, QStringLiteral("search password"));
             return std::nullopt;
         }
@@ -357,14 +363,14 @@ int CtlApplication::runSearch(const QByteArray &password, bool oneDevice)
     } else {
         request.oneDevice = oneDevice ? 1 : 0;
     }
-    request.device = DeviceTable.data();
-    ReleaseDeviceTable();
+    request.device = m_context.DeviceTable.data();
+    m_context.ReleaseDeviceTable();
     ExchangeRunner runner;
-    const int result = runner.run([&request](QObject *window) {
+    const int result = runner.run([this, &request](QObject *window) {
         request.hWnd = window;
-        return ScanNQ48(request);
+        return ScanNQ48(m_context, request);
     });
-    DeviceCount = request.foundCount;
+    m_context.DeviceCount = request.foundCount;
     return result;
 }
 
@@ -382,23 +388,23 @@ DeviceEntry *CtlApplication::findDevice(int &status)
         status = failed(result, QStringLiteral("search"));
         return nullptr;
     }
-    if (AbortFlag.load() != 0) {
+    if (m_context.AbortFlag.load() != 0) {
         status = failed(RESULT_ABORTED, QStringLiteral("search"));
         return nullptr;
     }
-    if (DeviceCount == 0) {
+    if (m_context.DeviceCount == 0) {
         printError(m_mac ? QStringLiteral("unit %1 did not answer the search")
                                .arg(BlockFields::macText(*m_mac))
                          : QStringLiteral("no unit answered the search"));
         status = exitStatus(RESULT_NO_REPLY);
         return nullptr;
     }
-    if (DeviceCount > 1) {
+    if (m_context.DeviceCount > 1) {
         status = badArguments(
-            QStringLiteral("%1 units answered; choose one with --mac").arg(DeviceCount));
+            QStringLiteral("%1 units answered; choose one with --mac").arg(m_context.DeviceCount));
         return nullptr;
     }
-    return &DeviceTable[0];
+    return &m_context.DeviceTable[0];
 }
 
 int CtlApplication::search()
@@ -413,26 +419,26 @@ int CtlApplication::search()
     // What was found before an error or a stop is still listed.
     if (m_parser.isSet(m_jsonOption)) {
         QList<const DeviceEntry *> entries;
-        for (int i = 0; i < DeviceCount; ++i)
-            entries << &DeviceTable[std::size_t(i)];
+        for (int i = 0; i < m_context.DeviceCount; ++i)
+            entries << &m_context.DeviceTable[std::size_t(i)];
         CtlOutput::line(JsonSchema::text(JsonSchema::searchResult(entries)));
     }
-    for (int i = 0; i < DeviceCount && !m_parser.isSet(m_jsonOption); ++i) {
-        const DeviceEntry &entry = DeviceTable[std::size_t(i)];
+    for (int i = 0; i < m_context.DeviceCount && !m_parser.isSet(m_jsonOption); ++i) {
+        const DeviceEntry &entry = m_context.DeviceTable[std::size_t(i)];
         printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                       .arg(i + 1)
                       .arg(BlockFields::macText(entry.macAddress),
-                           QHostAddress(entry.ipAddress).toString())
+                           Ipv4Address(entry.ipAddress).toString())
                       .arg(entry.firmwareMajor)
                       .arg(entry.firmwareMinor)
-                      .arg(QHostAddress(entry.hostIpAddress).toString()));
+                      .arg(Ipv4Address(entry.hostIpAddress).toString()));
     }
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("search"));
     // A stopped search ends without error in the tool; a script still learns of it.
-    if (AbortFlag.load() != 0)
+    if (m_context.AbortFlag.load() != 0)
         return failed(RESULT_ABORTED, QStringLiteral("search"));
-    if (DeviceCount == 0)
+    if (m_context.DeviceCount == 0)
         printError(QStringLiteral("no unit answered the search"));
     return 0;
 }
@@ -482,7 +488,8 @@ int CtlApplication::set(const QStringList &assignments)
     // Trial run on a blank block: field names and ranges do not depend on the unit.
     DeviceInfoBlock trial(QByteArray(DeviceInfoBlock::Size, '\0'));
     for (const auto &[name, bytes] : values) {
-        const QString error = BlockFields::assign(trial, name, bytes, toolSettings().maskSetting);
+        const QString error =
+            BlockFields::assign(trial, name, bytes, m_context.settings.maskSetting);
         if (!error.isEmpty())
             return badArguments(error);
     }
@@ -492,12 +499,13 @@ int CtlApplication::set(const QStringList &assignments)
     if (!entry)
         return status;
     for (const auto &[name, bytes] : values)
-        BlockFields::assign(entry->block, name, bytes, toolSettings().maskSetting);
+        BlockFields::assign(entry->block, name, bytes, m_context.settings.maskSetting);
 
     // The broadcast switch is read again before every write, as the tool does.
-    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
     ExchangeRunner runner;
-    const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
+    const int result =
+        runner.run([this, entry](QObject *) { return WriteConfig_NQ48(m_context, *entry); });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("set"));
     CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
@@ -509,8 +517,7 @@ int CtlApplication::reset(const QString &macText)
     const auto mac = BlockFields::parseMac(macText);
     if (!mac)
         return badArguments(QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
-    if (*mac == std::array<quint8, 6>{} ||
-        *mac == std::array<quint8, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+    if (!MacAddress(*mac).isUnitAddress())
         return badArguments(
             QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
     if (!chooseInterface())
@@ -525,11 +532,11 @@ int CtlApplication::reset(const QString &macText)
     ProcessRequest request;
     request.macAddress = *mac;
     request.broadcast = 1;
-    request.device = DeviceTable.data();
+    request.device = m_context.DeviceTable.data();
     ExchangeRunner runner;
-    const int result = runner.run([&request](QObject *window) {
+    const int result = runner.run([this, &request](QObject *window) {
         request.hWnd = window;
-        return FactoryReset_NQ48(DeviceTable.data(), request);
+        return FactoryReset_NQ48(m_context, m_context.DeviceTable.data(), request);
     });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("reset"));
@@ -566,8 +573,8 @@ int CtlApplication::firmware(const QString &path)
         std::fprintf(stderr, "nq48ctl: firmware %u of %lld bytes\n", message.wParam(),
                      static_cast<long long>(message.lParam()));
     });
-    const int result = runner.run([entry, image, length](QObject *window) {
-        return UpdateFirmware_NQ48(*entry, window, image, length);
+    const int result = runner.run([this, entry, image, length](QObject *window) {
+        return UpdateFirmware_NQ48(m_context, *entry, window, image, length);
     });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("firmware"));
@@ -595,10 +602,10 @@ int CtlApplication::monitor()
                       .arg(pinText(quint8(pins)), pinText(quint8(pins >> 8)),
                            pinText(quint8(pins >> 16)), pinText(quint8(pins >> 24))));
     });
-    const int result =
-        runner.run([entry](QObject *window) { return MonitorPins_NQ48(*entry, window); });
+    const int result = runner.run(
+        [this, entry](QObject *window) { return MonitorPins_NQ48(m_context, *entry, window); });
     // The monitor's normal end is a stop by the user, which it reports as RESULT_FAILED.
-    if (result == RESULT_FAILED && AbortFlag.load() != 0)
+    if (result == RESULT_FAILED && m_context.AbortFlag.load() != 0)
         return 0;
     return failed(result, QStringLiteral("monitor"));
 }
@@ -639,14 +646,15 @@ int CtlApplication::restore(const QString &path)
     if (!entry)
         return status;
     DeviceInfoBlock block = entry->block;
-    error = BackupFile::apply(*backup, block, toolSettings().maskSetting);
+    error = BackupFile::apply(*backup, block, m_context.settings.maskSetting);
     if (!error.isEmpty())
         return badArguments(QStringLiteral("%1: %2").arg(path, error));
     entry->block = block;
 
-    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
     ExchangeRunner runner;
-    const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
+    const int result =
+        runner.run([this, entry](QObject *) { return WriteConfig_NQ48(m_context, *entry); });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("restore"));
     CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));

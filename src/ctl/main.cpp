@@ -4,7 +4,7 @@
 #include "core/os/ProductVersion.h"
 #include "core/os/SocketLibrary.h"
 #include "core/os/TerminationSignals.h"
-#include "core/protocol/SharedState.h"
+#include "core/protocol/ExchangeContext.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -19,10 +19,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     // Ctrl+C asks the running exchange to stop, as the progress dialog's stop does.
-    TerminationSignals::install(&AbortFlag, nullptr, nullptr);
-    CtlApplication ctl;
+    ExchangeContext context;
+    TerminationSignals::install(&context.AbortFlag, nullptr, nullptr);
+    CtlApplication ctl(context);
     int status = ctl.run(app.arguments());
-    ReleaseDeviceTable();
+    context.ReleaseDeviceTable();
     SocketLibrary::cleanup();
     const QString outputError = CtlOutput::finish();
     if (!outputError.isEmpty()) {

@@ -1,7 +1,7 @@
 #include "DlgOption.h"
 
+#include "ExtendedMode.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/SharedState.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/controls/PasswordEdit.h"
 #include "widgets/platform/NumberReader.h"
@@ -128,7 +128,7 @@ void DlgOption::ShowExtendedControls()
     showControls({IDC_OPT_CONNECT_PASSWORD_GROUP, IDC_OPT_CONNECT_PASSWORD_ENABLED,
                   IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD,
                   IDC_OPT_SHOW_CONNECT_PASSWORD},
-                 extendedMode.load());
+                 extendedMode);
 }
 
 void DlgOption::LoadFromBlock(DeviceEntry &entry)
@@ -168,7 +168,7 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         block.writeText(B::searchPassword, fieldBytes(*password));
     }
 
-    if (extendedMode.load() && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
+    if (extendedMode && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
         if (isConnectPasswordChecked()) {
             block.setFlag(B::connectPasswordEnabled, true);
             if (isControlEnabled(IDC_OPT_CONNECT_PASSWORD)) {

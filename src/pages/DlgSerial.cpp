@@ -1,7 +1,7 @@
 #include "DlgSerial.h"
 
+#include "ExtendedMode.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/SharedState.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/platform/NumberReader.h"
 #include "widgets/res/SerialPageTemplate.h"
@@ -90,7 +90,7 @@ void DlgSerial::ShowExtendedControls()
 {
     showControls({IDC_SER_DEBUG_MODE, IDC_SER_CONFIG_MODE, IDC_SER_TRIGGER_CODE_LABEL,
                   IDC_SER_TRIGGER_CODE_0, IDC_SER_TRIGGER_CODE_1, IDC_SER_TRIGGER_CODE_2},
-                 extendedMode.load());
+                 extendedMode);
 }
 
 void DlgSerial::LoadFromBlock(DeviceEntry &entry)
@@ -149,7 +149,7 @@ bool DlgSerial::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         (block.*list.setPosition)(position);
     }
 
-    if (extendedMode.load()) {
+    if (extendedMode) {
         block.setByte(B::debugOff.offset, isChecked(IDC_SER_DEBUG_MODE) ? 0 : 1);
         block.setFlag(B::serialConfigMode, isChecked(IDC_SER_CONFIG_MODE));
         // Read whatever their enabled state.

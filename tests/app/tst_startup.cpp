@@ -94,7 +94,6 @@ private slots:
     {
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
-        toolSettings() = ToolSettingValues{};
     }
 
     void emptyStoreGetsTheStartupKeys()
@@ -115,7 +114,7 @@ private slots:
         QCOMPARE(keys.value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
         QCOMPARE(keys.value(QStringLiteral("USE_BC_CFG")).toInt(), 1);
         QCOMPARE(keys.value(QStringLiteral("USE_BC_FUP")).toInt(), 0);
-        QCOMPARE(toolSettings().RecvDelay_msec, 20);
+        QCOMPARE(startup.app.context().settings.RecvDelay_msec, 20);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
     }
 
@@ -155,7 +154,7 @@ private slots:
         Startup startup;
         QCOMPARE(startup.run(), 0);
 
-        const ToolSettingValues &values = toolSettings();
+        const ToolSettingValues &values = startup.app.context().settings;
         const QMap<QString, int> inMemory{
             {QStringLiteral("MaxSendCmdLoopCount"), values.MaxSendCmdLoopCount},
             {QStringLiteral("MaxRecvLoopCount"), values.MaxRecvLoopCount},
@@ -186,7 +185,7 @@ private slots:
         QCOMPARE(storeBytes(), before);
         QCOMPARE(storeTime(), longAgo);
         QVERIFY(!QFileInfo::exists(TestSupport::settingsFile() + QStringLiteral(".lock")));
-        QCOMPARE(toolSettings().MaxRecvLoopCount, 60);
+        QCOMPARE(startup.app.context().settings.MaxRecvLoopCount, 60);
     }
 
     void oneBadValueChangesOnlyThatKey()
@@ -232,7 +231,7 @@ private slots:
         file.sync();
         Startup startup;
         startup.run();
-        QCOMPARE(toolSettings().MaxRecvLoopCount, 60);
+        QCOMPARE(startup.app.context().settings.MaxRecvLoopCount, 60);
         QCOMPARE(storedKeys().value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
     }
 
@@ -254,7 +253,7 @@ private slots:
             store(QStringLiteral("MaskSetting"), stored.toInt());
         Startup startup;
         startup.run();
-        QCOMPARE(toolSettings().maskSetting, on);
+        QCOMPARE(startup.app.context().settings.maskSetting, on);
         QCOMPARE(storedKeys().value(QStringLiteral("MaskSetting")),
                  stored.isValid() ? QVariant(QString::number(stored.toInt())) : QVariant());
     }
@@ -285,23 +284,24 @@ private slots:
 
     void deviceTableIsReleasedAfterTheWindow()
     {
-        DeviceTable[0].block = DeviceInfoBlock(QByteArray(200, 'x'));
-        DeviceTable[0].state = DeviceEntry::StateAnswered;
-        DeviceTable[0].ipAddress = 0x0A000001;
-        DeviceCount = 1;
-        bool seenDuringWindow = false;
         NQ48ConfigToolApp app;
+        ExchangeContext &context = app.context();
+        context.DeviceTable[0].block = DeviceInfoBlock(QByteArray(200, 'x'));
+        context.DeviceTable[0].state = DeviceEntry::StateAnswered;
+        context.DeviceTable[0].ipAddress = 0x0A000001;
+        context.DeviceCount = 1;
+        bool seenDuringWindow = false;
         app.setInstanceName(QStringLiteral("tst_startup"));
         app.setMainWindowFactory([&](NQ48ConfigToolApp &) -> std::unique_ptr<QDialog> {
-            seenDuringWindow = DeviceCount == 1 && !DeviceTable[0].block.isNull();
+            seenDuringWindow = context.DeviceCount == 1 && !context.DeviceTable[0].block.isNull();
             return nullptr;
         });
         app.InitInstance();
         QVERIFY(seenDuringWindow);
-        QCOMPARE(DeviceCount, 0);
-        QVERIFY(DeviceTable[0].block.isNull());
-        QCOMPARE(DeviceTable[0].ipAddress, 0u);
-        QCOMPARE(DeviceTable[0].state, DeviceEntry::StateEmpty);
+        QCOMPARE(context.DeviceCount, 0);
+        QVERIFY(context.DeviceTable[0].block.isNull());
+        QCOMPARE(context.DeviceTable[0].ipAddress, 0u);
+        QCOMPARE(context.DeviceTable[0].state, DeviceEntry::StateEmpty);
     }
 
     // A second copy beeps, brings the first copy's window to the front and ends

@@ -4,13 +4,13 @@
 // redirected by the test support linked in. Run it through scripts/screenshots.sh.
 
 #include "DeviceFixture.h"
+#include "TestContext.h"
 #include "core/os/ProductVersion.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
@@ -138,7 +138,7 @@ private:
 // Until the dialog asks them to stop, as the real ones run.
 int waitForStop()
 {
-    while (AbortFlag.load() == 0)
+    while (testContext().AbortFlag.load() == 0)
         QThread::msleep(5);
     return RESULT_OK;
 }
@@ -146,20 +146,23 @@ int waitForStop()
 OperationExchanges fixtureExchanges()
 {
     OperationExchanges set;
-    set.scan = [](ProcessRequest &) { return waitForStop(); };
-    set.writeConfig = [](DeviceEntry &) { return waitForStop(); };
-    set.updateFirmware = [](DeviceEntry &, QObject *window, const quint8 *, qint32 size) {
+    set.scan = [](ExchangeContext &, ProcessRequest &) { return waitForStop(); };
+    set.writeConfig = [](ExchangeContext &, DeviceEntry &) { return waitForStop(); };
+    set.updateFirmware = [](ExchangeContext &, DeviceEntry &, QObject *window, const quint8 *,
+                            qint32 size) {
         QCoreApplication::postEvent(
             window, new WindowMessage(WM_FIRMWARE_PROGRESS, quint32(size) / 8 * 3, size));
         return waitForStop();
     };
-    set.monitorPins = [](DeviceEntry &, QObject *window) {
+    set.monitorPins = [](ExchangeContext &, DeviceEntry &, QObject *window) {
         // CTS on, DSR off, RI on, DCD off at 13:05:09.34.
         const qint64 time = (qint64(13) << 24) | (qint64(5) << 16) | (qint64(9) << 8) | 34;
         QCoreApplication::postEvent(window, new WindowMessage(WM_PIN_STATE, 0x30313031u, time));
         return waitForStop();
     };
-    set.factoryReset = [](DeviceEntry *, ProcessRequest &) { return waitForStop(); };
+    set.factoryReset = [](ExchangeContext &, DeviceEntry *, ProcessRequest &) {
+        return waitForStop();
+    };
     return set;
 }
 
@@ -171,7 +174,7 @@ QString pleaseWait()
 
 void shootMainWindow(NQ48ConfigToolApp &app)
 {
-    NQ48ConfigToolDlg window(app.m_strWindowTitle);
+    NQ48ConfigToolDlg window(testContext(), app.m_strWindowTitle);
     window.setWindowTitle(app.m_strWindowTitle);
     window.show();
     window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -190,7 +193,7 @@ void shootMainWindow(NQ48ConfigToolApp &app)
 void shootProgress(const QString &name, int operation, int title, const QString &message,
                    DeviceEntry *device, const std::vector<quint8> &image = {})
 {
-    DlgProcess process;
+    DlgProcess process(testContext());
     process.m_nOperation = operation;
     process.m_strTitle = StringTable::load(title);
     process.m_strMessage = message;
@@ -222,7 +225,7 @@ int main(int argc, char *argv[])
         QStringLiteral("%1  Ver %2").arg(app.m_strAppTitle, ProductVersion::text());
     MessageBoxService::setScripted(true);
     MessageBoxService::setAppTitle(app.m_strAppTitle);
-    loadToolSettings();
+    loadToolSettings(testContext().settings);
 
     FixtureInterfaces interfaces;
     setHostInterfaceSource(&interfaces);
@@ -231,51 +234,51 @@ int main(int argc, char *argv[])
     PasswordVaultMemory vault;
     PasswordVault::setDefault(&vault);
 
-    ReleaseDeviceTable();
-    DeviceTable[0] = DeviceFixture::entry(1);
-    DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
-    DeviceCount = 2;
+    testContext().ReleaseDeviceTable();
+    testContext().DeviceTable[0] = DeviceFixture::entry(1);
+    testContext().DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
+    testContext().DeviceCount = 2;
 
     shootMainWindow(app);
 
     {
         DlgPassword dialog;
-        dialog.setMacAddress(DeviceTable[0].macAddress);
+        dialog.setMacAddress(testContext().DeviceTable[0].macAddress);
         dialog.setOneDevice(1);
         dialog.setSearchMac(1);
         shoot(dialog, QStringLiteral("DlgPassword"));
     }
     {
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         shoot(dialog, QStringLiteral("DlgAppSetting"));
     }
     {
         DlgFactoryReset dialog;
-        dialog.setMacAddress(DeviceTable[0].macAddress);
+        dialog.setMacAddress(testContext().DeviceTable[0].macAddress);
         shoot(dialog, QStringLiteral("DlgFactoryReset"));
     }
     {
-        DlgNoticeOldFw dialog;
+        DlgNoticeOldFw dialog(testContext());
         dialog.setDeviceIndex(1);
         shoot(dialog, QStringLiteral("DlgNoticeOldFw"));
     }
 
     shootProgress(QStringLiteral("DlgProcess-search"), OP_SEARCH, IDS_SEARCHING, pleaseWait(),
-                  DeviceTable.data());
+                  testContext().DeviceTable.data());
     shootProgress(QStringLiteral("DlgProcess-write"), OP_WRITE_CONFIG, IDS_WRITING_CONFIG,
-                  pleaseWait(), &DeviceTable[0]);
+                  pleaseWait(), &testContext().DeviceTable[0]);
     shootProgress(QStringLiteral("DlgProcess-firmware"), OP_FIRMWARE, IDS_WRITING_FIRMWARE,
                   StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) + QStringLiteral("\n") +
                       StringTable::load(IDS_ESC_TO_ABORT),
-                  &DeviceTable[0], std::vector<quint8>(196608, 0xA5));
+                  &testContext().DeviceTable[0], std::vector<quint8>(196608, 0xA5));
     shootProgress(QStringLiteral("DlgProcess-pinmonitor"), OP_PIN_MONITOR, IDS_PIN_MONITOR,
-                  QString(), &DeviceTable[0]);
+                  QString(), &testContext().DeviceTable[0]);
     shootProgress(QStringLiteral("DlgProcess-factoryreset"), OP_FACTORY_RESET,
-                  IDS_FACTORY_RESETTING, pleaseWait(), &DeviceTable[0]);
+                  IDS_FACTORY_RESETTING, pleaseWait(), &testContext().DeviceTable[0]);
 
     setOperationExchanges(nullptr);
     setHostInterfaceSource(nullptr);
     PasswordVault::setDefault(nullptr);
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     return failures == 0 ? 0 : 1;
 }

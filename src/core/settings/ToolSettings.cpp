@@ -15,15 +15,21 @@ int readSwitch(SettingsStore &store, const ToolSettingKey &key)
     return value;
 }
 
-// Counts are read with 0 so that an absent key is written with its default.
-int readCount(SettingsStore &store, const ToolSettingKey &key)
+// A value outside the key's valid range is replaced by its default in the store too.
+int readValid(SettingsStore &store, const ToolSettingKey &key, int readDefault)
 {
-    int value = store.readInt(section(), key.key(), 0);
-    if (value < 1) {
+    int value = store.readInt(section(), key.key(), readDefault);
+    if (!key.valid.contains(value)) {
         value = key.defaultValue;
         store.writeInt(section(), key.key(), value);
     }
     return value;
+}
+
+// Counts are read with 0 so that an absent key is written with its default.
+int readCount(SettingsStore &store, const ToolSettingKey &key)
+{
+    return readValid(store, key, 0);
 }
 } // namespace
 
@@ -52,28 +58,17 @@ void ToolSettingKey::writeText(const QString &value) const
     SettingsStore::writeProfileString(section(), key(), value);
 }
 
-ToolSettingValues &toolSettings()
-{
-    static ToolSettingValues values;
-    return values;
-}
-
-void loadToolSettings()
+void loadToolSettings(ToolSettingValues &values)
 {
     // One store for all seven keys, written once at the end and only if a key changed.
     SettingsStore store;
-    ToolSettingValues &values = toolSettings();
     values.APP_SETTING_OPTION1 = readSwitch(store, SettingKey::APP_SETTING_OPTION1);
     values.ALL_HOST_SCAN = readSwitch(store, SettingKey::ALL_HOST_SCAN);
     values.MaxSendCmdLoopCount = readCount(store, SettingKey::MaxSendCmdLoopCount);
     values.MaxRecvLoopCount = readCount(store, SettingKey::MaxRecvLoopCount);
 
-    const ToolSettingKey &delay = SettingKey::RecvDelay_msec;
-    values.RecvDelay_msec = store.readInt(section(), delay.key(), delay.defaultValue);
-    if (values.RecvDelay_msec < 1 || values.RecvDelay_msec > 500) {
-        values.RecvDelay_msec = delay.defaultValue;
-        store.writeInt(section(), delay.key(), values.RecvDelay_msec);
-    }
+    values.RecvDelay_msec =
+        readValid(store, SettingKey::RecvDelay_msec, SettingKey::RecvDelay_msec.defaultValue);
 
     values.USE_BC_CFG = readSwitch(store, SettingKey::USE_BC_CFG);
     values.USE_BC_FUP = readSwitch(store, SettingKey::USE_BC_FUP);

@@ -1,14 +1,14 @@
 #include "NQ48ConfigToolDlg.h"
 
-#include "core/protocol/DeviceTable.h"
+#include "core/net/MacAddress.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "widgets/controls/CMACAddrEdit.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
@@ -41,13 +41,13 @@ const int kColumnTitles[] = {IDS_LIST_COLUMN_NO, IDS_LIST_COLUMN_MAC, IDS_LIST_C
 
 NQ48ConfigToolDlg::OldFirmwareNotice oldFirmwareNotice;
 
-void runOldFirmwareNotice(QWidget *parent, int index)
+void runOldFirmwareNotice(QWidget *parent, const ExchangeContext &context, int index)
 {
     if (oldFirmwareNotice) {
         oldFirmwareNotice(parent, index);
         return;
     }
-    DlgNoticeOldFw notice(parent);
+    DlgNoticeOldFw notice(context, parent);
     notice.setDeviceIndex(index);
     notice.exec();
 }
@@ -62,13 +62,15 @@ bool supportsFactoryReset(const DeviceEntry &entry)
     return entry.firmwareMajor > 1 || (entry.firmwareMajor == 1 && entry.firmwareMinor >= 23);
 }
 
-bool isDeviceIndex(int index)
+bool isDeviceIndex(const ExchangeContext &context, int index)
 {
-    return index >= 0 && index < DeviceCount && index < DeviceTableSize;
+    return index >= 0 && index < context.DeviceCount && index < DeviceTableSize;
 }
 } // namespace
 
-NQ48ConfigToolDlg::NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent) : QDialog(parent)
+NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
+                                     QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
     m_controls.build(this, mainWindowTemplate());
@@ -297,7 +299,7 @@ void NQ48ConfigToolDlg::FillDeviceList()
 {
     const QSignalBlocker blocker(m_list->selectionModel());
     m_list->setRowCount(0);
-    const int count = std::clamp(DeviceCount, 0, DeviceTableSize);
+    const int count = std::clamp(m_context.DeviceCount, 0, DeviceTableSize);
     m_list->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         auto *number = new QTableWidgetItem(QString::number(i + 1));
@@ -305,7 +307,7 @@ void NQ48ConfigToolDlg::FillDeviceList()
         m_list->setItem(i, 0, number);
         m_list->setItem(i, 1,
                         new QTableWidgetItem(
-                            CMACAddrEdit::formatMacAddress(DeviceTable[size_t(i)].macAddress)));
+                            MacAddress(m_context.DeviceTable[size_t(i)].macAddress).toString()));
         m_list->setItem(i, 2, new QTableWidgetItem());
     }
 }
@@ -347,9 +349,9 @@ void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
 
 bool NQ48ConfigToolDlg::IsDeviceModified(int index)
 {
-    if (!isDeviceIndex(index))
+    if (!isDeviceIndex(m_context, index))
         return false;
-    DeviceEntry &entry = DeviceTable[size_t(index)];
+    DeviceEntry &entry = m_context.DeviceTable[size_t(index)];
     ensurePages();
     const QByteArray backup = entry.block.bytes();
     const bool stored = m_networkPage->StoreToBlock(entry, false) &&
@@ -367,7 +369,7 @@ void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
     if (indexes.isEmpty())
         return; // a row lost its selection: the shown device stays
     const int row = indexes.first().row();
-    if (row > DeviceTableSize || !isDeviceIndex(row)) {
+    if (row > DeviceTableSize || !isDeviceIndex(m_context, row)) {
         // A row without a device behind it cannot be selected.
         const QSignalBlocker blocker(m_list->selectionModel());
         m_list->selectionModel()->select(selected, QItemSelectionModel::Deselect);
@@ -391,12 +393,12 @@ void NQ48ConfigToolDlg::OnDeviceSelected(int index)
         }
     }
     m_selectionText->setText(StringTable::format(IDS_SELECTED_NO, {index + 1}));
-    DeviceEntry &entry = DeviceTable[size_t(index)];
+    DeviceEntry &entry = m_context.DeviceTable[size_t(index)];
     ShowDevice(entry);
     m_nPrevSelected = m_nSelected;
     m_nSelected = index;
     if (isOldFirmware(entry))
-        runOldFirmwareNotice(this, index);
+        runOldFirmwareNotice(this, m_context, index);
 }
 
 void NQ48ConfigToolDlg::timerEvent(QTimerEvent *event)
@@ -459,7 +461,7 @@ void NQ48ConfigToolDlg::OnSysCommand(int id)
 
 void NQ48ConfigToolDlg::OnToolSettings()
 {
-    DlgAppSetting dialog(this);
+    DlgAppSetting dialog(m_context.settings, this);
     dialog.exec();
 }
 
@@ -570,7 +572,7 @@ void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         m_menuTimer.stop();
         ++m_nRightDoubleClicks;
-        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && toolSettings().maskSetting) {
+        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && m_context.settings.maskSetting) {
             extendedMode = true;
             // Pages built later read extendedMode themselves.
             m_networkPage->ShowExtendedControls(true);

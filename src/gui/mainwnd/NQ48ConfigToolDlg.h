@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QPoint>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class CStaticEx;
+class ExchangeContext;
 class DlgNetwork;
 class DlgOption;
 class DlgSerial;
@@ -26,6 +28,10 @@ class QTabWidget;
 class QTableWidget;
 struct DeviceEntry;
 
+// A private message of the main window that sets its cursor mode (wParam), from this
+// process as an event or from another through the platform's window messages.
+inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F);
+
 // The tool's main window: the devices of the last search on the left, the selected
 // device's settings on three pages on the right, the commands along the bottom and in
 // the system menu. It keeps track of the selected device and warns before page edits
@@ -33,6 +39,7 @@ struct DeviceEntry;
 class NQ48ConfigToolDlg : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NQ48ConfigToolDlg)
 
 public:
     static constexpr int TIMER_RESELECT = 37;
@@ -48,8 +55,9 @@ public:
         AfterFactoryReset,
     };
 
-    // windowTitle: the application's m_strWindowTitle.
-    explicit NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent = nullptr);
+    // windowTitle: the application's m_strWindowTitle. The context outlives the window.
+    NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
+                      QWidget *parent = nullptr);
     ~NQ48ConfigToolDlg() override;
 
     // Runs the old firmware notice for a device index; tests put a recorder in its place.
@@ -134,6 +142,7 @@ private:
     bool LoadFirmwareFile(const QString &path);
     void FreeFirmwareImage();
 
+    ExchangeContext &m_context;
     DialogBuilder m_controls;
     QIcon m_icon;
     QTableWidget *m_list = nullptr;

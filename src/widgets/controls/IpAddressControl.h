@@ -10,7 +10,7 @@ class QLineEdit;
 // a control whose four fields are all blank is "blank", which callers tell apart from
 // 0.0.0.0. Typing takes digits only; "." or a blank moves on to the next field, and so
 // does a third digit. A field typed above 255 becomes 255.
-class IpAddressControl : public QFrame
+class IpAddressControl final : public QFrame
 {
     Q_OBJECT
 public:
