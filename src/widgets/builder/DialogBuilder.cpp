@@ -142,11 +142,7 @@ QString DialogBuilder::objectNameFor(int id)
 
 QSize DialogBuilder::baseUnitsFor(const QFont &font)
 {
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    // Average width of the 52 letters, rounded to the nearest pixel.
-    return {qMax(1, (width / 26 + 1) / 2), qMax(1, metrics.height())};
+    return UiFonts::baseUnits(font);
 }
 
 QRect DialogBuilder::toPixels(const QRect &dialogUnits, const QSize &baseUnits)
