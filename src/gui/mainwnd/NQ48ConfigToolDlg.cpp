@@ -194,6 +194,14 @@ void NQ48ConfigToolDlg::setupPages()
     m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
     m_tabs->addTab(m_serialPage, StringTable::load(IDS_TAB_SERIAL));
     m_tabs->addTab(m_optionPage, StringTable::load(IDS_TAB_OPTION));
+    // Pages made after the window's own controls come last in the focus chain; Tab is to
+    // reach their fields from the tabs, before the control that follows the tab control.
+    QWidget *lastOfPages = m_tabs;
+    for (QWidget *w = m_tabs->nextInFocusChain(); w != m_tabs; w = w->nextInFocusChain()) {
+        if (m_tabs->isAncestorOf(w))
+            lastOfPages = w;
+    }
+    QWidget::setTabOrder(lastOfPages, m_controls.widget(IDC_PIN_MONITOR));
     ShowPage(0);
 }
 

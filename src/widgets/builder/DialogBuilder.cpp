@@ -45,6 +45,8 @@ QWidget *createEdit(QWidget *dialog, ControlStyles styles)
     if (styles.testFlag(ControlStyle::MultiLine)) {
         auto *edit = new QPlainTextEdit(dialog);
         edit->setReadOnly(styles.testFlag(ControlStyle::ReadOnly));
+        // In a dialog Tab moves on, as it does from every other field.
+        edit->setTabChangesFocus(true);
         return edit;
     }
     QLineEdit *edit = nullptr;
@@ -72,6 +74,8 @@ QWidget *createListView(QWidget *dialog)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setShowGrid(false);
     list->setWordWrap(false);
+    // Tab leaves the list for the next control; the arrow keys move the selection.
+    list->setTabKeyNavigation(false);
     return list;
 }
 
