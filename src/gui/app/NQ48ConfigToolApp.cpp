@@ -5,6 +5,7 @@
 #include "core/protocol/DeviceTable.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "widgets/platform/DesignPalette.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/SingleInstance.h"
 #include "widgets/res/StringTable.h"
@@ -60,6 +61,8 @@ void NQ48ConfigToolApp::setInstanceName(const QString &name)
 
 int NQ48ConfigToolApp::InitInstance()
 {
+    DesignPalette::apply();
+
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
         return 1;
