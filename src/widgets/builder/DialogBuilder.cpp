@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 
 #include "ControlFactory.h"
+#include "ControlLabels.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/controls/DigitsOnlyEdit.h"
 #include "widgets/controls/IpAddressControl.h"
@@ -222,8 +223,16 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
     QButtonGroup *radioGroup = nullptr;
     QList<QWidget *> backdrops;
     auto *textFit = new TextFit(dialog);
-    for (const ControlTemplate &control : dialogTemplate.controls) {
+    const QStringList captions = ControlLabels::forTemplate(dialogTemplate);
+    for (qsizetype index = 0; index < dialogTemplate.controls.size(); ++index) {
+        const ControlTemplate &control = dialogTemplate.controls[index];
         QWidget *widget = createControl(dialog, control);
+        if (!captions[index].isEmpty()) {
+            if (auto *address = qobject_cast<IpAddressControl *>(widget))
+                address->setAccessibleCaption(captions[index]);
+            else
+                widget->setAccessibleName(captions[index]);
+        }
         widget->setObjectName(control.id == IDC_STATIC ? QString() : objectNameFor(control.id));
         QRect geometry = toPixels(QRect(control.x, control.y, control.width, control.height));
         if (control.kind == ControlKind::ComboBox)

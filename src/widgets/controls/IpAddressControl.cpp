@@ -49,6 +49,14 @@ QLineEdit *IpAddressControl::field(int field) const
     return field >= 0 && field < FIELD_COUNT ? m_fields[field] : nullptr;
 }
 
+void IpAddressControl::setAccessibleCaption(const QString &caption)
+{
+    setAccessibleName(caption);
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        m_fields[i]->setAccessibleName(
+            QStringLiteral("%1 %2/%3").arg(caption).arg(i + 1).arg(FIELD_COUNT));
+}
+
 int IpAddressControl::fieldValue(int index) const
 {
     // Pasted or typed text is digits only (validator); anything else reads as blank.
