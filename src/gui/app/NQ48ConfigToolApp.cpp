@@ -6,6 +6,7 @@
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "widgets/platform/DesignPalette.h"
+#include "widgets/platform/JapaneseFontCheck.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/SingleInstance.h"
 #include "widgets/res/StringTable.h"
@@ -62,6 +63,7 @@ void NQ48ConfigToolApp::setInstanceName(const QString &name)
 int NQ48ConfigToolApp::InitInstance()
 {
     DesignPalette::apply();
+    JapaneseFontCheck::warnIfMissing();
 
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
