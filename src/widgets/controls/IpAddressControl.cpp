@@ -28,6 +28,11 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("field%1").arg(i));
         edit->setFrame(false);
+        // The control paints the white ground. A field painting it again covers the
+        // control's frame where, at a fractional scale, its edge rounds onto the frame line.
+        QPalette fieldPalette = edit->palette();
+        fieldPalette.setBrush(QPalette::Base, Qt::transparent);
+        edit->setPalette(fieldPalette);
         edit->setAlignment(Qt::AlignCenter);
         edit->setMaxLength(3);
         edit->setValidator(validator);
