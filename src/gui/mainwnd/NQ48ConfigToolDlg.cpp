@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QWindow>
 
 namespace {
 const QColor kVersionColor(92, 0, 64);
@@ -392,8 +393,14 @@ void NQ48ConfigToolDlg::enableMenuEntry(int id, bool enable)
 
 void NQ48ConfigToolDlg::OpenSystemMenu(const QPoint &globalPos)
 {
-    if (!m_bNativeSystemMenu)
-        m_systemMenu->popup(globalPos);
+    if (m_bNativeSystemMenu)
+        return;
+    // Tied to this window: where the window system hides global positions (Wayland) it
+    // places the menu relative to its parent, which must then be this window.
+    m_systemMenu->winId();
+    if (QWindow *menuWindow = m_systemMenu->windowHandle())
+        menuWindow->setTransientParent(windowHandle());
+    m_systemMenu->popup(globalPos);
 }
 
 void NQ48ConfigToolDlg::OnSysCommand(int id)
