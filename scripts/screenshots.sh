@@ -3,7 +3,8 @@
 # the display scales 1, 1.25, 1.5 and 2:
 # offscreen, on fixture devices and adapters, with the settings store in a throwaway
 # folder and inside a network namespace of its own (nothing can reach the network).
-# NQ48_BUILD_DIR picks the build folder (default: build).
+# NQ48_BUILD_DIR picks the build folder (default: build); NQ48_JOBS the parallel build
+# jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ scripts/install-deps.sh
 build=${NQ48_BUILD_DIR:-build}
 [[ -f $build/CMakeCache.txt ]] ||
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target nq48-screenshots
+cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}" --target nq48-screenshots
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/nq48-screenshots.XXXXXX")
 trap 'rm -rf "$home"' EXIT

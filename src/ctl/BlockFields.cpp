@@ -89,8 +89,12 @@ QJsonValue choiceValue(const B &block, const FieldInfo &info)
 {
     const quint8 code = block.byte(info.field.offset);
     for (const Choice &choice : info.choices) {
-        if (choice.code == code)
-            return QString::fromLatin1(choice.label);
+        if (choice.code == code) {
+            // Numeric choices (data and stop bits) are numbers in the JSON.
+            bool numeric = false;
+            const int number = QByteArray(choice.label).toInt(&numeric);
+            return numeric ? QJsonValue(number) : QJsonValue(QString::fromLatin1(choice.label));
+        }
     }
     return int(code); // not one the pages know: shown as the raw code
 }

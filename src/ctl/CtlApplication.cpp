@@ -1,7 +1,12 @@
 #include "CtlApplication.h"
 
+#include "BackupFile.h"
 #include "BlockFields.h"
+#include "CtlOutput.h"
 #include "ExchangeRunner.h"
+#include "JsonSchema.h"
+#include "ResetConfirmation.h"
+#include "TraceLog.h"
 
 #include "core/os/ConsolePassword.h"
 #include "core/os/TerminationSignals.h"
@@ -33,31 +38,36 @@ Commands:
   show                       the unit's settings as JSON (passwords only as set or not)
   set FIELD=VALUE...         change settings and write them to the unit
   reset MAC                  return the unit with this MAC to its factory settings
+                             (asks first when standard input is a terminal; --yes does not)
   firmware FILE              send a firmware file ("NQ48" followed by the image)
   monitor                    print the unit's serial line states until Ctrl+C
+  backup FILE                save the unit's settings as JSON (passwords only with
+                             --include-secrets; the file is then readable by its owner only)
+  restore FILE               check every setting of a backup, then write them to the unit
 
-show, set, firmware and monitor search first and work on the unit named by --mac
-(which may be left out when only one unit answers). The search password comes from
---password-file, else from the environment variable NQ48_SEARCH_PASSWORD, else it is
-asked for (or read as one line from standard input when that is not a terminal).
-It is never taken from the command line.
+show, set, firmware, monitor, backup and restore search first and work on the unit named
+by --mac (which may be left out when only one unit answers; restore then takes the MAC
+of the backup). The JSON documents follow the schema "nq48ctl/1". The search password
+comes from --password-file, else from the environment variable NQ48_SEARCH_PASSWORD,
+else it is asked for (or read as one line from standard input when that is not a
+terminal). It is never taken from the command line.
 
 Fields for set (* extended: only when MaskSetting in the tool settings is above 0):
   %1
 Passwords take their new value from a file: searchPassword=@FILE.
 
-Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1);
-2 bad arguments or input file; otherwise the exchange's result code: 3 socket,
-4 broadcast option, 5 bind, 6 send, 16 stopped, 17 connect, 18 no reply (also: the unit
-named by --mac did not answer the search), 19 the chosen network adapter has no address.
+Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1),
+or the output or a backup file could not be written; 2 bad arguments or input file;
+otherwise the exchange's result code: 3 socket, 4 broadcast option, 5 bind, 6 send,
+16 stopped (also: a reset not confirmed), 17 connect, 18 no reply (also: the unit named
+by --mac did not answer the search), 19 the chosen network adapter has no address.
 A monitor stopped with Ctrl+C ends with 0.)";
 
 constexpr int PasswordLength = 8;
 
 void printLine(const QString &line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
+    CtlOutput::line(line.toLocal8Bit());
 }
 
 void printError(const QString &line)
@@ -124,7 +134,15 @@ CtlApplication::CtlApplication()
                         QStringLiteral("Use only this network adapter for this run."),
                         QStringLiteral("NAME")),
       m_allInterfacesOption(QStringLiteral("all-interfaces"),
-                            QStringLiteral("Use every network adapter for this run."))
+                            QStringLiteral("Use every network adapter for this run.")),
+      m_jsonOption(QStringLiteral("json"),
+                   QStringLiteral("search: print the units as JSON (schema nq48ctl/1).")),
+      m_traceOption(QStringLiteral("trace"),
+                    QStringLiteral("Print every datagram and stream write on standard error, "
+                                   "passwords masked.")),
+      m_yesOption(QStringLiteral("yes"), QStringLiteral("reset: do not ask for confirmation.")),
+      m_includeSecretsOption(QStringLiteral("include-secrets"),
+                             QStringLiteral("backup: save the passwords too."))
 {
     // The field list, wrapped to the width of the rest of the text.
     QStringList lines{QString()};
@@ -139,11 +157,14 @@ CtlApplication::CtlApplication()
                      .replace(QStringLiteral(" \n"), QStringLiteral("\n"))
                      .trimmed()));
     m_parser.addHelpOption();
+    m_parser.addVersionOption();
     m_parser.addOptions({m_macOption, m_oneOption, m_passwordFileOption, m_sendCountOption,
                          m_recvCountOption, m_recvDelayOption, m_interfaceOption,
-                         m_allInterfacesOption});
-    m_parser.addPositionalArgument(QStringLiteral("command"),
-                                   QStringLiteral("search, show, set, reset, firmware or monitor"));
+                         m_allInterfacesOption, m_jsonOption, m_traceOption, m_yesOption,
+                         m_includeSecretsOption});
+    m_parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("search, show, set, reset, firmware, monitor, backup or restore"));
 }
 
 int CtlApplication::exitStatus(int resultCode)
@@ -170,9 +191,18 @@ int CtlApplication::run(const QStringList &arguments)
     if (!m_parser.parse(arguments))
         return badArguments(m_parser.errorText());
     if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
-        std::fputs(qPrintable(m_parser.helpText()), stdout);
+        CtlOutput::text(m_parser.helpText().toLocal8Bit());
         return 0;
     }
+    if (m_parser.isSet(QStringLiteral("version"))) {
+        CtlOutput::line(QStringLiteral("%1 %2")
+                            .arg(QCoreApplication::applicationName(),
+                                 QCoreApplication::applicationVersion())
+                            .toLocal8Bit());
+        return 0;
+    }
+    if (m_parser.isSet(m_traceOption))
+        TraceLog::install();
     const QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty())
         return badArguments(QStringLiteral("no command given (see --help)"));
@@ -203,8 +233,13 @@ int CtlApplication::run(const QStringList &arguments)
         return applySettings() ? firmware(rest.first()) : ExitBadArguments;
     if (command == QLatin1String("monitor") && expectArguments(0))
         return applySettings() ? monitor() : ExitBadArguments;
+    if (command == QLatin1String("backup") && expectArguments(1))
+        return applySettings() ? backup(rest.first()) : ExitBadArguments;
+    if (command == QLatin1String("restore") && expectArguments(1))
+        return applySettings() ? restore(rest.first()) : ExitBadArguments;
     if (QStringList{QStringLiteral("search"), QStringLiteral("show"), QStringLiteral("reset"),
-                    QStringLiteral("firmware"), QStringLiteral("monitor")}
+                    QStringLiteral("firmware"), QStringLiteral("monitor"),
+                    QStringLiteral("backup"), QStringLiteral("restore")}
             .contains(command)) {
         return badArguments(
             QStringLiteral("wrong number of arguments for %1 (see --help)").arg(command));
@@ -376,7 +411,13 @@ int CtlApplication::search()
         return status;
     const int result = runSearch(*password, m_parser.isSet(m_oneOption));
     // What was found before an error or a stop is still listed.
-    for (int i = 0; i < DeviceCount; ++i) {
+    if (m_parser.isSet(m_jsonOption)) {
+        QList<const DeviceEntry *> entries;
+        for (int i = 0; i < DeviceCount; ++i)
+            entries << &DeviceTable[std::size_t(i)];
+        CtlOutput::line(JsonSchema::text(JsonSchema::searchResult(entries)));
+    }
+    for (int i = 0; i < DeviceCount && !m_parser.isSet(m_jsonOption); ++i) {
         const DeviceEntry &entry = DeviceTable[std::size_t(i)];
         printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                       .arg(i + 1)
@@ -402,8 +443,7 @@ int CtlApplication::show()
     DeviceEntry *entry = findDevice(status);
     if (!entry)
         return status;
-    printLine(
-        QString::fromUtf8(QJsonDocument(BlockFields::toJson(entry->block)).toJson()).trimmed());
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
     return 0;
 }
 
@@ -460,8 +500,7 @@ int CtlApplication::set(const QStringList &assignments)
     const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("set"));
-    printLine(
-        QString::fromUtf8(QJsonDocument(BlockFields::toJson(entry->block)).toJson()).trimmed());
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
     return 0;
 }
 
@@ -476,6 +515,11 @@ int CtlApplication::reset(const QString &macText)
             QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
     if (!chooseInterface())
         return exitStatus(RESULT_NO_HOST);
+    if (ResetConfirmation::mustAsk(m_parser.isSet(m_yesOption),
+                                   ConsolePassword::inputIsTerminal()) &&
+        !ResetConfirmation::ask(BlockFields::macText(*mac))) {
+        return failed(RESULT_ABORTED, QStringLiteral("reset not confirmed"));
+    }
 
     // No unit is selected here, so the request goes to the broadcast address.
     ProcessRequest request;
@@ -557,4 +601,54 @@ int CtlApplication::monitor()
     if (result == RESULT_FAILED && AbortFlag.load() != 0)
         return 0;
     return failed(result, QStringLiteral("monitor"));
+}
+
+int CtlApplication::backup(const QString &path)
+{
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    const bool secrets = m_parser.isSet(m_includeSecretsOption);
+    const QString error = BackupFile::write(path, BackupFile::content(entry->block, secrets), secrets);
+    if (!error.isEmpty()) {
+        printError(error);
+        return ExitFailed;
+    }
+    printLine(QStringLiteral("settings of %1 saved to %2")
+                  .arg(BlockFields::macText(entry->macAddress), path));
+    return 0;
+}
+
+int CtlApplication::restore(const QString &path)
+{
+    QString error;
+    const auto backup = BackupFile::read(path, error);
+    if (!backup)
+        return badArguments(error);
+    // The backup's own rules first, on a blank block: nothing is sent for a bad file.
+    DeviceInfoBlock trial(QByteArray(DeviceInfoBlock::Size, '\0'));
+    error = BackupFile::apply(*backup, trial, true);
+    if (!error.isEmpty())
+        return badArguments(QStringLiteral("%1: %2").arg(path, error));
+    if (!m_mac)
+        m_mac = BlockFields::parseMac(backup->value(QStringLiteral("macAddress")).toString());
+
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    DeviceInfoBlock block = entry->block;
+    error = BackupFile::apply(*backup, block, toolSettings().maskSetting);
+    if (!error.isEmpty())
+        return badArguments(QStringLiteral("%1: %2").arg(path, error));
+    entry->block = block;
+
+    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    ExchangeRunner runner;
+    const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("restore"));
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
+    return 0;
 }

@@ -30,6 +30,8 @@ private:
     int reset(const QString &macText);
     int firmware(const QString &path);
     int monitor();
+    int backup(const QString &path);
+    int restore(const QString &path);
 
     // Tool settings from the store, then this run's overrides; false after a message.
     bool applySettings();
@@ -56,5 +58,9 @@ private:
     QCommandLineOption m_recvDelayOption;
     QCommandLineOption m_interfaceOption;
     QCommandLineOption m_allInterfacesOption;
+    QCommandLineOption m_jsonOption;
+    QCommandLineOption m_traceOption;
+    QCommandLineOption m_yesOption;
+    QCommandLineOption m_includeSecretsOption;
     std::optional<std::array<quint8, 6>> m_mac;
 };

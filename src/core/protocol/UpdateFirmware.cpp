@@ -55,6 +55,7 @@ int announce(const DeviceEntry &entry)
         NQ48_TRACE("announcement failed: %s", qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
     }
+    traceSent(socket, announcement.constData(), announcement.size(), destination, DevicePort);
     socket.close();
     return RESULT_OK;
 }
@@ -64,6 +65,7 @@ int sendAll(QTcpSocket &socket, const char *data, qint64 size)
 {
     if (socket.write(data, size) != size)
         return RESULT_ERR_SEND;
+    traceSent(socket, data, size, socket.peerAddress().toIPv4Address(), socket.peerPort());
     int stalledMsec = 0;
     while (socket.bytesToWrite() > 0) {
         const qint64 before = socket.bytesToWrite();

@@ -5,6 +5,8 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // The desktop entry's id, so that the desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.pluvo_systems.NQ48ConfigTool"));
     NQ48ConfigToolApp app;
     return app.InitInstance();
 }
