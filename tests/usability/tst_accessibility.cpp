@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 namespace {
 // Roles a person acts on; each must have a name a screen reader can say.
@@ -45,7 +46,14 @@ void walk(QAccessibleInterface *node, const QString &path, Walk &result, int dep
                          node->role() == QAccessible::RowHeader;
     if (isInput(node->role()) && !content && !node->state().invisible) {
         ++result.inputs;
-        if (node->text(QAccessible::Name).trimmed().isEmpty())
+        // Qt on Linux reports a drop-down list's chosen item as its name and its caption
+        // as a relation; elsewhere the name given to the widget is read.
+        const auto *widget = qobject_cast<const QWidget *>(node->object());
+        const bool named = node->role() == QAccessible::ComboBox
+                               ? !node->relations(QAccessible::Labelled).isEmpty() ||
+                                     (widget && !widget->accessibleName().trimmed().isEmpty())
+                               : !node->text(QAccessible::Name).trimmed().isEmpty();
+        if (!named)
             result.unnamed << where;
     }
     if (node->role() == QAccessible::Table || node->role() == QAccessible::List)

@@ -10,9 +10,15 @@ namespace {
 constexpr int kMaxGapLeft = 80; // a field in parts stands well right of its caption
 constexpr int kMaxGapAbove = 12;
 
+// Dialog units of one line of a drop-down list, whose template height is its list's.
+constexpr int kComboLineHeight = 12;
+
 QRect rectOf(const ControlTemplate &control)
 {
-    return {control.x, control.y, control.width, control.height};
+    const int height = control.kind == ControlKind::ComboBox
+                           ? qMin(control.height, kComboLineHeight)
+                           : control.height;
+    return {control.x, control.y, control.width, height};
 }
 
 bool isText(const ControlTemplate &control)
@@ -113,7 +119,7 @@ bool ControlLabels::needsCaption(const ControlTemplate &control)
     }
 }
 
-QStringList ControlLabels::forTemplate(const DialogTemplate &dialogTemplate)
+QList<int> ControlLabels::captionIndexes(const DialogTemplate &dialogTemplate)
 {
     const QList<ControlTemplate> &controls = dialogTemplate.controls;
     QList<int> captionOf(controls.size(), -1);
@@ -136,6 +142,13 @@ QStringList ControlLabels::forTemplate(const DialogTemplate &dialogTemplate)
             captionOf[i] = enclosingGroup(controls, i);
     }
 
+    return captionOf;
+}
+
+QStringList ControlLabels::forTemplate(const DialogTemplate &dialogTemplate)
+{
+    const QList<ControlTemplate> &controls = dialogTemplate.controls;
+    const QList<int> captionOf = captionIndexes(dialogTemplate);
     QHash<int, int> sharing;
     for (const int caption : captionOf) {
         if (caption >= 0)

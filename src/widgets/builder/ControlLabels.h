@@ -13,5 +13,7 @@ public:
     // One entry per control of the template, in template order; empty where a control
     // needs no caption (texts, frames, buttons and boxes that carry their own text).
     static QStringList forTemplate(const DialogTemplate &dialogTemplate);
+    // Per control, the index of the control whose text is its caption; -1 for none.
+    static QList<int> captionIndexes(const DialogTemplate &dialogTemplate);
     static bool needsCaption(const ControlTemplate &control);
 };

@@ -224,9 +224,12 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
     QList<QWidget *> backdrops;
     auto *textFit = new TextFit(dialog);
     const QStringList captions = ControlLabels::forTemplate(dialogTemplate);
+    const QList<int> captionIndexes = ControlLabels::captionIndexes(dialogTemplate);
+    QList<QWidget *> widgets;
     for (qsizetype index = 0; index < dialogTemplate.controls.size(); ++index) {
         const ControlTemplate &control = dialogTemplate.controls[index];
         QWidget *widget = createControl(dialog, control);
+        widgets.append(widget);
         if (!captions[index].isEmpty()) {
             if (auto *address = qobject_cast<IpAddressControl *>(widget))
                 address->setAccessibleCaption(captions[index]);
@@ -271,6 +274,13 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
             widget->hide();
         if (control.id != IDC_STATIC)
             m_controls.insert(control.id, widget);
+    }
+    // A caption is its input's label also as a relation, which screen readers on Linux
+    // read for a drop-down list (its name there is the chosen item).
+    for (qsizetype index = 0; index < widgets.size(); ++index) {
+        const int caption = captionIndexes[index];
+        if (auto *label = caption >= 0 ? qobject_cast<QLabel *>(widgets[caption]) : nullptr)
+            label->setBuddy(widgets[index]);
     }
     // Lowered in reverse so that among themselves they keep template order.
     for (auto it = backdrops.crbegin(); it != backdrops.crend(); ++it)
