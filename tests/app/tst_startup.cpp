@@ -5,7 +5,10 @@
 #include "widgets/platform/MessageBoxService.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +29,40 @@ void store(const QString &key, int value)
 {
     QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
     file.setValue(QStringLiteral("Setting/") + key, value);
+}
+
+// The store as a previous start-up leaves it.
+void storeNormal()
+{
+    QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+    file.clear();
+    file.setValue(QStringLiteral("Setting/APP_SETTING_OPTION1"), 0);
+    file.setValue(QStringLiteral("Setting/ALL_HOST_SCAN"), 1);
+    file.setValue(QStringLiteral("Setting/MaxSendCmdLoopCount"), 10);
+    file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), 60);
+    file.setValue(QStringLiteral("Setting/USE_BC_CFG"), 1);
+    file.setValue(QStringLiteral("Setting/USE_BC_FUP"), 0);
+}
+
+QByteArray storeBytes()
+{
+    QFile file(TestSupport::settingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An old time stamp, so that any rewrite shows even within the same second.
+const QDateTime longAgo = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+
+void ageStore()
+{
+    QFile file(TestSupport::settingsFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+}
+
+QDateTime storeTime()
+{
+    return QFileInfo(TestSupport::settingsFile()).lastModified().toUTC();
 }
 
 // An app that runs no window, with a lock of the test's own.
@@ -130,6 +167,62 @@ private slots:
         };
         QCOMPARE(inMemory.value(key), used);
         QCOMPARE(storedKeys().value(key).toInt(), storedAfter.toInt());
+    }
+
+    void normalStoreIsNotWritten()
+    {
+        storeNormal();
+        // A value that reads as the one in use counts as normal, whatever its spelling.
+        store(QStringLiteral("RecvDelay_msec"), 20);
+        {
+            QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), QStringLiteral("060"));
+        }
+        ageStore();
+        const QByteArray before = storeBytes();
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QCOMPARE(storeBytes(), before);
+        QCOMPARE(storeTime(), longAgo);
+        QVERIFY(!QFileInfo::exists(TestSupport::settingsFile() + QStringLiteral(".lock")));
+        QCOMPARE(toolSettings().MaxRecvLoopCount, 60);
+    }
+
+    void oneBadValueChangesOnlyThatKey()
+    {
+        storeNormal();
+        {
+            QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), QStringLiteral("060"));
+            file.setValue(QStringLiteral("Setting/ALL_HOST_SCAN"), 7);
+        }
+        ageStore();
+        QMap<QString, QVariant> expected = storedKeys();
+        expected.insert(QStringLiteral("ALL_HOST_SCAN"), QStringLiteral("1"));
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QVERIFY(storeTime() != longAgo);
+        // The untouched text "060" shows that only the bad key was written.
+        QCOMPARE(storedKeys(), expected);
+    }
+
+    void absentKeysAreStillWritten()
+    {
+        storeNormal();
+        {
+            QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+            file.remove(QStringLiteral("Setting/USE_BC_FUP"));
+            file.remove(QStringLiteral("Setting/MaxSendCmdLoopCount"));
+        }
+        QMap<QString, QVariant> expected = storedKeys();
+        expected.insert(QStringLiteral("USE_BC_FUP"), QStringLiteral("0"));
+        expected.insert(QStringLiteral("MaxSendCmdLoopCount"), QStringLiteral("10"));
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QCOMPARE(storedKeys(), expected);
     }
 
     void wrongTypeReadsAsDefault()

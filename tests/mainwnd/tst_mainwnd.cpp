@@ -8,11 +8,14 @@
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DlgNetwork.h"
+#include "pages/DlgOption.h"
+#include "pages/DlgSerial.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/SerialPageTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,6 +105,31 @@ private slots:
         QCOMPARE(list->columnWidth(1),
                  metrics.horizontalAdvance(QStringLiteral("MAC Address")) + 65);
         QVERIFY(list->showGrid());
+    }
+
+    // The serial and option pages are built when their tab is first opened, in the
+    // state the other pages are in.
+    void hiddenPagesAreBuiltWhenTheirTabOpens()
+    {
+        MainWindow window(m_app);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.findChild<DlgSerial *>());
+        QVERIFY(!window.findChild<DlgOption *>());
+
+        auto *tabs = qobject_cast<QTabWidget *>(window.control(IDC_PAGE_TABS));
+        tabs->setCurrentIndex(1);
+        auto *serial = window.findChild<DlgSerial *>();
+        QVERIFY(serial);
+        QVERIFY(serial->isVisible());
+        QVERIFY(!serial->controlWidget(IDC_SER_BAUD_RATE)->isEnabled());
+        QCOMPARE(window.findChild<DlgOption *>(), window.optionPage());
+        QCOMPARE(window.serialPage(), serial);
+        QCOMPARE(serial->size(), tabs->widget(1)->size());
+
+        tabs->setCurrentIndex(2);
+        QVERIFY(window.optionPage()->isVisible());
+        QCOMPARE(tabs->count(), 3);
     }
 
     void pinMonitorButtonFollowsTheSetting()

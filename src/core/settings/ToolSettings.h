@@ -72,5 +72,6 @@ struct ToolSettingValues
 
 ToolSettingValues &toolSettings();
 
-// Reads the seven start-up keys, replaces values out of range and writes them back.
+// Reads the seven start-up keys, replaces values out of range and writes back the
+// keys whose stored value differs from the one in use (one store write at most).
 void loadToolSettings();

@@ -24,12 +24,15 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -71,7 +74,11 @@ NQ48ConfigToolDlg::NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent
     setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
     m_controls.build(this, mainWindowTemplate());
 
-    m_icon = QIcon(QStringLiteral(":/icons/NQ48ConfigTool.png"));
+    // With the format named and detection off, the PNG handler built into Qt GUI reads
+    // the icon; otherwise every image format plugin is loaded and asked first.
+    QImageReader iconReader(QStringLiteral(":/icons/NQ48ConfigTool.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    m_icon = QIcon(QPixmap::fromImage(iconReader.read()));
     setWindowIcon(m_icon);
     setWindowTitle(windowTitle);
 
@@ -189,21 +196,74 @@ void NQ48ConfigToolDlg::setupList()
 void NQ48ConfigToolDlg::setupPages()
 {
     m_networkPage = new DlgNetwork(m_tabs);
-    m_serialPage = new DlgSerial(m_tabs);
-    m_optionPage = new DlgOption(m_tabs);
-    m_networkPage->setOptionPage(m_optionPage);
     m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
-    m_tabs->addTab(m_serialPage, StringTable::load(IDS_TAB_SERIAL));
-    m_tabs->addTab(m_optionPage, StringTable::load(IDS_TAB_OPTION));
-    // Pages made after the window's own controls come last in the focus chain; Tab is to
-    // reach their fields from the tabs, before the control that follows the tab control.
+    // The first window shows the network page only. The other two are built into these
+    // holders when their tab is opened or a device is shown.
+    for (const int title : {IDS_TAB_SERIAL, IDS_TAB_OPTION}) {
+        auto *holder = new QWidget(m_tabs);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(holder, StringTable::load(title));
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab > 0)
+            ensurePages();
+    });
+    keepPagesInTabOrder();
+    ShowPage(0);
+}
+
+// Pages made after the window's own controls come last in the focus chain; Tab is to
+// reach their fields from the tabs, before the control that follows the tab control.
+void NQ48ConfigToolDlg::keepPagesInTabOrder()
+{
     QWidget *lastOfPages = m_tabs;
     for (QWidget *w = m_tabs->nextInFocusChain(); w != m_tabs; w = w->nextInFocusChain()) {
         if (m_tabs->isAncestorOf(w))
             lastOfPages = w;
     }
     QWidget::setTabOrder(lastOfPages, m_controls.widget(IDC_PIN_MONITOR));
-    ShowPage(0);
+}
+
+void NQ48ConfigToolDlg::ensurePages()
+{
+    if (m_serialPage)
+        return;
+    QWidget *serialHolder = m_tabs->widget(1);
+    QWidget *optionHolder = m_tabs->widget(2);
+    m_serialPage = new DlgSerial(serialHolder);
+    m_optionPage = new DlgOption(optionHolder);
+    serialHolder->layout()->addWidget(m_serialPage);
+    optionHolder->layout()->addWidget(m_optionPage);
+    m_networkPage->setOptionPage(m_optionPage);
+    m_serialPage->EnableControls(m_bPagesEnabled);
+    m_optionPage->EnableControls(m_bPagesEnabled);
+    // A layout would show them only from the event loop; a tab just opened shows them now.
+    m_serialPage->show();
+    m_optionPage->show();
+    keepPagesInTabOrder();
+}
+
+DlgSerial *NQ48ConfigToolDlg::serialPage()
+{
+    ensurePages();
+    return m_serialPage;
+}
+
+DlgOption *NQ48ConfigToolDlg::optionPage()
+{
+    ensurePages();
+    return m_optionPage;
+}
+
+void NQ48ConfigToolDlg::EnablePages(bool enable)
+{
+    m_bPagesEnabled = enable;
+    m_networkPage->EnableControls(enable);
+    if (m_serialPage) {
+        m_serialPage->EnableControls(enable);
+        m_optionPage->EnableControls(enable);
+    }
 }
 
 void NQ48ConfigToolDlg::ShowPage(int tab)
@@ -281,9 +341,7 @@ void NQ48ConfigToolDlg::EnableDeviceControls(bool enable)
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(enable);
     m_versionDisplay->setEnabled(enable);
-    m_networkPage->EnableControls(enable);
-    m_serialPage->EnableControls(enable);
-    m_optionPage->EnableControls(enable);
+    EnablePages(enable);
 }
 
 void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
@@ -296,6 +354,7 @@ void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
     m_versionLabel->setEnabled(true);
     m_versionDisplay->setEnabled(true);
     m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(true);
+    ensurePages();
     m_networkPage->LoadFromBlock(entry);
     m_serialPage->LoadFromBlock(entry);
     m_optionPage->LoadFromBlock(entry);
@@ -306,6 +365,7 @@ bool NQ48ConfigToolDlg::IsDeviceModified(int index)
     if (!isDeviceIndex(index))
         return false;
     DeviceEntry &entry = DeviceTable[size_t(index)];
+    ensurePages();
     const QByteArray backup = entry.block.bytes();
     const bool stored = m_networkPage->StoreToBlock(entry, false) &&
                         m_serialPage->StoreToBlock(entry, false) &&
@@ -533,9 +593,12 @@ void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
         ++m_nRightDoubleClicks;
         if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && toolSettings().maskSetting) {
             extendedMode = true;
+            // Pages built later read extendedMode themselves.
             m_networkPage->ShowExtendedControls(true);
-            m_serialPage->ShowExtendedControls();
-            m_optionPage->ShowExtendedControls();
+            if (m_serialPage) {
+                m_serialPage->ShowExtendedControls();
+                m_optionPage->ShowExtendedControls();
+            }
         }
     }
     QDialog::mouseDoubleClickEvent(event);

@@ -74,8 +74,9 @@ public:
     bool isMenuEntryEnabled(int id) const;
     QMenu *systemMenu() const { return m_systemMenu; }
     DlgNetwork *networkPage() const { return m_networkPage; }
-    DlgSerial *serialPage() const { return m_serialPage; }
-    DlgOption *optionPage() const { return m_optionPage; }
+    // The serial and option pages, built on first use.
+    DlgSerial *serialPage();
+    DlgOption *optionPage();
     QWidget *control(int id) const { return m_controls.widget(id); }
     quint8 cursorMode() const { return m_cursorMode; }
 
@@ -123,6 +124,10 @@ private:
     void setupFonts();
     void setupList();
     void setupPages();
+    void keepPagesInTabOrder();
+    void ensurePages();
+    // The pages' controls, also those of pages not built yet.
+    void EnablePages(bool enable);
     void setupSystemMenu();
     // Helpers of the commands, each command in a file of its own.
     void ClearForSearch();
@@ -143,6 +148,7 @@ private:
     DlgNetwork *m_networkPage = nullptr;
     DlgSerial *m_serialPage = nullptr;
     DlgOption *m_optionPage = nullptr;
+    bool m_bPagesEnabled = true;
     CStaticEx *m_versionDisplay = nullptr;
 
     QMenu *m_systemMenu = nullptr;

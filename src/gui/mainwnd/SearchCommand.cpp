@@ -185,9 +185,7 @@ void NQ48ConfigToolDlg::OnSearch()
 // search's worker.
 void NQ48ConfigToolDlg::ClearForSearch()
 {
-    m_networkPage->EnableControls(false);
-    m_serialPage->EnableControls(false);
-    m_optionPage->EnableControls(false);
+    EnablePages(false);
     ClearDeviceList();
     DeviceCount = 0;
     m_selectionText->clear();

@@ -24,6 +24,7 @@ void NQ48ConfigToolDlg::OnWriteSettings()
 
     // A page that refuses a field leaves the block as it was before the command, even
     // where the pages before it already stored their fields.
+    ensurePages();
     const QByteArray backup = entry.block.bytes();
     const std::array<std::function<bool()>, 3> stores{
         [&] { return m_networkPage->StoreToBlock(entry, true); },
