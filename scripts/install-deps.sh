@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
     qtkeychain-qt6-dev
-    fonts-noto-cjk fontconfig
+    fonts-vlgothic fonts-inconsolata fontconfig
     iproute2 util-linux
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump

@@ -67,6 +67,10 @@ DlgOption::DlgOption(QWidget *parent) : DevicePage(optionPageTemplate(), IDS_TAB
         control<CStaticEx>(id)->setTextColor(QColor(167, 0, 47));
     for (const int id : {IDC_OPT_DISCONNECT_EXPLANATION, IDC_OPT_KEEPALIVE_EXPLANATION})
         control<CStaticEx>(id)->setTextColor(QColor(0, 160, 255));
+    // On a tab page the page's own surface, not the button face, is behind the hints.
+    for (const int id : {IDC_OPT_DISCONNECT_HINT, IDC_OPT_KEEPALIVE_HINT,
+                         IDC_OPT_DISCONNECT_EXPLANATION, IDC_OPT_KEEPALIVE_EXPLANATION})
+        control<CStaticEx>(id)->setTransparent(true);
 
     connect(control<QAbstractButton>(IDC_OPT_SHOW_SEARCH_PASSWORD), &QAbstractButton::clicked, this,
             [this] { onShowCharacters(IDC_OPT_SHOW_SEARCH_PASSWORD, IDC_OPT_SEARCH_PASSWORD); });

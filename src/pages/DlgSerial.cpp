@@ -70,8 +70,11 @@ DlgSerial::DlgSerial(QWidget *parent) : DevicePage(serialPageTemplate(), IDS_TAB
     control<QLineEdit>(IDC_SER_CHARACTER)->setMaxLength(2);
     for (const SerialList &list : serialLists())
         control<QComboBox>(list.id)->setCurrentIndex(-1);
-    for (const int id : {IDC_SER_TIME_HINT, IDC_SER_SIZE_HINT, IDC_SER_CHARACTER_HINT})
+    // On a tab page the page's own surface, not the button face, is behind the hints.
+    for (const int id : {IDC_SER_TIME_HINT, IDC_SER_SIZE_HINT, IDC_SER_CHARACTER_HINT}) {
         control<CStaticEx>(id)->setTextColor(QColor(167, 0, 47));
+        control<CStaticEx>(id)->setTransparent(true);
+    }
     ShowExtendedControls();
 }
 

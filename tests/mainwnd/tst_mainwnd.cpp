@@ -513,6 +513,24 @@ private slots:
         window.systemMenu()->close();
     }
 
+    // Where a system menu opens: at the window's top-left, just below the title bar.
+    void menuOpensAtTheWindowTopLeft()
+    {
+        MainWindow window(m_app);
+        window.move(240, 180);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Space, Qt::AltModifier);
+        QTRY_VERIFY(window.systemMenu()->isVisible());
+        const QPoint expected = window.mapToGlobal(QPoint(0, 0));
+        qInfo("window client area at %d,%d; menu at %d,%d", expected.x(), expected.y(),
+              window.systemMenu()->pos().x(), window.systemMenu()->pos().y());
+        QCOMPARE(window.systemMenu()->pos(), expected);
+        QVERIFY(expected != QPoint(0, 0));
+        window.systemMenu()->close();
+    }
+
     void cursorMode_data()
     {
         QTest::addColumn<int>("wParam");

@@ -57,7 +57,7 @@ if command -v lintian >/dev/null; then
 else
     fail "lintian is missing (scripts/install-deps.sh --packaging)"
 fi
-dpkg-deb -f "$deb" Depends | grep -q 'fonts-noto-cjk' || fail "Depends lacks the Japanese font"
+dpkg-deb -f "$deb" Depends | grep -q 'fonts-vlgothic' || fail "Depends lacks the Japanese font"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries"
 
 unpacked=$work/unpacked

@@ -430,7 +430,8 @@ private slots:
         QCOMPARE(int(font.weight()), weight);
         QVERIFY(font.fixedPitch());
         const QString face = consolas ? UiFonts::resolveFace(QStringLiteral("Consolas"))
-                                      : UiFonts::resolveFace(QStringLiteral("BIZ UDゴシック"));
+                                      : UiFonts::resolveFace(dlgProcessTemplate().font.face,
+                                                             dlgProcessTemplate().font.pointSize);
         QCOMPARE(font.family(), face);
     }
 

@@ -1,7 +1,8 @@
 // nq48-screenshots FOLDER: renders every window of the tool to FOLDER/*.png for review,
 // offscreen and on fixture data: two devices in the table, a fixture adapter list, and
 // device exchanges that report made-up progress and send nothing. The settings store is
-// redirected by the test support linked in. Run it through scripts/screenshots.sh.
+// redirected by the test support linked in. Run it through scripts/screenshots.sh, which
+// runs it once per display scale (QT_SCALE_FACTOR).
 
 #include "DeviceFixture.h"
 #include "TestContext.h"
@@ -17,18 +18,24 @@
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
 #include "gui/runner/OperationExchanges.h"
+#include "pages/DlgNetwork.h"
+#include "pages/DlgOption.h"
+#include "pages/DlgSerial.h"
+#include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/res/OptionPageTemplate.h"
 #include "widgets/res/StringTable.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -187,6 +194,21 @@ void shootMainWindow(NQ48ConfigToolApp &app)
         settle();
         save(window, QStringLiteral("mainwnd-") + pages[tab]);
     }
+    // The extended fields, as the hidden gesture shows them.
+    extendedMode = true;
+    window.networkPage()->ShowExtendedControls(true);
+    window.serialPage()->ShowExtendedControls();
+    window.optionPage()->ShowExtendedControls();
+    // Eight characters, the most a connection password has: every mask character shows.
+    if (auto *password =
+            DialogBuilder::find<QLineEdit>(window.optionPage(), IDC_OPT_CONNECT_PASSWORD))
+        password->setText(QStringLiteral("pass1234"));
+    for (int tab = 0; tab < pages.size(); ++tab) {
+        window.ShowPage(tab);
+        settle();
+        save(window, QStringLiteral("mainwnd-") + pages[tab] + QStringLiteral("-extended"));
+    }
+    extendedMode = false;
     window.hide();
 }
 

@@ -4,6 +4,8 @@
 #include "core/os/SocketLibrary.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "widgets/platform/DesignPalette.h"
+#include "widgets/platform/JapaneseFontCheck.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/SingleInstance.h"
 #include "widgets/res/StringTable.h"
@@ -58,6 +60,9 @@ void NQ48ConfigToolApp::setInstanceName(const QString &name)
 
 int NQ48ConfigToolApp::InitInstance()
 {
+    DesignPalette::apply();
+    JapaneseFontCheck::warnIfMissing();
+
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
         return 1;

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 const QColor kVersionColor(92, 0, 64);
@@ -210,7 +211,20 @@ void NQ48ConfigToolDlg::setupPages()
         if (tab > 0)
             ensurePages();
     });
+    keepPagesInTabOrder();
     ShowPage(0);
+}
+
+// Pages made after the window's own controls come last in the focus chain; Tab is to
+// reach their fields from the tabs, before the control that follows the tab control.
+void NQ48ConfigToolDlg::keepPagesInTabOrder()
+{
+    QWidget *lastOfPages = m_tabs;
+    for (QWidget *w = m_tabs->nextInFocusChain(); w != m_tabs; w = w->nextInFocusChain()) {
+        if (m_tabs->isAncestorOf(w))
+            lastOfPages = w;
+    }
+    QWidget::setTabOrder(lastOfPages, m_controls.widget(IDC_PIN_MONITOR));
 }
 
 void NQ48ConfigToolDlg::ensurePages()
@@ -229,6 +243,7 @@ void NQ48ConfigToolDlg::ensurePages()
     // A layout would show them only from the event loop; a tab just opened shows them now.
     m_serialPage->show();
     m_optionPage->show();
+    keepPagesInTabOrder();
 }
 
 DlgSerial *NQ48ConfigToolDlg::serialPage()
@@ -440,8 +455,14 @@ void NQ48ConfigToolDlg::enableMenuEntry(int id, bool enable)
 
 void NQ48ConfigToolDlg::OpenSystemMenu(const QPoint &globalPos)
 {
-    if (!m_bNativeSystemMenu)
-        m_systemMenu->popup(globalPos);
+    if (m_bNativeSystemMenu)
+        return;
+    // Tied to this window: where the window system hides global positions (Wayland) it
+    // places the menu relative to its parent, which must then be this window.
+    m_systemMenu->winId();
+    if (QWindow *menuWindow = m_systemMenu->windowHandle())
+        menuWindow->setTransientParent(windowHandle());
+    m_systemMenu->popup(globalPos);
 }
 
 void NQ48ConfigToolDlg::OnSysCommand(int id)

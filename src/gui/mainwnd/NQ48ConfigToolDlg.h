@@ -132,6 +132,7 @@ private:
     void setupFonts();
     void setupList();
     void setupPages();
+    void keepPagesInTabOrder();
     void ensurePages();
     // The pages' controls, also those of pages not built yet.
     void EnablePages(bool enable);

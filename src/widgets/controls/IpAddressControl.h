@@ -35,6 +35,9 @@ public:
     void focusField(int field);
     QLineEdit *field(int field) const;
 
+    // The name a screen reader gives the control, and each field's, "caption 1/4" onwards.
+    void setAccessibleCaption(const QString &caption);
+
 signals:
     void addressChanged();
 

@@ -76,6 +76,9 @@ DlgAppSetting::DlgAppSetting(ToolSettingValues &settings, QWidget *parent)
     palette.setColor(QPalette::Text, kCurrentChoiceColor);
     current->setPalette(palette);
     m_controls.control<CStaticEx>(IDC_APPSET_NOTE)->setTextColor(kNoteColor);
+    // Inside the group box, whose ground is lighter than the button face here.
+    caption->setTransparent(true);
+    m_controls.control<CStaticEx>(IDC_APPSET_NOTE)->setTransparent(true);
     for (int id :
          {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_MAC_CAPTION, IDC_APPSET_SEND_COUNT_CAPTION,
           IDC_APPSET_RECV_COUNT_CAPTION, IDC_APPSET_RECV_DELAY_CAPTION})
