@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    loadToolSettings();
-    const ToolSettingValues &values = toolSettings();
+    ToolSettingValues values;
+    loadToolSettings(values);
     // What start-up keeps is usable: counts of at least 1, a pause from 1 to 500 ms.
     if (values.MaxSendCmdLoopCount < 1 || values.MaxRecvLoopCount < 1 ||
         values.RecvDelay_msec < 1 || values.RecvDelay_msec > 500)

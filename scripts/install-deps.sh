@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, the packages that building, running and testing the tool
-# need; does nothing when they are all present. With --fuzz: only what scripts/fuzz.sh
-# needs on top (clang and its libFuzzer runtime), so the plain test path stays lean.
+# need; does nothing when they are all present. With --packaging also those that
+# scripts/package.sh and the package checks need. With --fuzz: only what
+# scripts/fuzz.sh needs on top (clang and its libFuzzer runtime), so the plain test
+# path stays lean.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
     qtkeychain-qt6-dev
-    fonts-noto-cjk fontconfig
+    fonts-vlgothic fonts-inconsolata fontconfig
     iproute2 util-linux
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump
 )
+packaging=(dpkg-dev file desktop-file-utils appstream lintian)
+
+if [[ ${1:-} == --packaging ]]; then
+    packages+=("${packaging[@]}")
+fi
 
 if [[ ${1:-} == --fuzz ]]; then
     packages=(clang libclang-rt-14-dev)
@@ -26,7 +33,18 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo=()
-[[ $(id -u) == 0 ]] || sudo=(sudo)
+if [[ $(id -u) != 0 ]]; then
+    # Without sudo, or without a terminal to give it a password, say what to install.
+    if ! command -v sudo >/dev/null || { ! sudo -n true 2>/dev/null && ! [[ -t 0 ]]; }; then
+        cat >&2 <<MESSAGE
+These packages are missing: ${missing[*]}
+Install them as root, then run this command again:
+    apt-get install ${missing[*]}
+MESSAGE
+        exit 1
+    fi
+    sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 # tshark would otherwise ask whether non-root users may capture.
 echo "wireshark-common wireshark-common/install-setuid boolean false" |

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the tool and runs every test. NQ48_SANITIZE=1 builds and tests with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a build folder of its own.
+# NQ48_JOBS: parallel build jobs and tests (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh --packaging
 
 if [[ ${NQ48_SANITIZE:-0} == 1 ]]; then
     build=build-sanitize
@@ -22,9 +23,10 @@ if [[ $(id -u) != 0 ]]; then
 fi
 
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$build" --parallel
+cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}"
 junit="$PWD/$build/ctest-results.xml"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --output-junit "$junit"
+ctest --test-dir "$build" --output-on-failure --parallel "${NQ48_JOBS:-$(nproc)}" \
+    --output-junit "$junit"
 # CTest counts a skipped test as passed; here it fails the run.
 skipped=$(grep -o '<testcase name="[^"]*"[^>]*status="\(notrun\|disabled\)"' "$junit" || true)
 if [[ -n $skipped ]]; then
