@@ -21,6 +21,7 @@
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"

@@ -1,14 +1,15 @@
 #include "UsabilityWindows.h"
 
 #include "DeviceFixture.h"
+#include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/HostInterfaces.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
@@ -54,7 +55,7 @@ template <class Page> std::unique_ptr<QWidget> page()
 {
     auto result = std::make_unique<Page>();
     result->EnableControls(true);
-    result->LoadFromBlock(DeviceTable[0]);
+    result->LoadFromBlock(testContext().DeviceTable[0]);
     if constexpr (std::is_same_v<Page, DlgNetwork>)
         result->ShowExtendedControls(true);
     else
@@ -72,17 +73,17 @@ void setUp()
     NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
     setHostInterfaceSource(&adapters);
     SettingKey::PinMonitor.write(1);
-    loadToolSettings();
+    loadToolSettings(testContext().settings);
     extendedMode = true;
-    ReleaseDeviceTable();
-    DeviceTable[0] = DeviceFixture::entry(1);
-    DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
-    DeviceCount = 2;
+    testContext().ReleaseDeviceTable();
+    testContext().DeviceTable[0] = DeviceFixture::entry(1);
+    testContext().DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
+    testContext().DeviceCount = 2;
 }
 
 void tearDown()
 {
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     setHostInterfaceSource(nullptr);
     NQ48ConfigToolDlg::setOldFirmwareNotice({});
     extendedMode = false;
@@ -93,7 +94,8 @@ QList<Window> all()
     return {
         {QStringLiteral("main window"), &mainWindowTemplate(),
          [] {
-             auto window = std::make_unique<NQ48ConfigToolDlg>(QStringLiteral("NQ48"));
+             auto window =
+                 std::make_unique<NQ48ConfigToolDlg>(testContext(), QStringLiteral("NQ48"));
              window->applyState(NQ48ConfigToolDlg::State::DevicesListed);
              window->SelectRow(0);
              return std::unique_ptr<QWidget>(std::move(window));
@@ -104,22 +106,25 @@ QList<Window> all()
         {QStringLiteral("DlgPassword"), &passwordTemplate(),
          [] {
              auto dialog = std::make_unique<DlgPassword>();
-             dialog->setMacAddress(DeviceTable[0].macAddress);
+             dialog->setMacAddress(testContext().DeviceTable[0].macAddress);
              dialog->setOneDevice(1);
              dialog->setSearchMac(1);
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {QStringLiteral("DlgAppSetting"), &appSettingTemplate(),
-         [] { return std::unique_ptr<QWidget>(std::make_unique<DlgAppSetting>()); }},
+         [] {
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<DlgAppSetting>(testContext().settings));
+         }},
         {QStringLiteral("DlgFactoryReset"), &factoryResetTemplate(),
          [] {
              auto dialog = std::make_unique<DlgFactoryReset>();
-             dialog->setMacAddress(DeviceTable[0].macAddress);
+             dialog->setMacAddress(testContext().DeviceTable[0].macAddress);
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {QStringLiteral("DlgNoticeOldFw"), &noticeOldFwTemplate(),
          [] {
-             auto dialog = std::make_unique<DlgNoticeOldFw>();
+             auto dialog = std::make_unique<DlgNoticeOldFw>(testContext());
              dialog->setDeviceIndex(1);
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},

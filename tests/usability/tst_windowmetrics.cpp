@@ -1,14 +1,15 @@
 #include "DeviceFixture.h"
+#include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
 #include "gui/runner/OperationExchanges.h"
 #include "pages/DlgOption.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/UiFonts.h"
@@ -36,7 +37,7 @@ constexpr double kConsolasAdvance = 0.55;
 
 int waitForStop()
 {
-    while (AbortFlag.load() == 0)
+    while (testContext().AbortFlag.load() == 0)
         QThread::msleep(5);
     return RESULT_OK;
 }
@@ -108,7 +109,7 @@ private slots:
     // for a 1366 x 768 screen.
     void mainWindowFitsASmallScreen()
     {
-        NQ48ConfigToolDlg window(QStringLiteral("NQ48"));
+        NQ48ConfigToolDlg window(testContext(), QStringLiteral("NQ48"));
         const DialogTemplate &dialog = mainWindowTemplate();
         const QSize units = DialogBuilder::baseUnitsFor(UiFonts::create(dialog.font));
         const QSize expected =
@@ -125,19 +126,19 @@ private slots:
     void pinStatesReadAlike()
     {
         OperationExchanges exchanges;
-        exchanges.monitorPins = [](DeviceEntry &, QObject *window) {
+        exchanges.monitorPins = [](ExchangeContext &, DeviceEntry &, QObject *window) {
             QCoreApplication::postEvent(
                 window, new WindowMessage(WM_PIN_STATE, 0x31303031u, (qint64(13) << 24) | 34));
             return waitForStop();
         };
         setOperationExchanges(&exchanges);
-        ReleaseDeviceTable();
-        DeviceTable[0] = DeviceFixture::entry(1);
-        DeviceCount = 1;
+        testContext().ReleaseDeviceTable();
+        testContext().DeviceTable[0] = DeviceFixture::entry(1);
+        testContext().DeviceCount = 1;
 
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         dialog.m_nOperation = OP_PIN_MONITOR;
-        dialog.m_pDevice = &DeviceTable[0];
+        dialog.m_pDevice = &testContext().DeviceTable[0];
         QList<QLabel *> pins;
         QTimer::singleShot(0, &dialog, [&] {
             for (const int id :
@@ -164,7 +165,7 @@ private slots:
             QVERIFY2(width <= pin->contentsRect().width(), qPrintable(pin->text()));
             QCOMPARE(pin->font().pointSizeF(), pins.first()->font().pointSizeF());
         }
-        ReleaseDeviceTable();
+        testContext().ReleaseDeviceTable();
     }
 
     // The connection password of the extended option page shows all 8 mask characters.
