@@ -1,13 +1,13 @@
 // Times one search of one PC address with the default tool settings against the
 // simulator, and compares it with the pace the settings ask for.
 
-#include "app/ToolSettings.h"
-#include "platform/core/ProcessUsage.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/Exchanges.h"
-#include "protocol/HostInterfaces.h"
-#include "protocol/ProcessRequest.h"
-#include "protocol/SharedState.h"
+#include "core/os/ProcessUsage.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Exchanges.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

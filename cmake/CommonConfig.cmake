@@ -30,28 +30,3 @@ if(NQ48_SANITIZE)
         target_link_options(nq48_common INTERFACE -fsanitize=address,undefined)
     endif()
 endif()
-
-# Sources of one folder, with the platform-specific files of other platforms left out.
-# Platform files end in _win.cpp, _posix.cpp (macOS and other Unix), _mac.cpp or _unix.cpp
-# (Unix other than macOS).
-function(nq48_collect_sources out)
-    set(files)
-    foreach(dir IN LISTS ARGN)
-        file(GLOB found CONFIGURE_DEPENDS
-            "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp"
-            "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
-        list(APPEND files ${found})
-    endforeach()
-    if(NOT WIN32)
-        list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
-    else()
-        list(FILTER files EXCLUDE REGEX "_posix\\.cpp$")
-    endif()
-    if(NOT APPLE)
-        list(FILTER files EXCLUDE REGEX "_mac\\.cpp$")
-    endif()
-    if(WIN32 OR APPLE)
-        list(FILTER files EXCLUDE REGEX "_unix\\.cpp$")
-    endif()
-    set(${out} ${files} PARENT_SCOPE)
-endfunction()

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel --target NQ48ConfigTool
-exec build/src/NQ48ConfigTool
+exec build/src/gui/NQ48ConfigTool

@@ -25,7 +25,7 @@ fi
 targets=(nq48ctl nq48-sim)
 if [[ $# -eq 0 ]]; then
     targets+=(NQ48ConfigTool)
-    set -- "$build/src/NQ48ConfigTool"
+    set -- "$build/src/gui/NQ48ConfigTool"
 fi
 cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}" --target "${targets[@]}"
 mkdir -p "$simdir"

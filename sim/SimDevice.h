@@ -2,7 +2,7 @@
 
 #include "SimDeviceSpec.h"
 
-#include "protocol/DeviceInfoBlock.h"
+#include "core/protocol/DeviceInfoBlock.h"
 
 #include <QHash>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #include "SimServer.h"
 
-#include "platform/core/TerminationSignals.h"
+#include "core/os/TerminationSignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

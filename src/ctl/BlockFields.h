@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/DeviceInfoBlock.h"
+#include "core/protocol/DeviceInfoBlock.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -3,15 +3,15 @@
 #include "BlockFields.h"
 #include "ExchangeRunner.h"
 
-#include "app/ToolSettings.h"
-#include "platform/core/ConsolePassword.h"
-#include "platform/core/TerminationSignals.h"
-#include "protocol/Exchanges.h"
-#include "protocol/HostInterfaces.h"
-#include "protocol/Operations.h"
-#include "protocol/ProcessRequest.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/SharedState.h"
+#include "core/os/ConsolePassword.h"
+#include "core/os/TerminationSignals.h"
+#include "core/protocol/Exchanges.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>

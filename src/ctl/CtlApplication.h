@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/DeviceTable.h"
+#include "core/protocol/DeviceTable.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>

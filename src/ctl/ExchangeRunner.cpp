@@ -1,6 +1,6 @@
 #include "ExchangeRunner.h"
 
-#include "protocol/Operations.h"
+#include "core/protocol/Operations.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/WindowMessage.h"
+#include "core/protocol/WindowMessage.h"
 
 #include <QObject>
 #include <functional>

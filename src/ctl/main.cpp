@@ -1,8 +1,8 @@
 #include "CtlApplication.h"
 
-#include "platform/core/SocketLibrary.h"
-#include "platform/core/TerminationSignals.h"
-#include "protocol/SharedState.h"
+#include "core/os/SocketLibrary.h"
+#include "core/os/TerminationSignals.h"
+#include "core/protocol/SharedState.h"
 
 #include <QCoreApplication>
 #include <cstdio>

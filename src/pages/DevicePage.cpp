@@ -1,8 +1,8 @@
 #include "DevicePage.h"
 
-#include "controls/IpAddressControl.h"
-#include "platform/MessageBoxService.h"
-#include "res/StringTable.h"
+#include "widgets/controls/IpAddressControl.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/StringTable.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

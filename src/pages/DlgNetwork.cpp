@@ -1,13 +1,13 @@
 #include "DlgNetwork.h"
 
 #include "DlgOption.h"
-#include "controls/IpAddressControl.h"
-#include "platform/NumberReader.h"
-#include "platform/UiFonts.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/SharedState.h"
-#include "res/NetworkPageTemplate.h"
-#include "res/StringTable.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/SharedState.h"
+#include "widgets/controls/IpAddressControl.h"
+#include "widgets/platform/NumberReader.h"
+#include "widgets/platform/UiFonts.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/StringTable.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "DlgOption.h"
 
-#include "controls/CStaticEx.h"
-#include "controls/PasswordEdit.h"
-#include "platform/NumberReader.h"
-#include "platform/UiFonts.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/SharedState.h"
-#include "res/OptionPageTemplate.h"
-#include "res/StringTable.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/SharedState.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/controls/PasswordEdit.h"
+#include "widgets/platform/NumberReader.h"
+#include "widgets/platform/UiFonts.h"
+#include "widgets/res/OptionPageTemplate.h"
+#include "widgets/res/StringTable.h"
 
 #include <QAbstractButton>
 #include <QRegularExpressionValidator>

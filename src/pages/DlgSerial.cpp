@@ -1,11 +1,11 @@
 #include "DlgSerial.h"
 
-#include "controls/CStaticEx.h"
-#include "platform/NumberReader.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/SharedState.h"
-#include "res/SerialPageTemplate.h"
-#include "res/StringTable.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/SharedState.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/platform/NumberReader.h"
+#include "widgets/res/SerialPageTemplate.h"
+#include "widgets/res/StringTable.h"
 
 #include <QComboBox>
 #include <QLineEdit>

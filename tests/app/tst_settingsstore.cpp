@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "app/SettingsStore.h"
-#include "app/ToolSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/ToolSettings.h"
 
 #include <QSettings>
 #include <QTest>
@@ -14,7 +14,7 @@ private slots:
 
     void storeIsRedirected()
     {
-        SettingsStore::WriteProfileInt(QStringLiteral("Setting"), QStringLiteral("Probe"), 7);
+        SettingsStore::writeProfileInt(QStringLiteral("Setting"), QStringLiteral("Probe"), 7);
         QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
         QCOMPARE(file.value(QStringLiteral("Setting/Probe")).toInt(), 7);
     }
@@ -31,25 +31,25 @@ private slots:
     {
         QFETCH(int, value);
         const QString section = QStringLiteral("Setting");
-        SettingsStore::WriteProfileInt(section, QStringLiteral("N"), value);
-        QCOMPARE(SettingsStore::GetProfileInt(section, QStringLiteral("N"), 99), value);
+        SettingsStore::writeProfileInt(section, QStringLiteral("N"), value);
+        QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("N"), 99), value);
     }
 
     void missingKeyReadsDefault()
     {
-        QCOMPARE(SettingsStore::GetProfileInt(QStringLiteral("Setting"), QStringLiteral("X"), 42),
+        QCOMPARE(SettingsStore::getProfileInt(QStringLiteral("Setting"), QStringLiteral("X"), 42),
                  42);
-        QCOMPARE(SettingsStore::GetProfileString(QStringLiteral("Setting"), QStringLiteral("X")),
+        QCOMPARE(SettingsStore::getProfileString(QStringLiteral("Setting"), QStringLiteral("X")),
                  QString());
     }
 
     void textInIntegerKeyReadsDefault()
     {
         const QString section = QStringLiteral("Setting");
-        SettingsStore::WriteProfileString(section, QStringLiteral("N"), QStringLiteral("ten"));
-        QCOMPARE(SettingsStore::GetProfileInt(section, QStringLiteral("N"), 5), 5);
-        SettingsStore::WriteProfileString(section, QStringLiteral("N"), QStringLiteral("12abc"));
-        QCOMPARE(SettingsStore::GetProfileInt(section, QStringLiteral("N"), 5), 5);
+        SettingsStore::writeProfileString(section, QStringLiteral("N"), QStringLiteral("ten"));
+        QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("N"), 5), 5);
+        SettingsStore::writeProfileString(section, QStringLiteral("N"), QStringLiteral("12abc"));
+        QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("N"), 5), 5);
     }
 
     void textsRoundTripAndNullRemoves()
@@ -57,14 +57,14 @@ private slots:
         const QString section = QStringLiteral("Setting");
         const QString key = QStringLiteral("HOST_DESC");
         const QString text = QStringLiteral("Intel(R) Ethernet, 1 Gbps \"LAN\"; 日本語");
-        SettingsStore::WriteProfileString(section, key, text);
-        QCOMPARE(SettingsStore::GetProfileString(section, key), text);
+        SettingsStore::writeProfileString(section, key, text);
+        QCOMPARE(SettingsStore::getProfileString(section, key), text);
 
-        SettingsStore::WriteProfileString(section, key, QStringLiteral(""));
+        SettingsStore::writeProfileString(section, key, QStringLiteral(""));
         QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
         QVERIFY(file.contains(QStringLiteral("Setting/HOST_DESC")));
 
-        SettingsStore::WriteProfileString(section, key, QString());
+        SettingsStore::writeProfileString(section, key, QString());
         file.sync();
         QVERIFY(!file.contains(QStringLiteral("Setting/HOST_DESC")));
     }

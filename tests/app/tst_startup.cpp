@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "app/NQ48ConfigToolApp.h"
-#include "app/ToolSettings.h"
-#include "platform/MessageBoxService.h"
-#include "protocol/DeviceTable.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "widgets/platform/MessageBoxService.h"
 
 #include <QApplication>
 #include <QDialog>

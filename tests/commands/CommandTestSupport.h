@@ -1,9 +1,9 @@
 #pragma once
 
-#include "protocol/DeviceTable.h"
-#include "protocol/ExchangeTiming.h"
-#include "protocol/ProcessRequest.h"
-#include "runner/OperationExchanges.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeTiming.h"
+#include "core/protocol/ProcessRequest.h"
+#include "gui/runner/OperationExchanges.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -3,26 +3,26 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
-#include "app/NQ48ConfigToolApp.h"
-#include "app/ToolSettings.h"
-#include "controls/CMACAddrEdit.h"
-#include "controls/IpAddressControl.h"
-#include "mainwnd/NQ48ConfigToolDlg.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "gui/runner/DlgProcess.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgSerial.h"
-#include "platform/DialogBuilder.h"
-#include "platform/FileDialogService.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PasswordVaultMemory.h"
-#include "platform/WaitService.h"
-#include "protocol/Operations.h"
-#include "protocol/SharedState.h"
-#include "res/DlgProcessTemplate.h"
-#include "res/FactoryResetTemplate.h"
-#include "res/MainWindowTemplate.h"
-#include "res/NetworkPageTemplate.h"
-#include "res/SerialPageTemplate.h"
-#include "runner/DlgProcess.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/controls/IpAddressControl.h"
+#include "widgets/platform/FileDialogService.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/platform/WaitService.h"
+#include "widgets/res/DlgProcessTemplate.h"
+#include "widgets/res/FactoryResetTemplate.h"
+#include "widgets/res/MainWindowTemplate.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/SerialPageTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +167,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
 
@@ -196,7 +196,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY(search(window, driver, 2));
@@ -282,7 +282,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
 
@@ -327,7 +327,7 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits(), {QStringLiteral("--state"), state}),
                  qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         window.SelectRow(1);
@@ -385,7 +385,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         const QString mac = macText(DeviceTable[0].macAddress);
@@ -423,7 +423,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY2(sim.start(twoUnits(QStringLiteral("silent"))), qPrintable(sim.errorText()));
@@ -451,7 +451,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString(), true, true, FirstMac));
         click(window, IDC_SEARCH);
@@ -502,7 +502,7 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits(QStringLiteral("pins=100"))), qPrintable(sim.errorText()));
         SettingKey::PinMonitor.write(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY(!window.control(IDC_PIN_MONITOR)->isHidden());
@@ -549,7 +549,7 @@ private slots:
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
         SettingKey::MaxSendCmdLoopCount.write(40); // about 12 seconds in all
         loadToolSettings();
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         bool secondCycle = false;
         driver.on(QStringLiteral("DlgProcess"), [&](QDialog *dialog) {

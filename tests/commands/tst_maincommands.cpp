@@ -1,27 +1,27 @@
 #include "CommandTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/NQ48ConfigToolApp.h"
-#include "app/ToolSettings.h"
-#include "controls/CMACAddrEdit.h"
-#include "mainwnd/NQ48ConfigToolDlg.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "gui/runner/DlgProcess.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgSerial.h"
-#include "platform/DialogBuilder.h"
-#include "platform/FileDialogService.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PasswordVaultMemory.h"
-#include "platform/WaitService.h"
-#include "protocol/HostInterfaces.h"
-#include "protocol/Operations.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/SharedState.h"
-#include "res/FactoryResetTemplate.h"
-#include "res/MainWindowTemplate.h"
-#include "res/NetworkPageTemplate.h"
-#include "res/PasswordTemplate.h"
-#include "res/SerialPageTemplate.h"
-#include "runner/DlgProcess.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/platform/FileDialogService.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/platform/WaitService.h"
+#include "widgets/res/FactoryResetTemplate.h"
+#include "widgets/res/MainWindowTemplate.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/PasswordTemplate.h"
+#include "widgets/res/SerialPageTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,7 +140,7 @@ private slots:
     {
         FakeExchanges fake;
         fake.found = 3;
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("abc")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -177,7 +177,7 @@ private slots:
     {
         FakeExchanges fake;
         fake.found = 1;
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QString(), true, true, QStringLiteral("02:48:0A:0B:0C:0D")));
@@ -198,7 +198,7 @@ private slots:
     {
         FakeExchanges fake;
         fake.found = 1;
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.m_bReusePassword = true; // armed without a password: the dialog asks
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw1")));
@@ -239,7 +239,7 @@ private slots:
         SettingKey::SearchMacFlag.write(1);
         SettingKey::OneDevice.write(1);
         SettingKey::SearchMacAdrs.writeText(stored);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         if (selected) {
             fillTable(2);
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -283,7 +283,7 @@ private slots:
         fake.result = result;
         fake.found = found;
         fillTable(2);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         window.m_strLastPassword = "previous";
@@ -337,7 +337,7 @@ private slots:
         SettingKey::HOST_ADAPTERNAME.writeText(adapter);
         SettingKey::HOST_IP.writeText(QStringLiteral("192.0.2.99"));
         SettingKey::HOST_DESC.writeText(description);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -365,7 +365,7 @@ private slots:
     {
         QFETCH(int, button);
         FakeExchanges fake;
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         clickButton(window, button);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -380,7 +380,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         const QByteArray before = DeviceTable[0].block.bytes();
@@ -431,7 +431,7 @@ private slots:
         fake.result = result;
         SettingKey::USE_BC_CFG.write(0);
         fillTable(2);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(1);
         portField(window)->setText(QStringLiteral("0x51"));
@@ -473,7 +473,7 @@ private slots:
         QFETCH(bool, accepted);
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -545,7 +545,7 @@ private slots:
         FakeExchanges fake;
         fake.found = 2;
         SettingKey::OneDevice.write(oneDevice);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QStringLiteral("secret"), oneDevice == 1));
@@ -628,7 +628,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -661,7 +661,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -686,7 +686,7 @@ private slots:
             QSKIP("needs a sysfs file whose size exceeds its contents");
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         FileDialogService::queueAnswer(path);
@@ -708,7 +708,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -768,7 +768,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, broadcast);
         FakeExchanges fake;
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         if (selected) {
             fillTable(2);
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -823,7 +823,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;
@@ -865,7 +865,7 @@ private slots:
         QFETCH(int, icon);
         FakeExchanges fake;
         fake.result = result;
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
@@ -888,7 +888,7 @@ private slots:
         FakeExchanges fake;
         SettingKey::ALL_HOST_SCAN.write(0);
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("lab9"));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
@@ -915,7 +915,7 @@ private slots:
     void pinMonitorNeedsASelectedDevice()
     {
         SettingKey::PinMonitor.write(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         clickButton(window, IDC_PIN_MONITOR);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -939,7 +939,7 @@ private slots:
         fake.waitForStop = true;
         SettingKey::PinMonitor.write(1);
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;

@@ -3,22 +3,22 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
-#include "app/NQ48ConfigToolApp.h"
-#include "app/ToolSettings.h"
-#include "controls/CMACAddrEdit.h"
-#include "mainwnd/NQ48ConfigToolDlg.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DlgNetwork.h"
-#include "platform/DialogBuilder.h"
-#include "platform/FileDialogService.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PasswordVaultMemory.h"
-#include "platform/WaitService.h"
-#include "protocol/Operations.h"
-#include "protocol/SharedState.h"
-#include "res/FactoryResetTemplate.h"
-#include "res/MainWindowTemplate.h"
-#include "res/NetworkPageTemplate.h"
-#include "res/PasswordTemplate.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/platform/FileDialogService.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/platform/WaitService.h"
+#include "widgets/res/FactoryResetTemplate.h"
+#include "widgets/res/MainWindowTemplate.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/PasswordTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,7 +96,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
@@ -117,7 +117,7 @@ private slots:
 
     void searchWithoutUnitsFindsNothing()
     {
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         click(window, IDC_SEARCH);
@@ -133,7 +133,7 @@ private slots:
     {
         auto sim = std::make_unique<SimProcess>();
         QVERIFY2(sim->start(twoUnits()), qPrintable(sim->errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
@@ -155,7 +155,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
@@ -200,7 +200,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app);
+        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(SecondMac);
@@ -231,7 +231,7 @@ private slots:
         app.setSocketStartup([] { return true; });
         NQ48ConfigToolDlg *window = nullptr;
         app.setMainWindowFactory([&window](NQ48ConfigToolApp &owner) {
-            auto dialog = std::make_unique<NQ48ConfigToolDlg>(owner);
+            auto dialog = std::make_unique<NQ48ConfigToolDlg>(owner.m_strWindowTitle);
             window = dialog.get();
             return std::unique_ptr<QDialog>(std::move(dialog));
         });

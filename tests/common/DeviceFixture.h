@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/DeviceTable.h"
+#include "core/protocol/DeviceTable.h"
 
 namespace DeviceFixture {
 // A device as a search leaves it in the table: number 1 has MAC 00:80:4C:00:00:01 and

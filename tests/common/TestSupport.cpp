@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/SettingsStore.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QSettings>

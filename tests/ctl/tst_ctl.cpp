@@ -2,7 +2,7 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
-#include "protocol/DeviceInfoBlock.h"
+#include "core/protocol/DeviceInfoBlock.h"
 
 #include <QDir>
 #include <QElapsedTimer>

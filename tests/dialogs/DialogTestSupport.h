@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DialogBuilder.h"
+#include "widgets/builder/DialogBuilder.h"
 
 #include <QAbstractButton>
 #include <QDialog>

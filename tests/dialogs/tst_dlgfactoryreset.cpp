@@ -1,10 +1,10 @@
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
-#include "controls/CMACAddrEdit.h"
-#include "dialogs/DlgFactoryReset.h"
-#include "platform/MessageBoxService.h"
-#include "res/FactoryResetTemplate.h"
-#include "res/StringTable.h"
+#include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/dialogs/DlgFactoryReset.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/FactoryResetTemplate.h"
+#include "widgets/res/StringTable.h"
 
 #include <QLabel>
 #include <QPushButton>

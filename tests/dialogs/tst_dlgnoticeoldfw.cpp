@@ -1,8 +1,8 @@
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
-#include "dialogs/DlgNoticeOldFw.h"
-#include "protocol/DeviceTable.h"
-#include "res/NoticeOldFwTemplate.h"
+#include "core/protocol/DeviceTable.h"
+#include "widgets/dialogs/DlgNoticeOldFw.h"
+#include "widgets/res/NoticeOldFwTemplate.h"
 
 #include <QCheckBox>
 #include <QLabel>

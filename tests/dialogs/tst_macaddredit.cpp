@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "controls/CMACAddrEdit.h"
-#include "platform/ControlFactory.h"
+#include "widgets/builder/ControlFactory.h"
+#include "widgets/controls/CMACAddrEdit.h"
 
 #include <QAction>
 #include <QApplication>

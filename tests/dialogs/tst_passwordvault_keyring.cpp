@@ -4,12 +4,12 @@
 
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
-#include "app/ToolSettings.h"
-#include "controls/PasswordEdit.h"
-#include "dialogs/DlgPassword.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PasswordVaultKeychain.h"
-#include "res/PasswordTemplate.h"
+#include "core/settings/ToolSettings.h"
+#include "widgets/controls/PasswordEdit.h"
+#include "widgets/dialogs/DlgPassword.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultKeychain.h"
+#include "widgets/res/PasswordTemplate.h"
 
 #include <QApplication>
 #include <QCheckBox>

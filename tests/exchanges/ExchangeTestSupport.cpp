@@ -2,12 +2,12 @@
 
 #include "NetLab.h"
 #include "SimProcess.h"
-#include "app/ToolSettings.h"
-#include "protocol/Exchanges.h"
-#include "protocol/Operations.h"
-#include "protocol/ProcessRequest.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/WindowMessage.h"
+#include "core/protocol/Exchanges.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/WindowMessage.h"
+#include "core/settings/ToolSettings.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

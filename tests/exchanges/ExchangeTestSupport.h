@@ -1,9 +1,9 @@
 #pragma once
 
-#include "protocol/DeviceInfoBlock.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/ExchangeTiming.h"
-#include "protocol/HostInterfaces.h"
+#include "core/protocol/DeviceInfoBlock.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeTiming.h"
+#include "core/protocol/HostInterfaces.h"
 
 #include <QEvent>
 #include <QList>

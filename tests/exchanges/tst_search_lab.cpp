@@ -2,12 +2,12 @@
 #include "NetLab.h"
 #include "SimProcess.h"
 
-#include "app/ToolSettings.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/Exchanges.h"
-#include "protocol/ProcessRequest.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/SharedState.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Exchanges.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "app/ToolSettings.h"
-#include "dialogs/DlgAppSetting.h"
-#include "platform/MessageBoxService.h"
-#include "protocol/HostInterfaces.h"
-#include "res/AppSettingTemplate.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/settings/ToolSettings.h"
+#include "widgets/dialogs/DlgAppSetting.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/AppSettingTemplate.h"
 
 #include <QComboBox>
 #include <QDir>

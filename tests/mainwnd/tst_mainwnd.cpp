@@ -1,18 +1,18 @@
 #include "DeviceFixture.h"
 #include "TestSupport.h"
-#include "app/NQ48ConfigToolApp.h"
-#include "app/ToolSettings.h"
-#include "controls/CStaticEx.h"
-#include "dialogs/DlgNoticeOldFw.h"
-#include "mainwnd/NQ48ConfigToolDlg.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/SharedState.h"
+#include "core/protocol/WindowMessage.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DlgNetwork.h"
-#include "platform/MessageBoxService.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/Operations.h"
-#include "protocol/SharedState.h"
-#include "protocol/WindowMessage.h"
-#include "res/MainWindowTemplate.h"
-#include "res/NetworkPageTemplate.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/dialogs/DlgNoticeOldFw.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/MainWindowTemplate.h"
+#include "widgets/res/NetworkPageTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,7 @@ void fillTable(int count, quint8 major = 1, quint8 minor = 30)
 class MainWindow : public NQ48ConfigToolDlg
 {
 public:
-    explicit MainWindow(NQ48ConfigToolApp &app) : NQ48ConfigToolDlg(app) {}
+    explicit MainWindow(NQ48ConfigToolApp &app) : NQ48ConfigToolDlg(app.m_strWindowTitle) {}
     int searches = 0;
     int factoryResets = 0;
 

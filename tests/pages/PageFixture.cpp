@@ -1,10 +1,10 @@
 #include "PageFixture.h"
 
+#include "core/protocol/SharedState.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "platform/MessageBoxService.h"
-#include "protocol/SharedState.h"
+#include "widgets/platform/MessageBoxService.h"
 
 #include <QApplication>
 #include <QLineEdit>

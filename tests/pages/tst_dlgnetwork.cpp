@@ -1,13 +1,13 @@
 #include "PageFixture.h"
 #include "TestSupport.h"
-#include "controls/IpAddressControl.h"
+#include "core/protocol/SharedState.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
-#include "platform/DialogBuilder.h"
-#include "platform/MessageBoxService.h"
-#include "protocol/SharedState.h"
-#include "res/NetworkPageTemplate.h"
-#include "res/OptionPageTemplate.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/controls/IpAddressControl.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/OptionPageTemplate.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "PageFixture.h"
 #include "TestSupport.h"
+#include "core/protocol/SharedState.h"
 #include "pages/DlgSerial.h"
-#include "platform/DialogBuilder.h"
-#include "platform/MessageBoxService.h"
-#include "protocol/SharedState.h"
-#include "res/SerialPageTemplate.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/SerialPageTemplate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "platform/NumberReader.h"
+#include "widgets/platform/NumberReader.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "protocol/DeviceInfoBlock.h"
+#include "core/protocol/DeviceInfoBlock.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "protocol/HostInterfaces.h"
+#include "core/protocol/HostInterfaces.h"
 
 #include <QProcess>
 #include <QTest>

@@ -1,18 +1,18 @@
 #include "TestSupport.h"
 
-#include "controls/CStaticEx.h"
-#include "platform/DialogBuilder.h"
-#include "platform/UiFonts.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/ExchangeTiming.h"
-#include "protocol/Operations.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/SharedState.h"
-#include "protocol/WindowMessage.h"
-#include "res/DlgProcessTemplate.h"
-#include "runner/DlgProcess.h"
-#include "runner/OperationExchanges.h"
-#include "runner/WorkerThread.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeTiming.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/protocol/WindowMessage.h"
+#include "gui/runner/DlgProcess.h"
+#include "gui/runner/OperationExchanges.h"
+#include "gui/runner/WorkerThread.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/platform/UiFonts.h"
+#include "widgets/res/DlgProcessTemplate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,7 +160,6 @@ const quint8 Image[5] = {1, 2, 3, 4, 5};
 const std::array<quint8, 6> Mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
 
 } // namespace
-
 
 // The progress dialog with fake exchanges: what it hands the worker, what it shows of
 // the posted messages, and when it closes.

@@ -2,14 +2,14 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
-#include "app/ToolSettings.h"
-#include "platform/DialogBuilder.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/Operations.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/SharedState.h"
-#include "res/DlgProcessTemplate.h"
-#include "runner/DlgProcess.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/runner/DlgProcess.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/res/DlgProcessTemplate.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>

@@ -4,26 +4,26 @@
 // redirected by the test support linked in. Run it through scripts/screenshots.sh.
 
 #include "DeviceFixture.h"
-#include "app/NQ48ConfigToolApp.h"
-#include "app/ToolSettings.h"
-#include "dialogs/DlgAppSetting.h"
-#include "dialogs/DlgFactoryReset.h"
-#include "dialogs/DlgNoticeOldFw.h"
-#include "dialogs/DlgPassword.h"
-#include "mainwnd/NQ48ConfigToolDlg.h"
-#include "platform/MessageBoxService.h"
-#include "platform/PasswordVaultMemory.h"
-#include "platform/core/ProductVersion.h"
-#include "protocol/DeviceTable.h"
-#include "protocol/HostInterfaces.h"
-#include "protocol/Operations.h"
-#include "protocol/ProcessRequest.h"
-#include "protocol/ResultCodes.h"
-#include "protocol/SharedState.h"
-#include "protocol/WindowMessage.h"
-#include "res/StringTable.h"
-#include "runner/DlgProcess.h"
-#include "runner/OperationExchanges.h"
+#include "core/os/ProductVersion.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/protocol/WindowMessage.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "gui/runner/DlgProcess.h"
+#include "gui/runner/OperationExchanges.h"
+#include "widgets/dialogs/DlgAppSetting.h"
+#include "widgets/dialogs/DlgFactoryReset.h"
+#include "widgets/dialogs/DlgNoticeOldFw.h"
+#include "widgets/dialogs/DlgPassword.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/res/StringTable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,7 +171,7 @@ QString pleaseWait()
 
 void shootMainWindow(NQ48ConfigToolApp &app)
 {
-    NQ48ConfigToolDlg window(app);
+    NQ48ConfigToolDlg window(app.m_strWindowTitle);
     window.setWindowTitle(app.m_strWindowTitle);
     window.show();
     window.applyState(NQ48ConfigToolDlg::State::DevicesListed);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
-#include "controls/DigitsOnlyEdit.h"
-#include "controls/IpAddressControl.h"
-#include "controls/PasswordEdit.h"
+#include "widgets/controls/DigitsOnlyEdit.h"
+#include "widgets/controls/IpAddressControl.h"
+#include "widgets/controls/PasswordEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "controls/CStaticEx.h"
+#include "widgets/controls/CStaticEx.h"
 
 #include <QApplication>
 #include <QImage>

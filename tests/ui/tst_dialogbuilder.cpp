@@ -1,11 +1,11 @@
 #include "TestSupport.h"
-#include "controls/CStaticEx.h"
-#include "controls/DigitsOnlyEdit.h"
-#include "controls/IpAddressControl.h"
-#include "controls/PasswordEdit.h"
-#include "platform/ControlFactory.h"
-#include "platform/DialogBuilder.h"
-#include "platform/UiFonts.h"
+#include "widgets/builder/ControlFactory.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/controls/DigitsOnlyEdit.h"
+#include "widgets/controls/IpAddressControl.h"
+#include "widgets/controls/PasswordEdit.h"
+#include "widgets/platform/UiFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>

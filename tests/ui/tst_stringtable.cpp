@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "res/StringTable.h"
+#include "widgets/res/StringTable.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "platform/DialogBuilder.h"
-#include "platform/TextFit.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/platform/TextFit.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-#include "platform/MessageBoxService.h"
-#include "platform/WaitService.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/WaitService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,80 @@
+#include "Exchanges.h"
+
+#include "AnswerPoll.h"
+#include "DatagramBuffer.h"
+#include "DeviceTable.h"
+#include "ExchangeSockets.h"
+#include "ResultCodes.h"
+#include "SharedState.h"
+#include "Trace.h"
+#include "core/settings/ToolSettings.h"
+
+#include <QUdpSocket>
+#include <cstring>
+
+using namespace ExchangeSockets;
+
+namespace {
+constexpr char RequestTag[5] = "SETS";
+constexpr char AnswerTag[5] = "SETI";
+} // namespace
+
+int WriteConfig_NQ48(DeviceEntry &entry)
+{
+    // Nothing to send without a whole block; reading past a short one is no option.
+    if (!entry.block.isValid())
+        return RESULT_ERR_SEND;
+    QByteArray request = entry.block.wireBytes();
+    std::memcpy(request.data(), RequestTag, 4);
+
+    const ToolSettingValues &settings = toolSettings();
+    const int cycles = settings.MaxSendCmdLoopCount;
+    if (cycles < 1)
+        return RESULT_NO_REPLY;
+
+    const char *requestMac = request.constData() + DeviceInfoBlock::macAddress.offset;
+    const auto sameDevice = [requestMac](const char *answer, int) {
+        const quint8 type = byteAt(answer, DeviceInfoBlock::deviceType.offset);
+        return (type == 2 || type == 3) &&
+               std::memcmp(answer + DeviceInfoBlock::macAddress.offset, requestMac,
+                           DeviceInfoBlock::macAddress.width) == 0;
+    };
+    const AnswerPoll poll{AnswerTag, DeviceInfoBlock::Size, settings.MaxRecvLoopCount,
+                          settings.RecvDelay_msec};
+    DatagramBuffer buffer;
+
+    for (int i = 0; i < cycles; ++i) {
+        if (AbortFlag.load() == 1)
+            return RESULT_ABORTED;
+        // Unicast first; a device whose address does not fit the PC's subnet hears the
+        // later cycles by broadcast.
+        const quint32 destination =
+            (settings.USE_BC_CFG == 1 || i > cycles / 2) ? BroadcastAddress : entry.ipAddress;
+        QUdpSocket socket;
+        const int sent = sendRequest(socket, entry.hostIpAddress, request.constData(),
+                                     request.size(), destination);
+        if (sent != RESULT_OK)
+            return sent;
+
+        int at = 0;
+        switch (poll.run(socket, buffer, sameDevice, at)) {
+        case AnswerPoll::Aborted:
+            return RESULT_ABORTED;
+        case AnswerPoll::Confirmed: {
+            const char *answer = buffer.data() + at;
+            entry.state = DeviceEntry::StateAnswered;
+            entry.block = DeviceInfoBlock(QByteArray(answer, buffer.size() - at));
+            entry.ipAddress = entry.block.addressValue(DeviceInfoBlock::ipAddress);
+            entry.macAddress = entry.block.mac();
+            entry.firmwareMajor = entry.block.byte(DeviceInfoBlock::firmwareMajor.offset);
+            entry.firmwareMinor = entry.block.byte(DeviceInfoBlock::firmwareMinor.offset);
+            NQ48_TRACE("configuration confirmed in cycle %d", i);
+            return RESULT_OK;
+        }
+        case AnswerPoll::NoAnswer:
+            break;
+        }
+        socket.close();
+    }
+    return RESULT_NO_REPLY;
+}

@@ -1,0 +1,98 @@
+#include "NQ48ConfigToolApp.h"
+
+#include "core/os/ProductVersion.h"
+#include "core/os/SocketLibrary.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/SingleInstance.h"
+#include "widgets/res/StringTable.h"
+
+#include <QApplication>
+#include <QDialog>
+
+namespace {
+NQ48ConfigToolApp *theApp = nullptr;
+}
+
+NQ48ConfigToolApp::NQ48ConfigToolApp()
+    : m_mainWindowFactory([](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
+          return std::make_unique<NQ48ConfigToolDlg>(app.m_strWindowTitle);
+      }),
+      m_socketStartup(&SocketLibrary::startup), m_beep(&QApplication::beep),
+      m_instanceName(MessageBoxService::programName())
+{
+    theApp = this;
+}
+
+NQ48ConfigToolApp::~NQ48ConfigToolApp()
+{
+    delete m_singleInstance;
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+NQ48ConfigToolApp *NQ48ConfigToolApp::instance()
+{
+    return theApp;
+}
+
+void NQ48ConfigToolApp::setMainWindowFactory(MainWindowFactory factory)
+{
+    m_mainWindowFactory = std::move(factory);
+}
+
+void NQ48ConfigToolApp::setSocketStartup(std::function<bool()> startup)
+{
+    m_socketStartup = std::move(startup);
+}
+
+void NQ48ConfigToolApp::setBeep(std::function<void()> beep)
+{
+    m_beep = std::move(beep);
+}
+
+void NQ48ConfigToolApp::setInstanceName(const QString &name)
+{
+    m_instanceName = name;
+}
+
+int NQ48ConfigToolApp::InitInstance()
+{
+    if (!m_socketStartup()) {
+        MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
+        return 1;
+    }
+
+    m_strAppTitle = StringTable::load(IDS_APP_TITLE);
+    m_strWindowTitle = QStringLiteral("%1  Ver %2").arg(m_strAppTitle, ProductVersion::text());
+    MessageBoxService::setAppTitle(m_strAppTitle);
+
+    loadToolSettings();
+
+    if (SettingKey::PinMonitor.read() == 0 && !applySingleInstanceRule())
+        return 0;
+
+    toolSettings().maskSetting = SettingKey::MaskSetting.read() > 0;
+
+    if (std::unique_ptr<QDialog> mainWindow = m_mainWindowFactory(*this)) {
+        mainWindow->setWindowTitle(m_strWindowTitle);
+        mainWindow->exec();
+    }
+
+    ReleaseDeviceTable();
+    SocketLibrary::cleanup();
+    return 0;
+}
+
+// False when another copy runs: it is asked to come to the front and this one ends.
+bool NQ48ConfigToolApp::applySingleInstanceRule()
+{
+    m_singleInstance = new SingleInstance(m_instanceName);
+    if (m_singleInstance->tryLock())
+        return true;
+    m_beep();
+    m_singleInstance->activateFirst(m_strWindowTitle);
+    return false;
+}

@@ -1,0 +1,102 @@
+#include "NQ48ConfigToolDlg.h"
+
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/runner/DlgProcess.h"
+#include "widgets/dialogs/DlgFactoryReset.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/WaitService.h"
+#include "widgets/res/StringTable.h"
+
+namespace {
+
+QVariantList macValues(const std::array<quint8, 6> &mac)
+{
+    return {mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]};
+}
+
+} // namespace
+
+void NQ48ConfigToolDlg::OnFactoryReset()
+{
+    DeviceEntry *selected = nullptr;
+    if (DeviceCount >= 1 && m_nSelected >= 0 && m_nSelected < DeviceCount &&
+        m_nSelected < DeviceTableSize)
+        selected = &DeviceTable[size_t(m_nSelected)];
+
+    DlgFactoryReset dialog(this);
+    dialog.setMacAddress(selected ? selected->macAddress : DlgFactoryReset::MacAddress{});
+    if (dialog.exec() != IDOK)
+        return;
+    const DlgFactoryReset::MacAddress mac = dialog.macAddress();
+
+    if (MessageBoxService::windowBox(this,
+                                     StringTable::format(IDS_CONFIRM_FACTORY_RESET, macValues(mac)),
+                                     QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) != QMessageBox::Yes)
+        return;
+
+    int result = RESULT_FAILED;
+    {
+        const WaitService::Scope waitCursor;
+        ClearForSearch();
+        applyState(State::AfterFactoryReset);
+        m_bReusePassword = false;
+        m_strLastPassword.clear();
+
+        // Only the selected device itself is reached by its own address.
+        const bool broadcast = !selected || selected->macAddress != mac;
+
+        quint32 hostAddress = 0;
+        if (!ChooseHostAddress(hostAddress)) {
+            const QString text =
+                StringTable::load(IDS_FACTORY_RESET_FAILED) + QStringLiteral("\n\n") +
+                StringTable::load(IDS_NETWORK_PROBLEM) +
+                StringTable::formatPattern(
+                    QStringLiteral("\n\nネットワークアダプタ：［%s］は有効ではないか、切断状態の可"
+                                   "能性があります。"),
+                    {SettingKey::HOST_DESC.readText().trimmed()});
+            MessageBoxService::windowBox(this, text, QMessageBox::Critical);
+            return;
+        }
+        SelectedHostIp = hostAddress;
+
+        DlgProcess process(this);
+        process.m_nOperation = OP_FACTORY_RESET;
+        process.m_macAddress = mac;
+        process.m_strTitle = StringTable::load(IDS_FACTORY_RESETTING);
+        process.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
+                               StringTable::load(IDS_ESC_TO_ABORT);
+        process.m_pDevice = broadcast ? DeviceTable.data() : selected;
+        process.m_bBroadcast = broadcast ? 1 : 0;
+        process.exec();
+        result = process.m_nResult;
+    }
+
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    switch (result) {
+    case RESULT_OK:
+        text = StringTable::load(IDS_FACTORY_RESET_DONE);
+        icon = QMessageBox::Information;
+        break;
+    case RESULT_ABORTED:
+        text = StringTable::load(IDS_ABORTED);
+        break;
+    case RESULT_NO_REPLY:
+        text = StringTable::load(IDS_FACTORY_RESET_FAILED) + QStringLiteral("\n\n") +
+               StringTable::load(IDS_NO_REPLY) + QStringLiteral("\n\n") +
+               StringTable::format(IDS_CHECK_MAC_ADDRESS, macValues(mac)) + QStringLiteral("\n") +
+               StringTable::format(IDS_CHECK_FIRMWARE_VERSION, {1, 23});
+        break;
+    default:
+        text = StringTable::load(IDS_FACTORY_RESET_FAILED) + QStringLiteral("\n\n") +
+               StringTable::load(IDS_NETWORK_PROBLEM);
+        break;
+    }
+    MessageBoxService::windowBox(this, text, icon);
+    WaitService::hold(WaitService::HOLD_AFTER_FACTORY_RESET_MS);
+}

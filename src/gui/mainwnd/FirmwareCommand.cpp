@@ -1,0 +1,185 @@
+#include "NQ48ConfigToolDlg.h"
+
+#include "core/os/RawFile.h"
+#include "core/os/SystemError.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ResultCodes.h"
+#include "gui/runner/DlgProcess.h"
+#include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/platform/FileDialogService.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/WaitService.h"
+#include "widgets/res/StringTable.h"
+
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr char FIRMWARE_FILE_MAGIC[4] = {'N', 'Q', '4', '8'};
+constexpr int MagicLength = 4;
+constexpr int ErrorTextLength = 1024;
+
+} // namespace
+
+void NQ48ConfigToolDlg::OnFirmwareUpdate()
+{
+    if (m_nSelected < 0 || m_nSelected >= DeviceCount || m_nSelected >= DeviceTableSize) {
+        MessageBoxService::windowBox(this, StringTable::load(IDS_SELECT_DEVICE),
+                                     QMessageBox::Information);
+        return;
+    }
+    DeviceEntry &entry = DeviceTable[size_t(m_nSelected)];
+
+    const QString path = FileDialogService::getOpenFileName(
+        this, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),
+               QStringLiteral("nq48_*.bin"), QStringLiteral("NQ48 firm data file (nq48_*.bin)"),
+               QStringLiteral("bin")});
+    if (path.isEmpty())
+        return;
+
+    bool searchFollows = false;
+    if (LoadFirmwareFile(path)) {
+        if (m_nFirmwareFileSize <= MagicLength ||
+            !m_pFirmwareImage.startsWith(QByteArrayView(FIRMWARE_FILE_MAGIC, MagicLength))) {
+            MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
+                                         QMessageBox::Critical);
+        } else {
+            const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
+                                     QStringLiteral("\n\nMACアドレス [") +
+                                     CMACAddrEdit::formatMacAddress(entry.macAddress) +
+                                     QStringLiteral("]\n\n") +
+                                     StringTable::load(IDS_CONFIRM_PROCEED);
+            if (MessageBoxService::windowBox(this, question, QMessageBox::Question,
+                                             QMessageBox::Yes | QMessageBox::No) ==
+                QMessageBox::Yes) {
+                m_lastMac = entry.macAddress;
+                DlgProcess process(this);
+                process.m_nOperation = OP_FIRMWARE;
+                process.m_strTitle = StringTable::load(IDS_WRITING_FIRMWARE);
+                process.m_strMessage = StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) +
+                                       QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT);
+                process.m_pDevice = &entry;
+                process.m_pFirmwareData =
+                    reinterpret_cast<const quint8 *>(m_pFirmwareImage.constData()) + MagicLength;
+                process.m_nFirmwareSize = m_nFirmwareFileSize - MagicLength;
+                const int returned = process.exec();
+
+                if (returned == IDOK && process.m_nResult == RESULT_OK) {
+                    MessageBoxService::windowBox(this, StringTable::load(IDS_FIRMWARE_UPDATED),
+                                                 QMessageBox::Information);
+                    WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);
+                } else {
+                    QString text;
+                    if (process.m_nResult == RESULT_ABORTED)
+                        text = StringTable::load(IDS_FIRMWARE_ABORTED);
+                    else if (process.m_nResult == RESULT_ERR_CONNECT)
+                        text = StringTable::load(IDS_FIRMWARE_UPDATE_FAILED) +
+                               QStringLiteral("\n") + StringTable::load(IDS_CANNOT_CONNECT);
+                    else
+                        text = StringTable::load(IDS_FIRMWARE_UPDATE_FAILED);
+                    MessageBoxService::windowBox(this, text, QMessageBox::Warning);
+                    WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
+                }
+                searchFollows = true;
+            }
+        }
+    }
+    FreeFirmwareImage();
+
+    if (searchFollows) {
+        // The device comes back from the update: find it again with the last password.
+        m_bReusePassword = true;
+        m_bSearchLastMac = true;
+        OnSearch();
+    }
+}
+
+// Reads the whole file into m_pFirmwareImage. False, after the messages, when the
+// file cannot be opened, is too big to hold or cannot be read to its end.
+bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
+{
+    FreeFirmwareImage();
+    RawFile file;
+    qint64 size = -1;
+    if (file.open(path))
+        size = file.size();
+    if (size < 0) {
+        if (file.cause() == RawFile::CauseFileNotFound)
+            MessageBoxService::windowBox(
+                this, StringTable::formatPattern(QStringLiteral("File %s not found! \n"), {path}),
+                QMessageBox::NoIcon);
+        ShowWin32Error(file.errorCode());
+        MessageBoxService::windowBox(
+            this,
+            StringTable::formatPattern(QStringLiteral(" IDS_FILE_LOAD_ERROR  %s"), {path}) +
+                QStringLiteral("\n\n") +
+                StringTable::formatPattern(QStringLiteral("\n  (m_cause=%d)"), {file.cause()}),
+            QMessageBox::Critical);
+        return false;
+    }
+
+    // The size is a signed 32-bit count on its way to the device: refuse what does not
+    // fit before anything is allocated.
+    if (size > std::numeric_limits<qint32>::max()) {
+        MessageBoxService::windowBox(
+            this,
+            StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
+                QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(size),
+            QMessageBox::Critical);
+        return false;
+    }
+    try {
+        m_pFirmwareImage = QByteArray(qsizetype(size), '\0');
+    } catch (const std::bad_alloc &) {
+        m_pFirmwareImage = QByteArray();
+        MessageBoxService::windowBox(
+            this,
+            StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
+                QStringLiteral("ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
+                    .arg(size),
+            QMessageBox::Critical);
+        return false;
+    }
+    m_nFirmwareFileSize = qint32(size);
+    const qint64 read = file.read(m_pFirmwareImage.data(), size);
+    file.close();
+    if (read != size) {
+        // Sending what was read with zeros in place of the rest would write a corrupt
+        // image to the device.
+        if (read < 0)
+            ShowWin32Error(file.errorCode());
+        MessageBoxService::windowBox(
+            this,
+            StringTable::load(IDS_INVALID_FIRMWARE_FILE) +
+                QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"),
+            QMessageBox::Critical);
+        FreeFirmwareImage();
+        return false;
+    }
+    return true;
+}
+
+void NQ48ConfigToolDlg::FreeFirmwareImage()
+{
+    m_pFirmwareImage = QByteArray();
+    m_nFirmwareFileSize = 0;
+}
+
+void NQ48ConfigToolDlg::ShowWin32Error(quint32 code)
+{
+    QString text;
+    if (SystemError::isTimeout(code)) {
+        text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
+                                          {QStringLiteral("Time out  occured"), code});
+    } else if (const QString message = SystemError::messageText(code); !message.isEmpty()) {
+        text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
+                                          {message, code});
+    } else {
+        text = StringTable::formatPattern(QStringLiteral(" Win32  ErrorCode：%u"), {code});
+    }
+    MessageBoxService::show(nullptr,
+                            {QStringLiteral("ErrorInfomation"), text.left(ErrorTextLength - 1),
+                             QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton});
+}

@@ -1,0 +1,543 @@
+#include "NQ48ConfigToolDlg.h"
+
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/SharedState.h"
+#include "core/protocol/WindowMessage.h"
+#include "core/settings/ToolSettings.h"
+#include "pages/DlgNetwork.h"
+#include "pages/DlgOption.h"
+#include "pages/DlgSerial.h"
+#include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/dialogs/DlgAppSetting.h"
+#include "widgets/dialogs/DlgNoticeOldFw.h"
+#include "widgets/platform/LabelFit.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/NativeWindow.h"
+#include "widgets/platform/UiFonts.h"
+#include "widgets/res/MainWindowTemplate.h"
+#include "widgets/res/StringTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace {
+const QColor kVersionColor(92, 0, 64);
+constexpr int kColumnPadding[] = {18, 65, 45};
+const int kColumnTitles[] = {IDS_LIST_COLUMN_NO, IDS_LIST_COLUMN_MAC, IDS_LIST_COLUMN_BLANK};
+
+NQ48ConfigToolDlg::OldFirmwareNotice oldFirmwareNotice;
+
+void runOldFirmwareNotice(QWidget *parent, int index)
+{
+    if (oldFirmwareNotice) {
+        oldFirmwareNotice(parent, index);
+        return;
+    }
+    DlgNoticeOldFw notice(parent);
+    notice.setDeviceIndex(index);
+    notice.exec();
+}
+
+bool isOldFirmware(const DeviceEntry &entry)
+{
+    return entry.firmwareMajor == 0 || (entry.firmwareMajor == 1 && entry.firmwareMinor <= 22);
+}
+
+bool supportsFactoryReset(const DeviceEntry &entry)
+{
+    return entry.firmwareMajor > 1 || (entry.firmwareMajor == 1 && entry.firmwareMinor >= 23);
+}
+
+bool isDeviceIndex(int index)
+{
+    return index >= 0 && index < DeviceCount && index < DeviceTableSize;
+}
+} // namespace
+
+NQ48ConfigToolDlg::NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
+    m_controls.build(this, mainWindowTemplate());
+
+    m_icon = QIcon(QStringLiteral(":/icons/NQ48ConfigTool.png"));
+    setWindowIcon(m_icon);
+    setWindowTitle(windowTitle);
+
+    m_list = m_controls.control<QTableWidget>(IDC_DEVICE_LIST);
+    m_selectionText = m_controls.control<QLabel>(IDC_SELECTION_TEXT);
+    m_versionLabel = m_controls.control<QLabel>(IDC_VERSION_LABEL);
+    m_tabs = m_controls.control<QTabWidget>(IDC_PAGE_TABS);
+    m_versionDisplay = m_controls.control<CStaticEx>(IDC_VERSION_DISPLAY);
+
+    setupSystemMenu();
+    setupFonts();
+
+    m_list->setRowCount(0);
+    m_selectionText->clear();
+    setupList();
+    m_nSelected = m_nPrevSelected = -1;
+    setupPages();
+
+    applyState(State::Opened);
+    m_controls.widget(IDC_PIN_MONITOR)->setVisible(SettingKey::PinMonitor.read() != 0);
+
+    m_bReusePassword = false;
+    m_bSearchLastMac = false;
+    m_lastMac = {};
+
+    connect(m_controls.control<QPushButton>(IDOK), &QPushButton::clicked, this,
+            &NQ48ConfigToolDlg::OnOK);
+    connect(m_controls.control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this,
+            [this] { OnSearch(); });
+    connect(m_controls.control<QPushButton>(IDC_WRITE_SETTINGS), &QPushButton::clicked, this,
+            [this] { OnWriteSettings(); });
+    connect(m_controls.control<QPushButton>(IDC_FIRMWARE_UPDATE), &QPushButton::clicked, this,
+            [this] { OnFirmwareUpdate(); });
+    connect(m_controls.control<QPushButton>(IDC_PIN_MONITOR), &QPushButton::clicked, this,
+            [this] { OnPinMonitor(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                OnSelectionChanged(selected, deselected);
+            });
+}
+
+NQ48ConfigToolDlg::~NQ48ConfigToolDlg() = default;
+
+void NQ48ConfigToolDlg::setOldFirmwareNotice(OldFirmwareNotice notice)
+{
+    oldFirmwareNotice = std::move(notice);
+}
+
+void NQ48ConfigToolDlg::setupSystemMenu()
+{
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
+    m_factoryResetAction = m_systemMenu->addAction(StringTable::load(IDS_MENU_FACTORY_RESET));
+    m_factoryResetAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_FACTORY_RESET)));
+    m_factoryResetAction->setData(int(IDM_FACTORY_RESET));
+    m_systemMenu->addSeparator();
+    m_toolSettingsAction = m_systemMenu->addAction(StringTable::load(IDS_MENU_TOOL_SETTINGS));
+    m_toolSettingsAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_TOOL_SETTINGS)));
+    m_toolSettingsAction->setData(int(IDM_TOOL_SETTINGS));
+    m_systemMenu->addSeparator();
+    connect(m_systemMenu, &QMenu::triggered, this,
+            [this](QAction *action) { OnSysCommand(action->data().toInt()); });
+
+    // The window manager's own menu cannot take entries here; the same menu opens by
+    // keyboard as the system menu does.
+    m_openMenuAction = new QAction(this);
+    m_openMenuAction->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    m_openMenuAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_openMenuAction, &QAction::triggered, this,
+            [this] { OpenSystemMenu(mapToGlobal(QPoint(0, 0))); });
+    addAction(m_openMenuAction);
+}
+
+void NQ48ConfigToolDlg::setupFonts()
+{
+    const QFont dialogFont = m_controls.dialogFont();
+    m_boldButtonFont = UiFonts::derive(dialogFont, 11, 600);
+    m_plainButtonFont = UiFonts::derive(dialogFont, 11, 400);
+    m_listFont = UiFonts::derive(dialogFont, QStringLiteral("Consolas"), 10, 400, true);
+    m_controls.widget(IDC_SEARCH)->setFont(m_boldButtonFont);
+    m_controls.widget(IDOK)->setFont(m_boldButtonFont);
+    m_controls.widget(IDC_WRITE_SETTINGS)->setFont(m_plainButtonFont);
+    m_list->setFont(m_listFont);
+    m_versionDisplay->setOwnedFont(
+        UiFonts::derive(dialogFont, QStringLiteral("Consolas"), 10, 600, true));
+    m_versionDisplay->setTextColor(kVersionColor);
+    m_versionDisplay->setTransparent(true);
+
+    LabelFit::growLeftToText(m_versionLabel);
+}
+
+void NQ48ConfigToolDlg::setupList()
+{
+    m_list->setColumnCount(3);
+    const QFontMetrics metrics(m_listFont);
+    for (int column = 0; column < 3; ++column) {
+        const QString title =
+            column == 0 ? StringTable::formatPattern(QStringLiteral("%s"),
+                                                     {StringTable::load(kColumnTitles[0])})
+                        : StringTable::load(kColumnTitles[column]);
+        auto *header = new QTableWidgetItem(title);
+        header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_list->setHorizontalHeaderItem(column, header);
+        m_list->setColumnWidth(column, metrics.horizontalAdvance(title) + kColumnPadding[column]);
+    }
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+    m_list->setShowGrid(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void NQ48ConfigToolDlg::setupPages()
+{
+    m_networkPage = new DlgNetwork(m_tabs);
+    m_serialPage = new DlgSerial(m_tabs);
+    m_optionPage = new DlgOption(m_tabs);
+    m_networkPage->setOptionPage(m_optionPage);
+    m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
+    m_tabs->addTab(m_serialPage, StringTable::load(IDS_TAB_SERIAL));
+    m_tabs->addTab(m_optionPage, StringTable::load(IDS_TAB_OPTION));
+    ShowPage(0);
+}
+
+void NQ48ConfigToolDlg::ShowPage(int tab)
+{
+    m_tabs->setCurrentIndex(tab == 1 || tab == 2 ? tab : 0);
+}
+
+// The one place that decides which controls a state offers.
+void NQ48ConfigToolDlg::applyState(State state)
+{
+    switch (state) {
+    case State::Opened:
+    case State::SearchFoundNothing:
+        ClearDeviceList();
+        m_list->setEnabled(false);
+        EnableDeviceControls(false);
+        m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(false);
+        enableMenuEntry(IDM_FACTORY_RESET, true);
+        break;
+    case State::DevicesListed:
+        m_list->setEnabled(true);
+        FillDeviceList();
+        EnableDeviceControls(true);
+        // The firmware button and the factory reset entry follow the device shown.
+        break;
+    case State::SearchFailed:
+        ClearDeviceList();
+        m_list->setEnabled(false);
+        EnableDeviceControls(false);
+        break;
+    case State::AfterFactoryReset:
+        ClearDeviceList();
+        m_list->setEnabled(false);
+        EnableDeviceControls(false);
+        m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(false);
+        break;
+    }
+}
+
+void NQ48ConfigToolDlg::ClearDeviceList()
+{
+    m_list->setRowCount(0);
+}
+
+void NQ48ConfigToolDlg::FillDeviceList()
+{
+    const QSignalBlocker blocker(m_list->selectionModel());
+    m_list->setRowCount(0);
+    const int count = std::clamp(DeviceCount, 0, DeviceTableSize);
+    m_list->setRowCount(count);
+    for (int i = 0; i < count; ++i) {
+        auto *number = new QTableWidgetItem(QString::number(i + 1));
+        number->setData(Qt::UserRole, i + 1);
+        m_list->setItem(i, 0, number);
+        m_list->setItem(i, 1,
+                        new QTableWidgetItem(
+                            CMACAddrEdit::formatMacAddress(DeviceTable[size_t(i)].macAddress)));
+        m_list->setItem(i, 2, new QTableWidgetItem());
+    }
+}
+
+void NQ48ConfigToolDlg::SelectRow(int row)
+{
+    m_list->selectRow(row);
+}
+
+void NQ48ConfigToolDlg::EnableDeviceControls(bool enable)
+{
+    m_list->setEnabled(enable);
+    m_list->horizontalHeader()->setEnabled(enable);
+    m_controls.widget(IDC_WRITE_SETTINGS)->setEnabled(enable);
+    m_selectionText->setVisible(enable);
+    if (!enable)
+        m_versionDisplay->clear();
+    m_controls.widget(IDC_VERSION_FRAME)->show();
+    m_versionLabel->setEnabled(enable);
+    m_versionDisplay->setEnabled(enable);
+    m_networkPage->EnableControls(enable);
+    m_serialPage->EnableControls(enable);
+    m_optionPage->EnableControls(enable);
+}
+
+void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
+{
+    m_versionDisplay->setText(
+        QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
+    enableMenuEntry(IDM_FACTORY_RESET, supportsFactoryReset(entry));
+    m_selectionText->show();
+    m_controls.widget(IDC_VERSION_FRAME)->show();
+    m_versionLabel->setEnabled(true);
+    m_versionDisplay->setEnabled(true);
+    m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(true);
+    m_networkPage->LoadFromBlock(entry);
+    m_serialPage->LoadFromBlock(entry);
+    m_optionPage->LoadFromBlock(entry);
+}
+
+bool NQ48ConfigToolDlg::IsDeviceModified(int index)
+{
+    if (!isDeviceIndex(index))
+        return false;
+    DeviceEntry &entry = DeviceTable[size_t(index)];
+    const QByteArray backup = entry.block.bytes();
+    const bool stored = m_networkPage->StoreToBlock(entry, false) &&
+                        m_serialPage->StoreToBlock(entry, false) &&
+                        m_optionPage->StoreToBlock(entry, false);
+    const bool modified = !stored || entry.block.bytes() != backup;
+    entry.block.bytes() = backup;
+    return modified;
+}
+
+void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
+                                           const QItemSelection &deselected)
+{
+    const QModelIndexList indexes = selected.indexes();
+    if (indexes.isEmpty())
+        return; // a row lost its selection: the shown device stays
+    const int row = indexes.first().row();
+    if (row > DeviceTableSize || !isDeviceIndex(row)) {
+        // A row without a device behind it cannot be selected.
+        const QSignalBlocker blocker(m_list->selectionModel());
+        m_list->selectionModel()->select(selected, QItemSelectionModel::Deselect);
+        m_list->selectionModel()->select(deselected, QItemSelectionModel::Select);
+        return;
+    }
+    OnDeviceSelected(row);
+}
+
+void NQ48ConfigToolDlg::OnDeviceSelected(int index)
+{
+    if (index == m_nSelected)
+        return;
+    if (IsDeviceModified(m_nSelected)) {
+        const QString question = StringTable::format(IDS_CONFIRM_SELECT_MODIFIED,
+                                                     {m_nSelected + 1, index + 1, m_nSelected + 1});
+        if (MessageBoxService::windowBox(this, question, QMessageBox::Warning,
+                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+            m_reselectTimer.start(RESELECT_DELAY_MS, this);
+            return;
+        }
+    }
+    m_selectionText->setText(StringTable::format(IDS_SELECTED_NO, {index + 1}));
+    DeviceEntry &entry = DeviceTable[size_t(index)];
+    ShowDevice(entry);
+    m_nPrevSelected = m_nSelected;
+    m_nSelected = index;
+    if (isOldFirmware(entry))
+        runOldFirmwareNotice(this, index);
+}
+
+void NQ48ConfigToolDlg::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_reselectTimer.timerId()) {
+        m_reselectTimer.stop();
+        if (m_nSelected >= 0 && m_nSelected < m_list->rowCount()) {
+            m_list->selectRow(m_nSelected);
+            m_list->setFocus();
+        }
+        return;
+    }
+    if (event->timerId() == m_menuTimer.timerId()) {
+        m_menuTimer.stop();
+        OpenSystemMenu(m_menuPos);
+        return;
+    }
+    QDialog::timerEvent(event);
+}
+
+bool NQ48ConfigToolDlg::isMenuEntryEnabled(int id) const
+{
+    if (id == IDM_FACTORY_RESET)
+        return m_factoryResetAction->isEnabled();
+    if (id == IDM_TOOL_SETTINGS)
+        return m_toolSettingsAction->isEnabled();
+    return false;
+}
+
+void NQ48ConfigToolDlg::enableMenuEntry(int id, bool enable)
+{
+    if (id == IDM_FACTORY_RESET)
+        m_factoryResetAction->setEnabled(enable);
+    else if (id == IDM_TOOL_SETTINGS)
+        m_toolSettingsAction->setEnabled(enable);
+    if (m_bNativeSystemMenu)
+        NativeWindow::enableSystemMenuEntry(this, id, enable);
+}
+
+void NQ48ConfigToolDlg::OpenSystemMenu(const QPoint &globalPos)
+{
+    if (!m_bNativeSystemMenu)
+        m_systemMenu->popup(globalPos);
+}
+
+void NQ48ConfigToolDlg::OnSysCommand(int id)
+{
+    switch (id & 0xFFFF) {
+    case IDM_FACTORY_RESET:
+        if (m_factoryResetAction->isEnabled())
+            OnFactoryReset();
+        break;
+    case IDM_TOOL_SETTINGS:
+        OnToolSettings();
+        break;
+    default:
+        break;
+    }
+}
+
+void NQ48ConfigToolDlg::OnToolSettings()
+{
+    DlgAppSetting dialog(this);
+    dialog.exec();
+}
+
+void NQ48ConfigToolDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_bNativeSystemMenu && !event->spontaneous()) {
+        m_bNativeSystemMenu =
+            NativeWindow::extendSystemMenu(this, {{IDM_FACTORY_RESET, m_factoryResetAction->text()},
+                                                  {0, {}},
+                                                  {IDM_TOOL_SETTINGS, m_toolSettingsAction->text()},
+                                                  {0, {}}});
+        if (m_bNativeSystemMenu) {
+            NativeWindow::enableSystemMenuEntry(this, IDM_FACTORY_RESET,
+                                                m_factoryResetAction->isEnabled());
+            m_openMenuAction->setEnabled(false);
+        }
+    }
+}
+
+bool NQ48ConfigToolDlg::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    const NativeWindow::Message msg = NativeWindow::readMessage(eventType, message);
+    if (msg.kind == NativeWindow::Message::Kind::SystemCommand &&
+        (msg.command == IDM_FACTORY_RESET || msg.command == IDM_TOOL_SETTINGS)) {
+        OnSysCommand(int(msg.command));
+        *result = 0;
+        return true;
+    }
+    if (msg.kind == NativeWindow::Message::Kind::Private && msg.number == WM_CURSOR_MODE) {
+        SetCursorMode(quint32(msg.wParam));
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
+bool NQ48ConfigToolDlg::event(QEvent *event)
+{
+    if (event->type() == WM_CURSOR_MODE) {
+        // Open to any sender: an event without the message's parameters changes nothing.
+        if (const auto *message = dynamic_cast<const WindowMessage *>(event))
+            SetCursorMode(message->wParam());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void NQ48ConfigToolDlg::SetCursorMode(quint32 mode)
+{
+    switch (mode) {
+    case 0:
+        m_cursorMode = 0;
+        // The arrow once, then the usual cursors again.
+        unsetCursor();
+        QCursor::setPos(QCursor::pos());
+        m_cursorMode = 255;
+        break;
+    case 1:
+        m_cursorMode = 1;
+        setCursor(Qt::WaitCursor);
+        break;
+    case 2:
+        m_cursorMode = 2;
+        setCursor(Qt::BusyCursor);
+        break;
+    default:
+        break;
+    }
+}
+
+void NQ48ConfigToolDlg::keyPressEvent(QKeyEvent *event)
+{
+    // Escape neither closes the window nor cancels anything.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NQ48ConfigToolDlg::OnOK()
+{
+    if (ConfirmClose())
+        accept();
+}
+
+void NQ48ConfigToolDlg::closeEvent(QCloseEvent *event)
+{
+    if (!ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool NQ48ConfigToolDlg::ConfirmClose()
+{
+    if (!IsDeviceModified(m_nSelected))
+        return true;
+    return MessageBoxService::appBox(StringTable::load(IDS_CONFIRM_EXIT_MODIFIED),
+                                     QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::NoButton, this) == QMessageBox::Yes;
+}
+
+void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_menuTimer.stop();
+        ++m_nRightDoubleClicks;
+        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && toolSettings().maskSetting) {
+            extendedMode = true;
+            m_networkPage->ShowExtendedControls(true);
+            m_serialPage->ShowExtendedControls();
+            m_optionPage->ShowExtendedControls();
+        }
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+void NQ48ConfigToolDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_bNativeSystemMenu) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        // Wait whether this click starts a double-click (the extended-settings gesture).
+        m_menuPos = event->globalPos();
+        m_menuTimer.start(QApplication::doubleClickInterval(), this);
+    } else {
+        OpenSystemMenu(event->globalPos());
+    }
+}

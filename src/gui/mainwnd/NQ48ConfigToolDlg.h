@@ -1,0 +1,157 @@
+#pragma once
+
+#include "widgets/builder/DialogBuilder.h"
+
+#include <QBasicTimer>
+#include <QByteArray>
+#include <QDialog>
+#include <QFont>
+#include <QIcon>
+#include <QPoint>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class CStaticEx;
+class DlgNetwork;
+class DlgOption;
+class DlgSerial;
+class QAction;
+class QItemSelection;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+struct DeviceEntry;
+
+// The tool's main window: the devices of the last search on the left, the selected
+// device's settings on three pages on the right, the commands along the bottom and in
+// the system menu. It keeps track of the selected device and warns before page edits
+// that were not written to the device are lost.
+class NQ48ConfigToolDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TIMER_RESELECT = 37;
+    static constexpr int RESELECT_DELAY_MS = 200;
+    static constexpr int GESTURE_DOUBLE_CLICKS = 6;
+
+    // Which controls are usable; the commands move the window between these.
+    enum class State {
+        Opened,
+        DevicesListed,
+        SearchFoundNothing,
+        SearchFailed,
+        AfterFactoryReset,
+    };
+
+    // windowTitle: the application's m_strWindowTitle.
+    explicit NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent = nullptr);
+    ~NQ48ConfigToolDlg() override;
+
+    // Runs the old firmware notice for a device index; tests put a recorder in its place.
+    using OldFirmwareNotice = std::function<void(QWidget *parent, int index)>;
+    static void setOldFirmwareNotice(OldFirmwareNotice notice);
+
+    void applyState(State state);
+    void EnableDeviceControls(bool enable);
+    void ShowDevice(DeviceEntry &entry);
+    // True when the pages hold edits that are not in the block of DeviceTable[index]
+    // (an invalid field counts as an edit). The block is left as it was.
+    bool IsDeviceModified(int index);
+
+    // Rows 1..DeviceCount from the device table.
+    void FillDeviceList();
+    void ClearDeviceList();
+    // Selects the row, which runs the selection change.
+    void SelectRow(int row);
+    // Brings a page to the front: 0 network, 1 serial, 2 option.
+    void ShowPage(int tab);
+
+    bool isMenuEntryEnabled(int id) const;
+    QMenu *systemMenu() const { return m_systemMenu; }
+    DlgNetwork *networkPage() const { return m_networkPage; }
+    DlgSerial *serialPage() const { return m_serialPage; }
+    DlgOption *optionPage() const { return m_optionPage; }
+    QWidget *control(int id) const { return m_controls.widget(id); }
+    quint8 cursorMode() const { return m_cursorMode; }
+
+    // State the commands share.
+    QByteArray m_pFirmwareImage; // firmware file contents while the firmware command runs
+    qint32 m_nFirmwareFileSize = 0;
+    int m_nSelected = -1;         // DeviceTable index shown on the pages; -1 none
+    int m_nPrevSelected = -1;     // the index selected before m_nSelected
+    QByteArray m_strLastPassword; // 8 characters of the last successful search
+    bool m_bReusePassword = false;
+    bool m_bSearchLastMac = false;
+    std::array<quint8, 6> m_lastMac{};
+
+    // The system's text for an error code, in a box of its own without owner.
+    static void ShowWin32Error(quint32 code);
+
+protected:
+    // The commands behind the buttons and the system menu.
+    virtual void OnSearch();
+    virtual void OnWriteSettings();
+    virtual void OnFirmwareUpdate();
+    virtual void OnPinMonitor();
+    virtual void OnFactoryReset();
+    void OnToolSettings();
+
+    bool event(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void OnOK();
+    // False when the user keeps the window open.
+    bool ConfirmClose();
+    void OnSelectionChanged(const QItemSelection &selected, const QItemSelection &deselected);
+    void OnDeviceSelected(int index);
+    void OnSysCommand(int id);
+    void SetCursorMode(quint32 mode);
+    void OpenSystemMenu(const QPoint &globalPos);
+    void enableMenuEntry(int id, bool enable);
+    void setupFonts();
+    void setupList();
+    void setupPages();
+    void setupSystemMenu();
+    // Helpers of the commands, each command in a file of its own.
+    void ClearForSearch();
+    bool ChooseHostAddress(quint32 &hostAddress);
+    bool LoadFirmwareFile(const QString &path);
+    void FreeFirmwareImage();
+
+    DialogBuilder m_controls;
+    QIcon m_icon;
+    QTableWidget *m_list = nullptr;
+    QLabel *m_selectionText = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QFont m_listFont;
+    QFont m_boldButtonFont;
+    QFont m_plainButtonFont;
+    int m_nRightDoubleClicks = 0;
+    QTabWidget *m_tabs = nullptr;
+    DlgNetwork *m_networkPage = nullptr;
+    DlgSerial *m_serialPage = nullptr;
+    DlgOption *m_optionPage = nullptr;
+    CStaticEx *m_versionDisplay = nullptr;
+
+    QMenu *m_systemMenu = nullptr;
+    QAction *m_factoryResetAction = nullptr;
+    QAction *m_toolSettingsAction = nullptr;
+    QAction *m_openMenuAction = nullptr; // keyboard access where the native menu is missing
+    bool m_bNativeSystemMenu = false;
+    QBasicTimer m_reselectTimer;
+    QBasicTimer m_menuTimer; // a right click opens the menu only when no double-click follows
+    QPoint m_menuPos;
+    quint8 m_cursorMode = 255;
+};

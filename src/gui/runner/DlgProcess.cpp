@@ -1,0 +1,322 @@
+#include "DlgProcess.h"
+
+#include "OperationWorkers.h"
+#include "core/protocol/Operations.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/protocol/SharedState.h"
+#include "core/protocol/WindowMessage.h"
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/platform/UiFonts.h"
+#include "widgets/res/DlgProcessTemplate.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+constexpr int AnimationPeriodMsec = 750;
+const QColor PinMonitorBackground(80, 96, 60);
+
+struct TextStyle
+{
+    int id;
+    const char *face; // null: the dialog's own face
+    qreal pointSize;
+    int weight;
+    QColor color;
+};
+
+const TextStyle TextStyles[] = {
+    {IDC_PROCESS_TITLE, nullptr, 12.5, 600, QColor(135, 206, 235)},
+    {IDC_PROCESS_DOTS, nullptr, 12.5, 600, QColor(204, 255, 255)},
+    {IDC_PROCESS_MESSAGE, nullptr, 10, 400, QColor(223, 216, 242)},
+    {IDC_FIRMWARE_PERCENT, "Consolas", 11, 600, QColor(255, 128, 255)},
+    {IDC_FIRMWARE_BYTES, "Consolas", 10, 400, QColor(255, 128, 255)},
+    {IDC_PIN_CTS, "Consolas", 13, 400, QColor(204, 255, 255)},
+    {IDC_PIN_DSR, "Consolas", 13, 400, QColor(204, 255, 255)},
+    {IDC_PIN_RI, "Consolas", 13, 400, QColor(204, 255, 255)},
+    {IDC_PIN_DCD, "Consolas", 13, 400, QColor(204, 255, 255)},
+    {IDC_PIN_TIME, "Consolas", 10, 400, QColor(255, 128, 255)},
+};
+
+// Dots for tick counter mod 8: they swell and shrink, and the text keeps its width.
+constexpr int DotCounts[8] = {0, 1, 2, 3, 4, 3, 2, 1};
+
+QString dotText(int dots)
+{
+    return QString(dots, QChar(0x30FB)) + QString(4 - dots, QChar(0x3000));
+}
+
+// A state byte shown as the one character the device sent; a zero byte ends the text.
+QString pinText(const char *label, quint32 pins, int shift)
+{
+    const auto state = static_cast<quint8>(pins >> shift);
+    QString text = QString::fromLatin1(label);
+    if (state != 0)
+        text += QLatin1Char(static_cast<char>(state));
+    return text;
+}
+
+} // namespace
+
+DlgProcess::DlgProcess(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgProcess"));
+    m_controls.build(this, dlgProcessTemplate());
+    m_pTimer = new QTimer(this);
+    m_pTimer->setObjectName(QStringLiteral("animationTimer"));
+    m_pTimer->setInterval(AnimationPeriodMsec);
+    connect(m_pTimer, &QTimer::timeout, this, &DlgProcess::onTimer);
+    if (auto *button = m_controls.control<QPushButton>(IDOK))
+        connect(button, &QPushButton::clicked, this, &DlgProcess::onCloseButton);
+}
+
+DlgProcess::~DlgProcess()
+{
+    // The worker posts to this object and reads m_request: it must be gone first.
+    if (m_worker.isRunning()) {
+        AbortFlag = 1;
+        m_worker.join();
+    }
+}
+
+CStaticEx *DlgProcess::text(int id) const
+{
+    return m_controls.control<CStaticEx>(id);
+}
+
+bool DlgProcess::isDragArea(const QPoint &pos) const
+{
+    return rect().contains(pos) && pos.y() < height() - BottomStripPixels;
+}
+
+void DlgProcess::setVisible(bool visible)
+{
+    // Everything the worker needs is in place before the window first appears.
+    if (visible && !m_bOpened) {
+        m_bOpened = true;
+        initDialog();
+    }
+    QDialog::setVisible(visible);
+}
+
+void DlgProcess::initDialog()
+{
+    m_nTick = 0;
+    if (m_nOperation == OP_PIN_MONITOR)
+        m_crBackground = PinMonitorBackground;
+    m_brBackground = QBrush(m_crBackground);
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, m_brBackground);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const QFont dialogFont = m_controls.dialogFont();
+    for (const TextStyle &style : TextStyles) {
+        CStaticEx *control = text(style.id);
+        if (!control)
+            continue;
+        control->setOwnedFont(
+            style.face ? UiFonts::derive(dialogFont, QString::fromLatin1(style.face),
+                                         style.pointSize, style.weight, true)
+                       : UiFonts::derive(dialogFont, style.pointSize, style.weight, true));
+        control->setTextColor(style.color);
+        control->setTransparent(true);
+        control->clear();
+    }
+    text(IDC_PROCESS_TITLE)->setText(m_strTitle);
+    text(IDC_PROCESS_MESSAGE)->setText(m_strMessage);
+
+    for (int id : {int(IDOK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
+                   int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
+        m_controls.widget(id)->hide();
+
+    switch (m_nOperation) {
+    case OP_FIRMWARE:
+        m_controls.widget(IDC_FIRMWARE_PERCENT)->show();
+        m_controls.widget(IDC_FIRMWARE_BYTES)->show();
+        m_pTimer->start();
+        break;
+    case OP_PIN_MONITOR:
+        for (int id : {int(IDC_PROCESS_TITLE), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI),
+                       int(IDC_PIN_DCD), int(IDC_PIN_TIME), int(IDOK)})
+            m_controls.widget(id)->show();
+        m_controls.widget(IDC_PROCESS_DOTS)->hide();
+        m_controls.widget(IDC_PROCESS_MESSAGE)->hide();
+        break;
+    default:
+        m_pTimer->start();
+        break;
+    }
+    fillRequest();
+    startWorker();
+}
+
+void DlgProcess::fillRequest()
+{
+    m_request.hWnd = this;
+    m_request.device = m_pDevice;
+    switch (m_nOperation) {
+    case OP_SEARCH:
+        m_request.setPassword(m_strPassword);
+        m_request.macAddress = m_macAddress;
+        m_request.oneDevice = m_bOneDevice;
+        break;
+    case OP_FIRMWARE:
+        m_request.firmwareData = m_pFirmwareData;
+        m_request.firmwareSize = m_nFirmwareSize;
+        break;
+    case OP_PIN_MONITOR:
+        m_request.firmwareData = nullptr;
+        m_request.firmwareSize = 0;
+        break;
+    case OP_FACTORY_RESET:
+        m_request.macAddress = m_macAddress;
+        m_request.broadcast = m_bBroadcast;
+        break;
+    default:
+        break;
+    }
+}
+
+void DlgProcess::startWorker()
+{
+    AbortFlag = 0;
+    const OperationWorker worker = operationWorker(m_nOperation);
+    // An unknown operation has no worker to start, which ends like a thread that
+    // cannot be made: the dialog closes at once with RESULT_FAILED.
+    if (!worker || !m_worker.start([this, worker] { worker(m_request); })) {
+        QCoreApplication::postEvent(
+            this, new WindowMessage(WM_PROCESS_END, static_cast<quint32>(RESULT_FAILED), 0));
+    }
+}
+
+bool DlgProcess::event(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == WM_PROCESS_END || type == WM_FIRMWARE_PROGRESS || type == WM_PIN_STATE) {
+        const auto *message = static_cast<const WindowMessage *>(event);
+        if (type == WM_PROCESS_END)
+            onProcessEnd(static_cast<int>(message->wParam()));
+        else if (type == WM_FIRMWARE_PROGRESS)
+            onFirmwareProgress(message->wParam(), message->lParam());
+        else
+            onPinState(message->wParam(), message->lParam());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void DlgProcess::onTimer()
+{
+    ++m_nTick;
+    text(IDC_PROCESS_DOTS)->setText(dotText(DotCounts[m_nTick % 8]));
+}
+
+void DlgProcess::onProcessEnd(int result)
+{
+    // After the close button the pin monitor's own end is no longer news.
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    m_nResult = result;
+    // Posting the end is the worker's last act, so this wait is short.
+    m_worker.join();
+    m_pTimer->stop();
+    QDialog::done(IDOK);
+}
+
+void DlgProcess::onCloseButton()
+{
+    if (m_nOperation != OP_PIN_MONITOR || m_bClosing)
+        return;
+    m_bClosing = true;
+    AbortFlag = 1;
+    // The monitor notices the flag within its one-second wait, then the worker pauses.
+    m_worker.join();
+    QCoreApplication::removePostedEvents(this, WM_PROCESS_END);
+    QDialog::done(IDOK);
+}
+
+void DlgProcess::accept()
+{
+    AbortFlag = 1;
+}
+
+void DlgProcess::reject()
+{
+    AbortFlag = 1;
+}
+
+void DlgProcess::onFirmwareProgress(quint32 sent, qint64 size)
+{
+    text(IDC_FIRMWARE_BYTES)
+        ->setText(QString::asprintf("(%u/%u\n)", sent, static_cast<quint32>(size)));
+    if (size <= 0)
+        return;
+    // Wide enough for any image: below 2^32 bytes times 1000.
+    const quint64 permille = quint64(sent) * 1000 / quint64(size);
+    text(IDC_FIRMWARE_PERCENT)
+        ->setText(QString::asprintf("%llu.%llu %%", permille / 10, permille % 10));
+}
+
+void DlgProcess::onPinState(quint32 pins, qint64 time)
+{
+    text(IDC_PIN_CTS)->setText(pinText(" CTS: ", pins, 0));
+    text(IDC_PIN_DSR)->setText(pinText(" DSR: ", pins, 8));
+    text(IDC_PIN_RI)->setText(pinText(" RI: ", pins, 16));
+    text(IDC_PIN_DCD)->setText(pinText(" DCD: ", pins, 24));
+    const auto field = [time](int shift) { return static_cast<unsigned>((time >> shift) & 0xFF); };
+    text(IDC_PIN_TIME)
+        ->setText(QString::asprintf("(%u:%02u:%02u.%03u)", field(24), field(16), field(8),
+                                    field(0) * 10));
+}
+
+void DlgProcess::keyPressEvent(QKeyEvent *event)
+{
+    // Enter is the close button, whether it shows or not.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        onCloseButton();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DlgProcess::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isDragArea(event->position().toPoint())) {
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return;
+        // Without a window manager move, follow the mouse ourselves.
+        m_bDragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void DlgProcess::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bDragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void DlgProcess::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_bDragging && event->button() == Qt::LeftButton) {
+        m_bDragging = false;
+        event->accept();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}

@@ -1,0 +1,325 @@
+#include "DlgAppSetting.h"
+
+#include "widgets/controls/CStaticEx.h"
+#include "widgets/platform/LabelFit.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/NumberReader.h"
+#include "widgets/platform/UiFonts.h"
+#include "widgets/platform/WaitService.h"
+#include "widgets/res/AppSettingTemplate.h"
+#include "widgets/res/StringTable.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+const QColor kNoteColor(167, 0, 47);
+const QColor kCurrentChoiceColor(63, 63, 63);
+const int kExtendedIds[] = {IDC_APPSET_RECV_COUNT,         IDC_APPSET_RECV_COUNT_CAPTION,
+                            IDC_APPSET_RECV_COUNT_RANGE,   IDC_APPSET_RECV_DELAY,
+                            IDC_APPSET_RECV_DELAY_CAPTION, IDC_APPSET_RECV_DELAY_RANGE};
+// Controls of the chosen adapter, off while no adapter is chosen or a rescan runs.
+const int kAdapterDetailIds[] = {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_HOST_IP,
+                                 IDC_APPSET_MAC_CAPTION, IDC_APPSET_MAC, IDC_APPSET_TYPE};
+
+DlgAppSetting::Pause rescanPause = [](int msec) {
+    QThread::msleep(static_cast<unsigned long>(msec));
+};
+
+QString rangeText(int minimum, int maximum)
+{
+    return StringTable::formatPattern(QStringLiteral("(%u～%u)"), {minimum, maximum});
+}
+
+QString hardwareAddressText(const AdapterRecord &adapter)
+{
+    const quint32 length =
+        std::min<quint32>(adapter.addressLength, quint32(adapter.address.size()));
+    QStringList bytes;
+    for (quint32 i = 0; i < length; ++i)
+        bytes.append(
+            QStringLiteral("%1").arg(adapter.address[i], 2, 16, QLatin1Char('0')).toUpper());
+    return bytes.join(QLatin1Char(':'));
+}
+
+QString adapterTypeName(quint32 type)
+{
+    if (type == AdapterRecord::TypeEthernet)
+        return QStringLiteral("イーサーネット インターフェイス");
+    if (type == AdapterRecord::TypeWireless)
+        return QStringLiteral("無線ネットワーク インターフェイス");
+    return {};
+}
+} // namespace
+
+DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgAppSetting"));
+    m_controls.build(this, appSettingTemplate());
+
+    const QFont font = m_controls.dialogFont();
+    auto *ok = m_controls.control<QPushButton>(IDOK);
+    ok->setFont(UiFonts::derive(font, 11.0, 600));
+    auto *caption = m_controls.control<CStaticEx>(IDC_APPSET_CURRENT_CAPTION);
+    caption->setOwnedFont(UiFonts::derive(font, 8.0, 400));
+    caption->setTextColor(kCurrentChoiceColor);
+    auto *current = m_controls.control<QPlainTextEdit>(IDC_APPSET_CURRENT);
+    current->setFont(UiFonts::derive(font, 8.0, 400));
+    QPalette palette = current->palette();
+    palette.setColor(QPalette::Text, kCurrentChoiceColor);
+    current->setPalette(palette);
+    m_controls.control<CStaticEx>(IDC_APPSET_NOTE)->setTextColor(kNoteColor);
+    for (int id :
+         {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_MAC_CAPTION, IDC_APPSET_SEND_COUNT_CAPTION,
+          IDC_APPSET_RECV_COUNT_CAPTION, IDC_APPSET_RECV_DELAY_CAPTION})
+        LabelFit::growLeftToText(m_controls.control<QLabel>(id));
+
+    connect(ok, &QPushButton::clicked, this, &DlgAppSetting::OnOK);
+    connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(m_controls.control<QPushButton>(IDC_APPSET_RESCAN), &QPushButton::clicked, this,
+            &DlgAppSetting::OnRescan);
+    connect(m_controls.control<QPushButton>(IDC_APPSET_DEFAULTS), &QPushButton::clicked, this,
+            &DlgAppSetting::OnDefaults);
+    connect(m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS), &QComboBox::activated, this,
+            &DlgAppSetting::ApplySelection);
+
+    FillInterfaceChoice();
+
+    m_controls.control<QLabel>(IDC_APPSET_SEND_COUNT_RANGE)
+        ->setText(
+            rangeText(SettingKey::MaxSendCmdLoopCountMin, SettingKey::MaxSendCmdLoopCountMax));
+    m_controls.control<QLabel>(IDC_APPSET_RECV_DELAY_RANGE)
+        ->setText(rangeText(SettingKey::RecvDelayMin, SettingKey::RecvDelayMax));
+    m_controls.control<QLabel>(IDC_APPSET_RECV_COUNT_RANGE)
+        ->setText(rangeText(SettingKey::MaxRecvLoopCountMin, SettingKey::MaxRecvLoopCountMax));
+
+    ToolSettingValues &values = toolSettings();
+    values.MaxSendCmdLoopCount = SettingKey::MaxSendCmdLoopCount.read();
+    edit(IDC_APPSET_SEND_COUNT)->setText(QString::number(quint32(values.MaxSendCmdLoopCount)));
+    values.RecvDelay_msec = SettingKey::RecvDelay_msec.read();
+    edit(IDC_APPSET_RECV_DELAY)->setText(QString::number(quint32(values.RecvDelay_msec)));
+    values.MaxRecvLoopCount = SettingKey::MaxRecvLoopCount.read();
+    edit(IDC_APPSET_RECV_COUNT)->setText(QString::number(quint32(values.MaxRecvLoopCount)));
+
+    ShowExtendedFields(values.APP_SETTING_OPTION1 == 1);
+    ok->setFocus();
+}
+
+void DlgAppSetting::setRescanPause(Pause pause)
+{
+    rescanPause = pause ? std::move(pause)
+                        : [](int msec) { QThread::msleep(static_cast<unsigned long>(msec)); };
+}
+
+QLineEdit *DlgAppSetting::edit(int id) const
+{
+    return m_controls.control<QLineEdit>(id);
+}
+
+void DlgAppSetting::FillInterfaceChoice()
+{
+    auto *choice = m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS);
+    choice->clear();
+    m_adapters.clear();
+    m_nAdapterCount = GetAdapterList(m_adapters);
+
+    ToolSettingValues &values = toolSettings();
+    values.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
+
+    const QString hostIp = SettingKey::HOST_IP.readText().trimmed();
+    QString currentText;
+    if (values.ALL_HOST_SCAN == 1) {
+        currentText = QStringLiteral(" （全てをスキャンモード）");
+    } else {
+        currentText = QStringLiteral("%1  （IPアドレス：%2）")
+                          .arg(SettingKey::HOST_DESC.readText().trimmed(), hostIp);
+    }
+    m_controls.widget(IDC_APPSET_CURRENT_CAPTION)->show();
+    m_controls.control<QPlainTextEdit>(IDC_APPSET_CURRENT)->setPlainText(currentText);
+    m_controls.widget(IDC_APPSET_CURRENT)->show();
+
+    choice->addItem(StringTable::load(IDS_SCAN_ALL), -1);
+
+    const QByteArray storedName = SettingKey::HOST_ADAPTERNAME.readText().toUtf8();
+    m_chosenAdapterName.clear();
+    int itemToSelect = 0;
+    const int count = std::min<int>(m_nAdapterCount, int(m_adapters.size()));
+    for (int i = 0; i < count; ++i) {
+        const AdapterRecord &adapter = m_adapters[size_t(i)];
+        if (!adapter.isUsable())
+            continue;
+        choice->addItem(QString::fromLocal8Bit(adapter.description), i);
+        if (values.ALL_HOST_SCAN == 0 && !hostIp.isEmpty() && adapter.adapterName == storedName) {
+            itemToSelect = choice->count() - 1;
+            m_chosenAdapterName = adapter.adapterName;
+        }
+    }
+
+    if (values.ALL_HOST_SCAN == 0 && itemToSelect == 0) {
+        const QString description = SettingKey::HOST_DESC.readText().trimmed();
+        if (!description.isEmpty()) {
+            m_strPendingMessage =
+                QStringLiteral(
+                    "現在設定されているネットワークホスト：［%1］（IPアドレス：%2）は無効"
+                    "です。\n\nネットワーク接続を確認するか、再度ネットワークホストの選"
+                    "択を行ってください。\n")
+                    .arg(description, hostIp);
+            // Shown once the dialog is on screen.
+            m_pendingMessageTimer.start(PENDING_MESSAGE_DELAY_MS, this);
+        }
+    }
+
+    choice->setEnabled(true);
+    choice->setCurrentIndex(itemToSelect);
+    ApplySelection(itemToSelect);
+}
+
+void DlgAppSetting::ApplySelection(int item)
+{
+    auto *choice = m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS);
+    const int value = choice->itemData(item).toInt();
+    auto *hostIp = edit(IDC_APPSET_HOST_IP);
+    auto *mac = edit(IDC_APPSET_MAC);
+    auto *type = m_controls.control<QLabel>(IDC_APPSET_TYPE);
+    if (item <= 0 || value < 0 || m_adapters.empty()) {
+        for (int id : kAdapterDetailIds)
+            m_controls.widget(id)->setEnabled(false);
+        hostIp->clear();
+        mac->clear();
+        type->clear();
+        return;
+    }
+    const AdapterRecord &adapter =
+        m_adapters[std::min<size_t>(size_t(value), m_adapters.size() - 1)];
+    hostIp->setText(QString::fromLatin1(adapter.ipAddress));
+    mac->setText(hardwareAddressText(adapter));
+    type->setText(adapterTypeName(adapter.type));
+    for (int id : kAdapterDetailIds)
+        m_controls.widget(id)->setEnabled(true);
+    m_chosenAdapterName = adapter.adapterName;
+}
+
+void DlgAppSetting::ShowExtendedFields(bool show)
+{
+    for (int id : kExtendedIds)
+        m_controls.widget(id)->setVisible(show);
+}
+
+void DlgAppSetting::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_pendingMessageTimer.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    m_pendingMessageTimer.stop();
+    if (!m_strPendingMessage.isEmpty())
+        MessageBoxService::windowBox(this, std::exchange(m_strPendingMessage, {}),
+                                     QMessageBox::Critical);
+}
+
+void DlgAppSetting::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && ++m_nRightDoubleClicks == 10) {
+        toolSettings().APP_SETTING_OPTION1 = 1;
+        ShowExtendedFields(true);
+    }
+    QDialog::mouseDoubleClickEvent(event);
+}
+
+void DlgAppSetting::OnRescan()
+{
+    m_controls.widget(IDC_APPSET_ADAPTERS)->setEnabled(false);
+    for (int id : kAdapterDetailIds)
+        m_controls.widget(id)->setEnabled(false);
+    repaint();
+    const WaitService::Scope waitCursor;
+    rescanPause(RESCAN_PAUSE_MS);
+    FillInterfaceChoice();
+}
+
+void DlgAppSetting::OnDefaults()
+{
+    edit(IDC_APPSET_SEND_COUNT)->setText(QStringLiteral("10"));
+    edit(IDC_APPSET_RECV_DELAY)->setText(QStringLiteral("20"));
+    edit(IDC_APPSET_RECV_COUNT)->setText(QStringLiteral("60"));
+}
+
+void DlgAppSetting::OnOK()
+{
+    QApplication::beep();
+
+    auto *choice = m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS);
+    const int item = choice->currentIndex();
+    const QString itemText = choice->currentText().trimmed();
+    ToolSettingValues &values = toolSettings();
+    if (item <= 0) {
+        values.ALL_HOST_SCAN = 1;
+        SettingKey::ALL_HOST_SCAN.write(1);
+        SettingKey::HOST_IP.writeText(QString());
+        SettingKey::HOST_DESC.writeText(QString());
+        SettingKey::HOST_ADAPTERNAME.writeText(QString());
+    } else {
+        values.ALL_HOST_SCAN = 0;
+        SettingKey::ALL_HOST_SCAN.write(0);
+        SettingKey::HOST_IP.writeText(edit(IDC_APPSET_HOST_IP)->text().trimmed());
+        SettingKey::HOST_DESC.writeText(itemText);
+        SettingKey::HOST_ADAPTERNAME.writeText(QString::fromUtf8(m_chosenAdapterName));
+    }
+
+    if (!StoreNumberField(
+            IDC_APPSET_SEND_COUNT, SettingKey::MaxSendCmdLoopCountMin,
+            SettingKey::MaxSendCmdLoopCountMax,
+            QStringLiteral("［コマンドパケット送信回数］の指定に無効な文字があります。\n"),
+            QStringLiteral("［コマンドパケット送信回数］の指定が無効または範囲外です。\n"),
+            values.MaxSendCmdLoopCount, SettingKey::MaxSendCmdLoopCount))
+        return;
+    if (!StoreNumberField(
+            IDC_APPSET_RECV_DELAY, SettingKey::RecvDelayMin, SettingKey::RecvDelayMax,
+            QStringLiteral("［応答パケット受信ディレイ］の指定に無効な文字があります。\n"),
+            QStringLiteral("［応答パケット受信ディレイ］の指定が無効または範囲外です。\n"),
+            values.RecvDelay_msec, SettingKey::RecvDelay_msec))
+        return;
+    if (!StoreNumberField(
+            IDC_APPSET_RECV_COUNT, SettingKey::MaxRecvLoopCountMin, SettingKey::MaxRecvLoopCountMax,
+            QStringLiteral("［応答パケット受信回数］の指定に無効な文字があります。\n"),
+            QStringLiteral("［応答パケット受信回数］の指定が無効または範囲外です。\n"),
+            values.MaxRecvLoopCount, SettingKey::MaxRecvLoopCount))
+        return;
+    accept();
+}
+
+bool DlgAppSetting::StoreNumberField(int id, int minimum, int maximum, const QString &invalidText,
+                                     const QString &rangeText, int &value,
+                                     const ToolSettingKey &key)
+{
+    QLineEdit *field = edit(id);
+    const NumberReader::Result reading = NumberReader::parse(field->text());
+    QString message;
+    if (!reading.complete)
+        message = invalidText;
+    else if (reading.overflow || reading.value < quint32(minimum) ||
+             reading.value > quint32(maximum))
+        message = rangeText;
+    if (!message.isEmpty()) {
+        MessageBoxService::windowBox(this, message, QMessageBox::Warning);
+        // A stored value that start-up accepts may fail here in a hidden field; the user
+        // must see the field to correct it.
+        if (field->isHidden())
+            ShowExtendedFields(true);
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
+    value = int(reading.value);
+    key.write(value);
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "widgets/builder/DialogBuilder.h"
+
+#include <QDialog>
+
+#include <array>
+
+class CMACAddrEdit;
+
+// "NQ48 の初期化": asks for the MAC address of the device to reset to factory settings.
+//
+//     DlgFactoryReset dialog(this);
+//     dialog.setMacAddress(selectedMac);   // zeros without a selected device
+//     if (dialog.exec() == IDOK)
+//         ... dialog.macAddress()
+class DlgFactoryReset : public QDialog
+{
+    Q_OBJECT
+public:
+    using MacAddress = std::array<quint8, 6>;
+
+    explicit DlgFactoryReset(QWidget *parent = nullptr);
+
+    // The address shown at opening; after IDOK the address typed.
+    void setMacAddress(const MacAddress &mac) { m_macAddress = mac; }
+    MacAddress macAddress() const { return m_macAddress; }
+
+    // Runs the opening steps, then the modal loop: IDOK or IDCANCEL.
+    int exec() override;
+    void accept() override;
+    void reject() override;
+
+protected:
+    void setVisible(bool visible) override;
+
+private:
+    void OnInitDialog();
+
+    DialogBuilder m_controls;
+    CMACAddrEdit *m_pMac = nullptr;
+    MacAddress m_macAddress{};
+};

@@ -1,0 +1,82 @@
+#include "DlgNoticeOldFw.h"
+
+#include "core/protocol/DeviceTable.h"
+#include "widgets/res/NoticeOldFwTemplate.h"
+#include "widgets/res/StringTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+bool noticeSilenced = false;
+
+// The firmware version the notice recommends.
+constexpr int kRecommendedMajor = 1;
+constexpr int kRecommendedMinor = 23;
+} // namespace
+
+DlgNoticeOldFw::DlgNoticeOldFw(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgNoticeOldFw"));
+    m_controls.build(this, noticeOldFwTemplate());
+    m_pSilence = m_controls.control<QCheckBox>(IDC_OLDFW_SILENCE);
+    connect(m_controls.control<QPushButton>(IDOK), &QPushButton::clicked, this,
+            &DlgNoticeOldFw::accept);
+    connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,
+            &DlgNoticeOldFw::reject);
+}
+
+bool DlgNoticeOldFw::isSilenced()
+{
+    return noticeSilenced;
+}
+
+void DlgNoticeOldFw::setSilenced(bool silenced)
+{
+    noticeSilenced = silenced;
+}
+
+int DlgNoticeOldFw::exec()
+{
+    if (!OnInitDialog()) {
+        setResult(IDCANCEL);
+        return IDCANCEL;
+    }
+    return QDialog::exec();
+}
+
+bool DlgNoticeOldFw::OnInitDialog()
+{
+    if (m_nDevice < 0 || m_nDevice >= DeviceCount || m_nDevice >= DeviceTableSize || noticeSilenced)
+        return false;
+    DialogBuilder::setStandardIcon(m_controls.control<QLabel>(IDC_OLDFW_ICON),
+                                   QMessageBox::Warning);
+    const DeviceEntry &entry = DeviceTable[std::size_t(m_nDevice)];
+    QVariantList values{m_nDevice + 1};
+    for (const quint8 byte : entry.macAddress)
+        values.append(byte);
+    values << entry.firmwareMajor << entry.firmwareMinor << kRecommendedMajor << kRecommendedMinor;
+    m_controls.control<QLabel>(IDC_OLDFW_TEXT)
+        ->setText(StringTable::format(IDS_OLD_FIRMWARE_NOTICE, values));
+    QApplication::beep();
+    m_controls.widget(IDCANCEL)->setFocus();
+    return true;
+}
+
+void DlgNoticeOldFw::closeWith(int result)
+{
+    noticeSilenced = m_pSilence->isChecked();
+    done(result);
+}
+
+void DlgNoticeOldFw::accept()
+{
+    closeWith(IDOK);
+}
+
+void DlgNoticeOldFw::reject()
+{
+    closeWith(IDCANCEL);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/builder/DialogBuilder.h"
+
+#include <QDialog>
+
+class QCheckBox;
+
+// "古いファームウェア": tells that the selected device runs firmware older than 1.23.
+// Its check box silences the notice for the rest of the run: while silenced, exec()
+// returns IDCANCEL at once without showing anything. The caller ignores the result.
+class DlgNoticeOldFw : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DlgNoticeOldFw(QWidget *parent = nullptr);
+
+    // Index into DeviceTable; outside 0..DeviceCount-1 the notice does not open.
+    void setDeviceIndex(int index) { m_nDevice = index; }
+
+    // Process-wide, false at start, never stored.
+    static bool isSilenced();
+    static void setSilenced(bool silenced);
+
+    int exec() override;
+    void accept() override;
+    void reject() override;
+
+private:
+    bool OnInitDialog();
+    void closeWith(int result);
+
+    DialogBuilder m_controls;
+    QCheckBox *m_pSilence = nullptr;
+    int m_nDevice = -1;
+};
