@@ -783,7 +783,7 @@ private slots:
             opened = field->text();
             if (!typed.isEmpty())
                 field->setText(typed);
-            DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+            DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
         });
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
         MessageBoxService::queueAnswer(QMessageBox::Yes);
@@ -828,7 +828,7 @@ private slots:
         window.SelectRow(0);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"),
-                  [](QDialog *dialog) { DialogBuilder::find<QPushButton>(dialog, IDOK)->click(); });
+                  [](QDialog *dialog) { DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click(); });
         window.systemMenu()
             ->actions()
             .at(0)
@@ -870,7 +870,7 @@ private slots:
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
                 ->setText(QStringLiteral("02:48:00:00:00:09"));
-            DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+            DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
         });
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
         MessageBoxService::queueAnswer(QMessageBox::Yes);
@@ -893,7 +893,7 @@ private slots:
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
                 ->setText(QStringLiteral("02:48:00:00:00:09"));
-            DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+            DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
         });
         MessageBoxService::queueAnswer(QMessageBox::Yes);
         window.systemMenu()->actions().at(0)->trigger();
@@ -945,7 +945,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("DlgProcess"), [byButton](QDialog *dialog) {
             if (byButton)
-                DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+                DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
             else
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });

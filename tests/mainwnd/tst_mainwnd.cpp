@@ -137,7 +137,7 @@ private slots:
         listDevices(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (QWidget *target : {static_cast<QWidget *>(list_(window)), window.control(IDOK),
+        for (QWidget *target : {static_cast<QWidget *>(list_(window)), window.control(IDC_OK),
                                 window.control(IDC_SEARCH)}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QVERIFY(window.isVisible());
@@ -275,7 +275,7 @@ private slots:
             if (asked) // an unused answer would stay queued for later tests
                 MessageBoxService::queueAnswer(QMessageBox::StandardButton(answer));
             if (byButton)
-                qobject_cast<QPushButton *>(window.control(IDOK))->click();
+                qobject_cast<QPushButton *>(window.control(IDC_OK))->click();
             else
                 window.close();
             const auto shown = MessageBoxService::takeShown();

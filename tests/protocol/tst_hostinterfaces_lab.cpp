@@ -1,6 +1,6 @@
+#include "NetLab.h"
 #include "core/protocol/HostInterfaces.h"
 
-#include <QProcess>
 #include <QTest>
 
 // The system's tables in the test's "pc" namespace, whose veth-pc side is an
@@ -65,7 +65,7 @@ private:
         QStringList list;
         for (const char *arg : args)
             list << QString::fromLatin1(arg);
-        return QProcess::execute(QStringLiteral("ip"), list);
+        return NetLab::pcIp(list) ? 0 : 1;
     }
 };
 

@@ -71,7 +71,7 @@ DlgProcess::DlgProcess(QWidget *parent) : QDialog(parent)
     m_pTimer->setObjectName(QStringLiteral("animationTimer"));
     m_pTimer->setInterval(AnimationPeriodMsec);
     connect(m_pTimer, &QTimer::timeout, this, &DlgProcess::onTimer);
-    if (auto *button = m_controls.control<QPushButton>(IDOK))
+    if (auto *button = m_controls.control<QPushButton>(IDC_OK))
         connect(button, &QPushButton::clicked, this, &DlgProcess::onCloseButton);
 }
 
@@ -131,7 +131,7 @@ void DlgProcess::initDialog()
     text(IDC_PROCESS_TITLE)->setText(m_strTitle);
     text(IDC_PROCESS_MESSAGE)->setText(m_strMessage);
 
-    for (int id : {int(IDOK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
+    for (int id : {int(IDC_OK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
                    int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
         m_controls.widget(id)->hide();
 
@@ -143,7 +143,7 @@ void DlgProcess::initDialog()
         break;
     case OP_PIN_MONITOR:
         for (int id : {int(IDC_PROCESS_TITLE), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI),
-                       int(IDC_PIN_DCD), int(IDC_PIN_TIME), int(IDOK)})
+                       int(IDC_PIN_DCD), int(IDC_PIN_TIME), int(IDC_OK)})
             m_controls.widget(id)->show();
         m_controls.widget(IDC_PROCESS_DOTS)->hide();
         m_controls.widget(IDC_PROCESS_MESSAGE)->hide();
@@ -227,7 +227,7 @@ void DlgProcess::onProcessEnd(int result)
     // Posting the end is the worker's last act, so this wait is short.
     m_worker.join();
     m_pTimer->stop();
-    QDialog::done(IDOK);
+    QDialog::done(IDC_OK);
 }
 
 void DlgProcess::onCloseButton()
@@ -239,7 +239,7 @@ void DlgProcess::onCloseButton()
     // The monitor notices the flag within its one-second wait, then the worker pauses.
     m_worker.join();
     QCoreApplication::removePostedEvents(this, WM_PROCESS_END);
-    QDialog::done(IDOK);
+    QDialog::done(IDC_OK);
 }
 
 void DlgProcess::accept()

@@ -30,7 +30,7 @@ const DialogTemplate &dlgProcessTemplate()
                                             43, 23, ControlStyle::AlignCenter, staticEx},
                                            {IDC_PIN_TIME, ControlKind::Custom, QString(), 5, 78,
                                             282, 13, ControlStyle::AlignCenter, staticEx},
-                                           {IDOK, ControlKind::PushButton, QStringLiteral("閉じる"),
+                                           {IDC_OK, ControlKind::PushButton, QStringLiteral("閉じる"),
                                             124, 104, 46, 17, ControlStyle::DefaultButton},
                                        }};
     return dialog;
