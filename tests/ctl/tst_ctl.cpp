@@ -17,6 +17,21 @@
 #include <csignal>
 
 namespace {
+// Ctrl+C for a child program: SIGINT. A Windows console program gets it only through a
+// console it shares with the test (GenerateConsoleCtrlEvent), which a test under Wine
+// does not have, so there these cases skip and Ctrl+C is left to a real Windows console.
+[[maybe_unused]] constexpr const char *kNoCtrlC =
+    "Ctrl+C needs a console shared with the child; to be tried on a Windows console";
+
+void interrupt([[maybe_unused]] QProcess &process)
+{
+#ifndef Q_OS_WIN
+    ::kill(pid_t(process.processId()), SIGINT);
+#endif
+}
+} // namespace
+
+namespace {
 
 const QString MacA = QStringLiteral("00:11:22:33:44:55");
 const QString MacB = QStringLiteral("00:11:22:33:44:66");
@@ -334,6 +349,9 @@ private slots:
 
     void monitorPrintsReportsUntilInterrupted()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNoCtrlC);
+#endif
         m_sim.stop();
         QVERIFY2(
             m_sim.start({device(MacA, NetLab::deviceAddressText()) + QStringLiteral(",pins=100")}),
@@ -344,7 +362,7 @@ private slots:
         QVERIFY(process.waitForStarted());
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).count('\n') >= 3, 10000);
-        ::kill(pid_t(process.processId()), SIGINT);
+        interrupt(process);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
@@ -358,6 +376,9 @@ private slots:
 
     void interruptedSearchStops()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNoCtrlC);
+#endif
         QProcess process;
         process.setProcessEnvironment(withPassword("nobody"));
         process.start(program(), {QStringLiteral("search")}); // default pacing: about 13 s
@@ -365,7 +386,7 @@ private slots:
         QVERIFY(m_sim.waitForLog(QStringLiteral("FOND"), 1));
         QElapsedTimer timer;
         timer.start();
-        ::kill(pid_t(process.processId()), SIGINT);
+        interrupt(process);
         QVERIFY(process.waitForFinished(5000));
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(process.exitCode(), 16);
