@@ -38,6 +38,11 @@ QString TestSupport::settingsFile()
     return folder().filePath(QStringLiteral("settings.ini"));
 }
 
+bool TestSupport::underWine()
+{
+    return qEnvironmentVariableIsSet("NQ48_UNDER_WINE");
+}
+
 void TestSupport::clearSettings()
 {
     QSettings settings(settingsFile(), QSettings::IniFormat);

@@ -10,4 +10,7 @@ QString temporaryFolder();
 QString settingsFile();
 // Empties the redirected store.
 void clearSettings();
+// True in a Windows test run by Wine (tests/wine/nq48-wine-run): cases that need what Wine
+// does not do skip, naming it, and are left to a real Windows machine.
+bool underWine();
 } // namespace TestSupport

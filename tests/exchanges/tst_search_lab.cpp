@@ -1,6 +1,7 @@
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
@@ -204,6 +205,9 @@ private slots:
     }
     void twoPcAddresses()
     {
+        if (TestSupport::underWine())
+            QSKIP("Wine binds a UDP socket to its adapter, not to the address: the broadcast "
+                  "leaves from the adapter's first address");
         QFETCH(int, oneDevice);
         QFETCH(QStringList, searchedFrom);
         m_secondPcAddress = addPcAddress(SecondPcAddress);
