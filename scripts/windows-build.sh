@@ -36,5 +36,5 @@ for plugin in qwindows qminimal qoffscreen; do
 done
 cp "$nq48_qt"/plugins/styles/*.dll "$dist/styles/"
 cp "${nq48_mingw_runtime[@]}" "$dist/"
-$nq48_mingw_triple-strip --strip-unneeded "$dist"/*.exe
+$nq48_mingw_triple-strip --strip-unneeded "$dist"/*.exe "$dist"/*.dll "$dist"/*/*.dll
 echo "windows-build: $dist ready ($(du -sh "$dist" | cut -f1)) in $(nq48_elapsed "$start") s"
