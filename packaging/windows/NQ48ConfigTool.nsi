@@ -5,7 +5,8 @@
 ; Installs the tool and nq48ctl.exe into Program Files, adds a Start-menu shortcut and an
 ; entry in Add/Remove Programs. /S installs and uninstalls silently. The uninstaller leaves
 ; the user's settings (HKCU\Software\Pluvo Systems\NQ48ConfigTool) in place.
-Unicode true
+; 64-bit, like the tool: no 32-bit layer needed under Wine or Windows.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
