@@ -275,6 +275,10 @@ private slots:
     void secondCopy()
     {
         QFETCH(int, pinMonitor);
+        // Both copies share this thread, so the first reads only after the second gave up.
+        if (TestSupport::underWine() && pinMonitor == 0)
+            QSKIP("under Wine a named-pipe write does not complete until the other end reads, "
+                  "and the first copy here reads only after the second ended");
         store(QStringLiteral("PinMonitor"), pinMonitor);
         const QString instance = QStringLiteral("tst_startup_second_%1").arg(pinMonitor);
 

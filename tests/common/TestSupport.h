@@ -13,4 +13,13 @@ void clearSettings();
 // True in a Windows test run by Wine (tests/wine/nq48-wine-run): cases that need what Wine
 // does not do skip, naming it, and are left to a real Windows machine.
 bool underWine();
+// A time limit of a test, longer under Wine, which adds its own delay to every socket and
+// window call and runs on a shared build machine.
+int timeLimitMs(int ms);
+// Seen under Wine: a UDP socket bound to one IPv4 address acts for the whole adapter. Its
+// datagrams leave from the adapter's first address, it takes datagrams sent to its other
+// addresses, and an address gone from the PC still binds.
+inline constexpr const char *WineBindsTheAdapter =
+    "Wine binds a UDP socket to the adapter, not to the one address: sender addresses, "
+    "second addresses and vanished addresses do not behave as on Windows";
 } // namespace TestSupport

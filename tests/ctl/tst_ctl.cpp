@@ -15,6 +15,7 @@
 #include <QUdpSocket>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 // Ctrl+C for a child program: SIGINT. A Windows console program gets it only through a
@@ -62,13 +63,19 @@ private slots:
     {
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+#ifdef Q_OS_WIN
+        // nq48ctl reads the user's registry: only a throwaway Wine prefix's may be written.
+        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
+            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
+                  "tests/wine/nq48-wine-run");
+#endif
         QVERIFY(SimProcess::addDeviceAddress(AddressB));
     }
 
     void init()
     {
         TestSupport::clearSettings();
-        QFile::remove(storeFile());
+        clearStore();
         QVERIFY2(m_sim.start({device(MacA, NetLab::deviceAddressText()), device(MacB, AddressB)}),
                  qPrintable(m_sim.errorText()));
     }
@@ -436,8 +443,7 @@ private slots:
         QFETCH(int, status);
         if (!store.isEmpty()) {
             writeStore({{QStringLiteral("ALL_HOST_SCAN"), 0}});
-            QSettings settings(storeFile(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("Setting/HOST_ADAPTERNAME"), store.first());
+            childStore()->setValue(QStringLiteral("Setting/HOST_ADAPTERNAME"), store.first());
         }
         const CtlRun run = ctl(Quick + options + QStringList{QStringLiteral("search")});
         QCOMPARE(run.status, status);
@@ -506,24 +512,39 @@ private:
 
     static QString program() { return NetLab::builtProgram(QStringLiteral("src/ctl/nq48ctl")); }
 
-    static QString storeFile()
+    // The store nq48ctl, a child with the user's own store, reads: the file under the
+    // test's XDG_CONFIG_HOME, or on Windows the registry (of the test's own Wine prefix).
+    static std::unique_ptr<QSettings> childStore()
     {
-        return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
-            .filePath(QStringLiteral("Pluvo Systems/NQ48ConfigTool.conf"));
+#ifdef Q_OS_WIN
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("Pluvo Systems"),
+                                           QStringLiteral("NQ48ConfigTool"));
+#else
+        return std::make_unique<QSettings>(
+            QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                .filePath(QStringLiteral("Pluvo Systems/NQ48ConfigTool.conf")),
+            QSettings::IniFormat);
+#endif
+    }
+
+    static void clearStore()
+    {
+        const auto settings = childStore();
+        settings->clear();
+        settings->sync();
     }
 
     static void writeStore(std::initializer_list<std::pair<QString, int>> values)
     {
-        QSettings settings(storeFile(), QSettings::IniFormat);
+        const auto settings = childStore();
         for (const auto &[key, value] : values)
-            settings.setValue(QStringLiteral("Setting/") + key, value);
+            settings->setValue(QStringLiteral("Setting/") + key, value);
     }
 
     static int readStore(const QString &key)
     {
-        return QSettings(storeFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Setting/") + key)
-            .toInt();
+        return childStore()->value(QStringLiteral("Setting/") + key).toInt();
     }
 
     static QProcessEnvironment withPassword(const QByteArray &password)
@@ -546,8 +567,11 @@ private:
         if (!process.waitForFinished(60000))
             return run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        // A Windows console program ends its text lines with CR LF.
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.err = QString::fromLocal8Bit(process.readAllStandardError())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return run;
     }
 

@@ -206,8 +206,7 @@ private slots:
     void twoPcAddresses()
     {
         if (TestSupport::underWine())
-            QSKIP("Wine binds a UDP socket to its adapter, not to the address: the broadcast "
-                  "leaves from the adapter's first address");
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(int, oneDevice);
         QFETCH(QStringList, searchedFrom);
         m_secondPcAddress = addPcAddress(SecondPcAddress);

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
         QCOMPARE(DeviceCount, 1);
         QCOMPARE(macText(DeviceTable[0].macAddress), FirstMac);
-        QVERIFY2(stopMs < 2000, qPrintable(QString::number(stopMs)));
+        QVERIFY2(stopMs < TestSupport::timeLimitMs(2000), qPrintable(QString::number(stopMs)));
         QVERIFY(sim.logLines(QStringLiteral("FOND")).size() < 10);
     }
 
@@ -274,7 +274,8 @@ private slots:
         QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.m_nResult, result);
         // Up to the monitor's one-second wait, then the worker's 500 ms.
-        QVERIFY2(stopMs >= 500 && stopMs < 2500, qPrintable(QString::number(stopMs)));
+        QVERIFY2(stopMs >= 500 && stopMs < TestSupport::timeLimitMs(2500),
+                 qPrintable(QString::number(stopMs)));
     }
 
     void escapeStopsTheFirmwareBeforeTheNextChunk()

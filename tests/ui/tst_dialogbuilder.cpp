@@ -480,6 +480,9 @@ void TestDialogBuilder::customKinds()
 
 void TestDialogBuilder::fontSubstitutes()
 {
+    if (TestSupport::underWine())
+        QSKIP("Wine maps MS Shell Dlg to a face without Japanese (Japanese Windows maps it to "
+              "MS UI Gothic): to be tried on Japanese Windows");
     const QStringList installed = QFontDatabase::families();
     for (const QString &face :
          {QStringLiteral("MS UI Gothic"), QStringLiteral("BIZ UDゴシック"),
