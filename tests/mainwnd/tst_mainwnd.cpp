@@ -466,6 +466,10 @@ private slots:
 
     void menuOpensByKeyboardAndByRightClick()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the entries are in the window's own system menu (NativeWindow), "
+              "not in this menu");
+#endif
         MainWindow window(m_app);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
