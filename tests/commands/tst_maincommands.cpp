@@ -849,8 +849,9 @@ private slots:
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;
-        driver.on(QStringLiteral("DlgFactoryReset"),
-                  [](QDialog *dialog) { DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click(); });
+        driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
+            DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
+        });
         window.systemMenu()
             ->actions()
             .at(0)

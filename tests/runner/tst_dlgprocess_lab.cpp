@@ -259,7 +259,8 @@ private slots:
             time = textOf(&dialog, IDC_PIN_TIME);
             sinceStop.start();
             if (byButton)
-                QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDC_OK), Qt::LeftButton);
+                QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDC_OK),
+                                  Qt::LeftButton);
             else
                 QTest::keyClick(&dialog, Qt::Key_Escape);
         });

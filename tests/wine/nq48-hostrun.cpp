@@ -40,7 +40,8 @@ int main(int argc, char *argv[])
     const QString bridge = qEnvironmentVariable("NQ48_HOST_BRIDGE");
     const int colon = bridge.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0)
-        return fail(QStringLiteral("NQ48_HOST_BRIDGE is not set (run under tests/wine/nq48-wine-run)"));
+        return fail(
+            QStringLiteral("NQ48_HOST_BRIDGE is not set (run under tests/wine/nq48-wine-run)"));
     HostConsole::useBinaryOutput();
 
     QTcpSocket socket;

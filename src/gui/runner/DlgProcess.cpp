@@ -131,8 +131,9 @@ void DlgProcess::initDialog()
     text(IDC_PROCESS_TITLE)->setText(m_strTitle);
     text(IDC_PROCESS_MESSAGE)->setText(m_strMessage);
 
-    for (int id : {int(IDC_OK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
-                   int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
+    for (int id :
+         {int(IDC_OK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
+          int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
         m_controls.widget(id)->hide();
 
     switch (m_nOperation) {

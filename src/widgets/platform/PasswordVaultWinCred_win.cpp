@@ -38,8 +38,9 @@ PasswordVault::ReadResult PasswordVaultWinCred::read(const QString &key)
     // The blob is the secret in UTF-16, as write() stored it.
     const DWORD size = credential->CredentialBlobSize;
     if (size % sizeof(char16_t) == 0) {
-        result.secret = QString::fromUtf16(
-            reinterpret_cast<const char16_t *>(credential->CredentialBlob), size / sizeof(char16_t));
+        result.secret =
+            QString::fromUtf16(reinterpret_cast<const char16_t *>(credential->CredentialBlob),
+                               size / sizeof(char16_t));
         result.status = Status::Ok;
     }
     SecureZeroMemory(credential->CredentialBlob, size);
@@ -57,8 +58,7 @@ PasswordVault::Status PasswordVaultWinCred::write(const QString &key, const QStr
     credential.TargetName = target.data();
     credential.UserName = user.data();
     credential.CredentialBlobSize = DWORD(blob.size() * sizeof(char16_t));
-    credential.CredentialBlob =
-        blob.isEmpty() ? nullptr : reinterpret_cast<LPBYTE>(blob.data());
+    credential.CredentialBlob = blob.isEmpty() ? nullptr : reinterpret_cast<LPBYTE>(blob.data());
     // This user on this machine; it does not roam to other machines.
     credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
     const bool written = CredWriteW(&credential, 0) != 0;
