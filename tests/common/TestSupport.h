@@ -20,6 +20,5 @@ int timeLimitMs(int ms);
 // datagrams leave from the adapter's first address, it takes datagrams sent to its other
 // addresses, and an address gone from the PC still binds.
 inline constexpr const char *WineBindsTheAdapter =
-    "Wine binds a UDP socket to the adapter, not to the one address: sender addresses, "
-    "second addresses and vanished addresses do not behave as on Windows";
+    "Wine binds a UDP socket to the whole adapter, not to its one address";
 } // namespace TestSupport

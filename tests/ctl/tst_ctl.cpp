@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/protocol/DeviceInfoBlock.h"
+#include "core/protocol/HostInterfaces.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -421,8 +422,9 @@ private slots:
         QTest::addColumn<QStringList>("store");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("status");
-        QTest::newRow("adapter from the store")
-            << QStringList{QStringLiteral("veth-pc")} << QStringList() << 0;
+        // The adapter's name as the system gives it (on Windows not the Linux name).
+        const QString veth = vethName();
+        QTest::newRow("adapter from the store") << QStringList{veth} << QStringList() << 0;
         QTest::newRow("missing adapter")
             << QStringList{QStringLiteral("nosuch0")} << QStringList() << 19;
         QTest::newRow("no adapter chosen") << QStringList{QString()} << QStringList() << 19;
@@ -430,7 +432,7 @@ private slots:
                                          << QStringList{QStringLiteral("--all-interfaces")} << 0;
         QTest::newRow("override to one")
             << QStringList()
-            << QStringList{QStringLiteral("--interface"), QStringLiteral("veth-pc")} << 0;
+            << QStringList{QStringLiteral("--interface"), veth} << 0;
         QTest::newRow("override to loopback")
             << QStringList() << QStringList{QStringLiteral("--interface"), QStringLiteral("lo")}
             << 19;
@@ -526,6 +528,17 @@ private:
                 .filePath(QStringLiteral("Pluvo Systems/NQ48ConfigTool.conf")),
             QSettings::IniFormat);
 #endif
+    }
+
+    static QString vethName()
+    {
+        AdapterList list;
+        GetAdapterList(list);
+        for (const AdapterRecord &adapter : list) {
+            if (adapter.ipAddress == NetLab::pcAddressText().toLatin1())
+                return QString::fromUtf8(adapter.adapterName);
+        }
+        return QStringLiteral("veth-pc");
     }
 
     static void clearStore()
