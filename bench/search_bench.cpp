@@ -1,12 +1,12 @@
 // Times one search of one PC address with the default tool settings against the
 // simulator, and compares it with the pace the settings ask for.
 
+#include "core/net/Ipv4Address.h"
 #include "core/os/ProcessUsage.h"
-#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/ProcessRequest.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QCommandLineParser>
@@ -53,29 +53,27 @@ int main(int argc, char *argv[])
     }
     const QString hostText =
         parser.isSet(hostOption) ? parser.value(hostOption) : qEnvironmentVariable("NQ48_PC_ADDR");
-    bool ok = false;
-    const quint32 host = QHostAddress(hostText).toIPv4Address(&ok);
-    if (!ok) {
+    const auto parsedHost = Ipv4Address::parse(hostText);
+    if (!parsedHost) {
         std::fprintf(stderr, "nq48-bench-search: '%s' is not an IPv4 address\n",
                      qPrintable(hostText));
         return 2;
     }
+    const quint32 host = parsedHost->toUInt32();
 
-    ToolSettingValues &settings = toolSettings();
-    settings = ToolSettingValues{};
+    ExchangeContext context;
+    const ToolSettingValues &settings = context.settings;
     ProcessRequest request;
     request.setPassword(QByteArray());
-    request.device = DeviceTable.data();
-    ReleaseDeviceTable();
-    AbortFlag = 0;
+    request.device = context.DeviceTable.data();
 
     const qint64 cpuBefore = ProcessUsage::cpuTimeMs();
     QElapsedTimer wall;
     wall.start();
-    const int result = ScanNQ48_sub(host, request);
+    const int result = ScanNQ48_sub(context, host, request);
     const qint64 wallMs = wall.elapsed();
     const qint64 cpuMs = ProcessUsage::cpuTimeMs() - cpuBefore;
-    DeviceCount = request.foundCount;
+    context.DeviceCount = request.foundCount;
 
     const int cycles = settings.MaxSendCmdLoopCount;
     const qint64 cycleTargetMs =
@@ -88,7 +86,9 @@ int main(int argc, char *argv[])
               .arg(cycles)
               .arg(settings.MaxRecvLoopCount)
               .arg(settings.RecvDelay_msec));
-    print(QStringLiteral("result          %1, %2 device(s) found").arg(result).arg(DeviceCount));
+    print(QStringLiteral("result          %1, %2 device(s) found")
+              .arg(result)
+              .arg(context.DeviceCount));
     print(QStringLiteral("wall time       %1 ms (%2 ms per cycle)")
               .arg(wallMs)
               .arg(double(wallMs) / cycles, 0, 'f', 1));
@@ -101,6 +101,6 @@ int main(int argc, char *argv[])
               .arg(deviationMs)
               .arg(deviationMs >= 0 ? QStringLiteral("+") : QString())
               .arg(100.0 * double(deviationMs) / double(targetMs), 0, 'f', 2));
-    ReleaseDeviceTable();
+    context.ReleaseDeviceTable();
     return result == 0 ? 0 : 1;
 }

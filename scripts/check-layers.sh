@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
-layers=(core/os core/settings core/protocol widgets/platform widgets/res widgets/controls
+layers=(core/os core/net core/settings core/protocol widgets/platform widgets/res widgets/controls
     widgets/builder widgets/dialogs pages gui/runner gui/mainwnd gui/app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, the packages that building, running and testing the tool
-# need; does nothing when they are all present.
+# need; does nothing when they are all present. With --packaging also those that
+# scripts/package.sh and the package checks need.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
     qtkeychain-qt6-dev
-    fonts-noto-cjk fontconfig
+    fonts-vlgothic fonts-inconsolata fontconfig
     iproute2 util-linux
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
+    tshark tcpdump
 )
+packaging=(dpkg-dev file desktop-file-utils appstream lintian)
+
+if [[ ${1:-} == --packaging ]]; then
+    packages+=("${packaging[@]}")
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -20,7 +27,21 @@ done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo=()
-[[ $(id -u) == 0 ]] || sudo=(sudo)
+if [[ $(id -u) != 0 ]]; then
+    # Without sudo, or without a terminal to give it a password, say what to install.
+    if ! command -v sudo >/dev/null || { ! sudo -n true 2>/dev/null && ! [[ -t 0 ]]; }; then
+        cat >&2 <<MESSAGE
+These packages are missing: ${missing[*]}
+Install them as root, then run this command again:
+    apt-get install ${missing[*]}
+MESSAGE
+        exit 1
+    fi
+    sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
+# tshark would otherwise ask whether non-root users may capture.
+echo "wireshark-common wireshark-common/install-setuid boolean false" |
+    "${sudo[@]}" debconf-set-selections
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

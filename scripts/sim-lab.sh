@@ -2,9 +2,14 @@
 # Builds the tool, nq48ctl and the simulator, then runs COMMAND (default: the tool)
 # in the "pc" namespace of a namespace lab while nq48-sim plays two NQ48 units in
 # the "device" namespace. Nothing reaches a real network interface. Needs root.
+# In the lab, PATH starts with the folder of the built nq48ctl.
 #
 #   scripts/sim-lab.sh                                   the tool
-#   scripts/sim-lab.sh build/src/ctl/nq48ctl search      any command
+#   scripts/sim-lab.sh nq48ctl search                    any command
+#   scripts/sim-lab.sh bash                              a shell in the lab
+#
+# The simulator keeps the settings written to its units in NQ48_SIM_DIR/sim-state.json
+# from one lab to the next; delete that file to start with factory units.
 #
 #   NQ48_BUILD_DIR  build folder (default: build)
 #   NQ48_JOBS       parallel build jobs (default: all cores)
@@ -49,8 +54,9 @@ lab() {
         return 1
     fi
     echo "sim-lab: units 02:48:00:00:00:01 ($NQ48_DEV_ADDR) and 02:48:00:00:00:02 (10.48.0.3)," \
-        "search password blank; PC address $NQ48_PC_ADDR on $NQ48_PC_IF;" \
-        "simulator log $simdir/sim-log.jsonl" >&2
+        "search password blank unless changed in $simdir/sim-state.json;" \
+        "PC address $NQ48_PC_ADDR on $NQ48_PC_IF; simulator log $simdir/sim-log.jsonl" >&2
+    export PATH="$build/src/ctl:$PATH"
     local status=0
     "$@" || status=$?
     kill "$SIM_PID" 2>/dev/null

@@ -1,5 +1,8 @@
 #include "SimDeviceSpec.h"
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
+
 #include <QHostAddress>
 #include <QStringList>
 
@@ -22,27 +25,18 @@ std::optional<int> parseCount(const QString &value, int minimum, int maximum)
 
 std::optional<std::array<quint8, 6>> SimDeviceSpec::parseMac(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 6)
+    // The simulator's specs name units in the colon form only.
+    if (text.size() != 17 || text.at(2) != QLatin1Char(':'))
         return std::nullopt;
-    std::array<quint8, 6> mac{};
-    for (std::size_t i = 0; i < mac.size(); ++i) {
-        const QString &part = parts.at(static_cast<int>(i));
-        bool ok = false;
-        const uint value = part.toUInt(&ok, 16);
-        if (!ok || part.size() != 2 || value > 0xFF)
-            return std::nullopt;
-        mac[i] = static_cast<quint8>(value);
-    }
-    return mac;
+    const auto mac = MacAddress::parse(text);
+    if (!mac)
+        return std::nullopt;
+    return mac->bytes();
 }
 
 QString SimDeviceSpec::macText(const std::array<quint8, 6> &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *error)
@@ -71,10 +65,9 @@ std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *
             spec.mac = *mac;
             haveMac = true;
         } else if (key == QLatin1String("ip")) {
-            bool ok = false;
-            const QHostAddress address(value);
-            spec.address = address.toIPv4Address(&ok);
-            if (!ok || spec.address == 0)
+            const auto address = Ipv4Address::parse(value);
+            spec.address = address ? address->toUInt32() : 0;
+            if (spec.address == 0)
                 return fail(
                     QStringLiteral("ip must be a dotted IPv4 address, not '%1'").arg(value));
             haveAddress = true;

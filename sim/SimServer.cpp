@@ -9,6 +9,8 @@
 
 #include "SimStateFile.h"
 
+#include "core/net/Ipv4Address.h"
+
 namespace {
 
 constexpr int FirmwareIdleTimeoutMs = 30000;
@@ -33,14 +35,14 @@ QString tagOf(const QByteArray &data)
 
 QString endpoint(const QHostAddress &address, quint16 port)
 {
-    return QStringLiteral("%1:%2").arg(QHostAddress(address.toIPv4Address()).toString()).arg(port);
+    return QStringLiteral("%1:%2").arg(Ipv4Address(address.toIPv4Address()).toString()).arg(port);
 }
 
 QString addressText(const QHostAddress &address)
 {
     bool ok = false;
     const quint32 value = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(value).toString() : QString();
+    return ok ? Ipv4Address(value).toString() : QString();
 }
 
 } // namespace

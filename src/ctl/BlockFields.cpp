@@ -1,5 +1,8 @@
 #include "BlockFields.h"
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 
@@ -82,15 +85,19 @@ const FieldInfo *find(const QString &name)
 
 QString addressText(const B &block, B::Field field)
 {
-    return QHostAddress(block.addressValue(field)).toString();
+    return Ipv4Address(block.addressValue(field)).toString();
 }
 
 QJsonValue choiceValue(const B &block, const FieldInfo &info)
 {
     const quint8 code = block.byte(info.field.offset);
     for (const Choice &choice : info.choices) {
-        if (choice.code == code)
-            return QString::fromLatin1(choice.label);
+        if (choice.code == code) {
+            // Numeric choices (data and stop bits) are numbers in the JSON.
+            bool numeric = false;
+            const int number = QByteArray(choice.label).toInt(&numeric);
+            return numeric ? QJsonValue(number) : QJsonValue(QString::fromLatin1(choice.label));
+        }
     }
     return int(code); // not one the pages know: shown as the raw code
 }
@@ -208,13 +215,10 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
             .arg(name, labels.join(QStringLiteral(", ")), shown);
     }
     case Kind::Address: {
-        bool ok = false;
-        const QHostAddress address(QString::fromLatin1(value.trimmed()));
-        const quint32 number = address.toIPv4Address(&ok);
-        if (!ok || value.trimmed().count('.') != 3)
+        const auto address = Ipv4Address::parse(QByteArrayView(value.trimmed()));
+        if (!address)
             return QStringLiteral("%1 must be a dotted IPv4 address, not '%2'").arg(name, shown);
-        block.setAddress(info->field, {quint8(number >> 24), quint8(number >> 16),
-                                       quint8(number >> 8), quint8(number)});
+        block.setAddress(info->field, address->bytes());
         return QString();
     }
     case Kind::Number: {
@@ -282,35 +286,13 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
 
 std::optional<std::array<quint8, 6>> BlockFields::parseMac(const QString &text)
 {
-    QString digits = text.trimmed();
-    if (digits.size() == 17) {
-        const QChar separator = digits.at(2);
-        if (separator != QLatin1Char(':') && separator != QLatin1Char('-'))
-            return std::nullopt;
-        for (int i = 2; i < 17; i += 3) {
-            if (digits.at(i) != separator)
-                return std::nullopt;
-        }
-        digits.remove(separator);
-    }
-    if (digits.size() != 12)
+    const auto mac = MacAddress::parse(text);
+    if (!mac)
         return std::nullopt;
-    std::array<quint8, 6> mac{};
-    for (int i = 0; i < 6; ++i) {
-        bool ok = false;
-        const QString pair = digits.mid(i * 2, 2);
-        const uint value = pair.toUInt(&ok, 16);
-        if (!ok || !pair.at(0).isLetterOrNumber() || !pair.at(1).isLetterOrNumber())
-            return std::nullopt;
-        mac[std::size_t(i)] = quint8(value);
-    }
-    return mac;
+    return mac->bytes();
 }
 
 QString BlockFields::macText(const std::array<quint8, 6> &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }

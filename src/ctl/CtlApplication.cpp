@@ -1,16 +1,23 @@
 #include "CtlApplication.h"
 
+#include "BackupFile.h"
 #include "BlockFields.h"
+#include "CtlOutput.h"
 #include "ExchangeRunner.h"
+#include "JsonSchema.h"
+#include "ResetConfirmation.h"
+#include "TraceLog.h"
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/os/ConsolePassword.h"
 #include "core/os/TerminationSignals.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QCoreApplication>
@@ -33,31 +40,36 @@ Commands:
   show                       the unit's settings as JSON (passwords only as set or not)
   set FIELD=VALUE...         change settings and write them to the unit
   reset MAC                  return the unit with this MAC to its factory settings
+                             (asks first when standard input is a terminal; --yes does not)
   firmware FILE              send a firmware file ("NQ48" followed by the image)
   monitor                    print the unit's serial line states until Ctrl+C
+  backup FILE                save the unit's settings as JSON (passwords only with
+                             --include-secrets; the file is then readable by its owner only)
+  restore FILE               check every setting of a backup, then write them to the unit
 
-show, set, firmware and monitor search first and work on the unit named by --mac
-(which may be left out when only one unit answers). The search password comes from
---password-file, else from the environment variable NQ48_SEARCH_PASSWORD, else it is
-asked for (or read as one line from standard input when that is not a terminal).
-It is never taken from the command line.
+show, set, firmware, monitor, backup and restore search first and work on the unit named
+by --mac (which may be left out when only one unit answers; restore then takes the MAC
+of the backup). The JSON documents follow the schema "nq48ctl/1". The search password
+comes from --password-file, else from the environment variable NQ48_SEARCH_PASSWORD,
+else it is asked for (or read as one line from standard input when that is not a
+terminal). It is never taken from the command line.
 
 Fields for set (* extended: only when MaskSetting in the tool settings is above 0):
   %1
 Passwords take their new value from a file: searchPassword=@FILE.
 
-Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1);
-2 bad arguments or input file; otherwise the exchange's result code: 3 socket,
-4 broadcast option, 5 bind, 6 send, 16 stopped, 17 connect, 18 no reply (also: the unit
-named by --mac did not answer the search), 19 the chosen network adapter has no address.
+Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAILED, -1),
+or the output or a backup file could not be written; 2 bad arguments or input file;
+otherwise the exchange's result code: 3 socket, 4 broadcast option, 5 bind, 6 send,
+16 stopped (also: a reset not confirmed), 17 connect, 18 no reply (also: the unit named
+by --mac did not answer the search), 19 the chosen network adapter has no address.
 A monitor stopped with Ctrl+C ends with 0.)";
 
 constexpr int PasswordLength = 8;
 
 void printLine(const QString &line)
 {
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
+    CtlOutput::line(line.toLocal8Bit());
 }
 
 void printError(const QString &line)
@@ -102,8 +114,9 @@ QString pinText(quint8 state)
 
 } // namespace
 
-CtlApplication::CtlApplication()
-    : m_macOption(QStringLiteral("mac"),
+CtlApplication::CtlApplication(ExchangeContext &context)
+    : m_context(context),
+      m_macOption(QStringLiteral("mac"),
                   QStringLiteral("The unit to work on (search: look only for it)."),
                   QStringLiteral("MAC")),
       m_oneOption(QStringLiteral("one"),
@@ -118,13 +131,23 @@ CtlApplication::CtlApplication()
                         QStringLiteral("Receive polls per cycle for this run (MaxRecvLoopCount)."),
                         QStringLiteral("N")),
       m_recvDelayOption(QStringLiteral("recv-delay"),
-                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, 1-500)."),
+                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, %1-%2).")
+                            .arg(SettingKey::RecvDelay_msec.valid.minimum)
+                            .arg(SettingKey::RecvDelay_msec.valid.maximum),
                         QStringLiteral("MS")),
       m_interfaceOption(QStringLiteral("interface"),
                         QStringLiteral("Use only this network adapter for this run."),
                         QStringLiteral("NAME")),
       m_allInterfacesOption(QStringLiteral("all-interfaces"),
-                            QStringLiteral("Use every network adapter for this run."))
+                            QStringLiteral("Use every network adapter for this run.")),
+      m_jsonOption(QStringLiteral("json"),
+                   QStringLiteral("search: print the units as JSON (schema nq48ctl/1).")),
+      m_traceOption(QStringLiteral("trace"),
+                    QStringLiteral("Print every datagram and stream write on standard error, "
+                                   "passwords masked.")),
+      m_yesOption(QStringLiteral("yes"), QStringLiteral("reset: do not ask for confirmation.")),
+      m_includeSecretsOption(QStringLiteral("include-secrets"),
+                             QStringLiteral("backup: save the passwords too."))
 {
     // The field list, wrapped to the width of the rest of the text.
     QStringList lines{QString()};
@@ -139,11 +162,14 @@ CtlApplication::CtlApplication()
                      .replace(QStringLiteral(" \n"), QStringLiteral("\n"))
                      .trimmed()));
     m_parser.addHelpOption();
+    m_parser.addVersionOption();
     m_parser.addOptions({m_macOption, m_oneOption, m_passwordFileOption, m_sendCountOption,
                          m_recvCountOption, m_recvDelayOption, m_interfaceOption,
-                         m_allInterfacesOption});
-    m_parser.addPositionalArgument(QStringLiteral("command"),
-                                   QStringLiteral("search, show, set, reset, firmware or monitor"));
+                         m_allInterfacesOption, m_jsonOption, m_traceOption, m_yesOption,
+                         m_includeSecretsOption});
+    m_parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("search, show, set, reset, firmware, monitor, backup or restore"));
 }
 
 int CtlApplication::exitStatus(int resultCode)
@@ -170,9 +196,18 @@ int CtlApplication::run(const QStringList &arguments)
     if (!m_parser.parse(arguments))
         return badArguments(m_parser.errorText());
     if (m_parser.isSet(QStringLiteral("help")) || m_parser.isSet(QStringLiteral("help-all"))) {
-        std::fputs(qPrintable(m_parser.helpText()), stdout);
+        CtlOutput::text(m_parser.helpText().toLocal8Bit());
         return 0;
     }
+    if (m_parser.isSet(QStringLiteral("version"))) {
+        CtlOutput::line(QStringLiteral("%1 %2")
+                            .arg(QCoreApplication::applicationName(),
+                                 QCoreApplication::applicationVersion())
+                            .toLocal8Bit());
+        return 0;
+    }
+    if (m_parser.isSet(m_traceOption))
+        TraceLog::install();
     const QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty())
         return badArguments(QStringLiteral("no command given (see --help)"));
@@ -203,8 +238,13 @@ int CtlApplication::run(const QStringList &arguments)
         return applySettings() ? firmware(rest.first()) : ExitBadArguments;
     if (command == QLatin1String("monitor") && expectArguments(0))
         return applySettings() ? monitor() : ExitBadArguments;
+    if (command == QLatin1String("backup") && expectArguments(1))
+        return applySettings() ? backup(rest.first()) : ExitBadArguments;
+    if (command == QLatin1String("restore") && expectArguments(1))
+        return applySettings() ? restore(rest.first()) : ExitBadArguments;
     if (QStringList{QStringLiteral("search"), QStringLiteral("show"), QStringLiteral("reset"),
-                    QStringLiteral("firmware"), QStringLiteral("monitor")}
+                    QStringLiteral("firmware"), QStringLiteral("monitor"),
+                    QStringLiteral("backup"), QStringLiteral("restore")}
             .contains(command)) {
         return badArguments(
             QStringLiteral("wrong number of arguments for %1 (see --help)").arg(command));
@@ -214,8 +254,8 @@ int CtlApplication::run(const QStringList &arguments)
 
 bool CtlApplication::applySettings()
 {
-    loadToolSettings();
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_context.settings;
+    loadToolSettings(values);
     values.maskSetting = SettingKey::MaskSetting.read() > 0;
 
     struct Override
@@ -228,7 +268,8 @@ bool CtlApplication::applySettings()
     const Override overrides[] = {
         {m_sendCountOption, values.MaxSendCmdLoopCount, 1, 1000},
         {m_recvCountOption, values.MaxRecvLoopCount, 1, 1000},
-        {m_recvDelayOption, values.RecvDelay_msec, 1, 500},
+        {m_recvDelayOption, values.RecvDelay_msec, SettingKey::RecvDelay_msec.valid.minimum,
+         SettingKey::RecvDelay_msec.valid.maximum},
     };
     for (const Override &entry : overrides) {
         if (!m_parser.isSet(entry.option))
@@ -253,8 +294,8 @@ bool CtlApplication::applySettings()
 
 bool CtlApplication::chooseInterface()
 {
-    SelectedHostIp = 0;
-    if (toolSettings().ALL_HOST_SCAN != 0)
+    m_context.SelectedHostIp = 0;
+    if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     const QString name = m_parser.isSet(m_interfaceOption)
                              ? m_parser.value(m_interfaceOption).trimmed()
@@ -269,7 +310,7 @@ bool CtlApplication::chooseInterface()
                              .arg(name));
         return false;
     }
-    SelectedHostIp = address;
+    m_context.SelectedHostIp = address;
     return true;
 }
 
@@ -293,7 +334,7 @@ std::optional<QByteArray> CtlApplication::searchPassword(int &status)
         password =
             ConsolePassword::read(QStringLiteral("Search password: ")).value_or(QByteArray());
         // Ctrl+C at the prompt ends the input early: nothing is sent then.
-        if (AbortFlag.load() != 0) {
+        if (m_context.AbortFlag.load() != 0) {
             status = failed(RESULT_ABORTED, QStringLiteral("search password"));
             return std::nullopt;
         }
@@ -322,14 +363,14 @@ int CtlApplication::runSearch(const QByteArray &password, bool oneDevice)
     } else {
         request.oneDevice = oneDevice ? 1 : 0;
     }
-    request.device = DeviceTable.data();
-    ReleaseDeviceTable();
+    request.device = m_context.DeviceTable.data();
+    m_context.ReleaseDeviceTable();
     ExchangeRunner runner;
-    const int result = runner.run([&request](QObject *window) {
+    const int result = runner.run([this, &request](QObject *window) {
         request.hWnd = window;
-        return ScanNQ48(request);
+        return ScanNQ48(m_context, request);
     });
-    DeviceCount = request.foundCount;
+    m_context.DeviceCount = request.foundCount;
     return result;
 }
 
@@ -347,23 +388,23 @@ DeviceEntry *CtlApplication::findDevice(int &status)
         status = failed(result, QStringLiteral("search"));
         return nullptr;
     }
-    if (AbortFlag.load() != 0) {
+    if (m_context.AbortFlag.load() != 0) {
         status = failed(RESULT_ABORTED, QStringLiteral("search"));
         return nullptr;
     }
-    if (DeviceCount == 0) {
+    if (m_context.DeviceCount == 0) {
         printError(m_mac ? QStringLiteral("unit %1 did not answer the search")
                                .arg(BlockFields::macText(*m_mac))
                          : QStringLiteral("no unit answered the search"));
         status = exitStatus(RESULT_NO_REPLY);
         return nullptr;
     }
-    if (DeviceCount > 1) {
+    if (m_context.DeviceCount > 1) {
         status = badArguments(
-            QStringLiteral("%1 units answered; choose one with --mac").arg(DeviceCount));
+            QStringLiteral("%1 units answered; choose one with --mac").arg(m_context.DeviceCount));
         return nullptr;
     }
-    return &DeviceTable[0];
+    return &m_context.DeviceTable[0];
 }
 
 int CtlApplication::search()
@@ -376,22 +417,28 @@ int CtlApplication::search()
         return status;
     const int result = runSearch(*password, m_parser.isSet(m_oneOption));
     // What was found before an error or a stop is still listed.
-    for (int i = 0; i < DeviceCount; ++i) {
-        const DeviceEntry &entry = DeviceTable[std::size_t(i)];
+    if (m_parser.isSet(m_jsonOption)) {
+        QList<const DeviceEntry *> entries;
+        for (int i = 0; i < m_context.DeviceCount; ++i)
+            entries << &m_context.DeviceTable[std::size_t(i)];
+        CtlOutput::line(JsonSchema::text(JsonSchema::searchResult(entries)));
+    }
+    for (int i = 0; i < m_context.DeviceCount && !m_parser.isSet(m_jsonOption); ++i) {
+        const DeviceEntry &entry = m_context.DeviceTable[std::size_t(i)];
         printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                       .arg(i + 1)
                       .arg(BlockFields::macText(entry.macAddress),
-                           QHostAddress(entry.ipAddress).toString())
+                           Ipv4Address(entry.ipAddress).toString())
                       .arg(entry.firmwareMajor)
                       .arg(entry.firmwareMinor)
-                      .arg(QHostAddress(entry.hostIpAddress).toString()));
+                      .arg(Ipv4Address(entry.hostIpAddress).toString()));
     }
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("search"));
     // A stopped search ends without error in the tool; a script still learns of it.
-    if (AbortFlag.load() != 0)
+    if (m_context.AbortFlag.load() != 0)
         return failed(RESULT_ABORTED, QStringLiteral("search"));
-    if (DeviceCount == 0)
+    if (m_context.DeviceCount == 0)
         printError(QStringLiteral("no unit answered the search"));
     return 0;
 }
@@ -402,8 +449,7 @@ int CtlApplication::show()
     DeviceEntry *entry = findDevice(status);
     if (!entry)
         return status;
-    printLine(
-        QString::fromUtf8(QJsonDocument(BlockFields::toJson(entry->block)).toJson()).trimmed());
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
     return 0;
 }
 
@@ -442,7 +488,8 @@ int CtlApplication::set(const QStringList &assignments)
     // Trial run on a blank block: field names and ranges do not depend on the unit.
     DeviceInfoBlock trial(QByteArray(DeviceInfoBlock::Size, '\0'));
     for (const auto &[name, bytes] : values) {
-        const QString error = BlockFields::assign(trial, name, bytes, toolSettings().maskSetting);
+        const QString error =
+            BlockFields::assign(trial, name, bytes, m_context.settings.maskSetting);
         if (!error.isEmpty())
             return badArguments(error);
     }
@@ -452,16 +499,16 @@ int CtlApplication::set(const QStringList &assignments)
     if (!entry)
         return status;
     for (const auto &[name, bytes] : values)
-        BlockFields::assign(entry->block, name, bytes, toolSettings().maskSetting);
+        BlockFields::assign(entry->block, name, bytes, m_context.settings.maskSetting);
 
     // The broadcast switch is read again before every write, as the tool does.
-    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
     ExchangeRunner runner;
-    const int result = runner.run([entry](QObject *) { return WriteConfig_NQ48(*entry); });
+    const int result =
+        runner.run([this, entry](QObject *) { return WriteConfig_NQ48(m_context, *entry); });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("set"));
-    printLine(
-        QString::fromUtf8(QJsonDocument(BlockFields::toJson(entry->block)).toJson()).trimmed());
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
     return 0;
 }
 
@@ -470,22 +517,26 @@ int CtlApplication::reset(const QString &macText)
     const auto mac = BlockFields::parseMac(macText);
     if (!mac)
         return badArguments(QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
-    if (*mac == std::array<quint8, 6>{} ||
-        *mac == std::array<quint8, 6>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})
+    if (!MacAddress(*mac).isUnitAddress())
         return badArguments(
             QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
     if (!chooseInterface())
         return exitStatus(RESULT_NO_HOST);
+    if (ResetConfirmation::mustAsk(m_parser.isSet(m_yesOption),
+                                   ConsolePassword::inputIsTerminal()) &&
+        !ResetConfirmation::ask(BlockFields::macText(*mac))) {
+        return failed(RESULT_ABORTED, QStringLiteral("reset not confirmed"));
+    }
 
     // No unit is selected here, so the request goes to the broadcast address.
     ProcessRequest request;
     request.macAddress = *mac;
     request.broadcast = 1;
-    request.device = DeviceTable.data();
+    request.device = m_context.DeviceTable.data();
     ExchangeRunner runner;
-    const int result = runner.run([&request](QObject *window) {
+    const int result = runner.run([this, &request](QObject *window) {
         request.hWnd = window;
-        return FactoryReset_NQ48(DeviceTable.data(), request);
+        return FactoryReset_NQ48(m_context, m_context.DeviceTable.data(), request);
     });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("reset"));
@@ -522,8 +573,8 @@ int CtlApplication::firmware(const QString &path)
         std::fprintf(stderr, "nq48ctl: firmware %u of %lld bytes\n", message.wParam(),
                      static_cast<long long>(message.lParam()));
     });
-    const int result = runner.run([entry, image, length](QObject *window) {
-        return UpdateFirmware_NQ48(*entry, window, image, length);
+    const int result = runner.run([this, entry, image, length](QObject *window) {
+        return UpdateFirmware_NQ48(m_context, *entry, window, image, length);
     });
     if (result != RESULT_OK)
         return failed(result, QStringLiteral("firmware"));
@@ -551,10 +602,61 @@ int CtlApplication::monitor()
                       .arg(pinText(quint8(pins)), pinText(quint8(pins >> 8)),
                            pinText(quint8(pins >> 16)), pinText(quint8(pins >> 24))));
     });
-    const int result =
-        runner.run([entry](QObject *window) { return MonitorPins_NQ48(*entry, window); });
+    const int result = runner.run(
+        [this, entry](QObject *window) { return MonitorPins_NQ48(m_context, *entry, window); });
     // The monitor's normal end is a stop by the user, which it reports as RESULT_FAILED.
-    if (result == RESULT_FAILED && AbortFlag.load() != 0)
+    if (result == RESULT_FAILED && m_context.AbortFlag.load() != 0)
         return 0;
     return failed(result, QStringLiteral("monitor"));
+}
+
+int CtlApplication::backup(const QString &path)
+{
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    const bool secrets = m_parser.isSet(m_includeSecretsOption);
+    const QString error = BackupFile::write(path, BackupFile::content(entry->block, secrets), secrets);
+    if (!error.isEmpty()) {
+        printError(error);
+        return ExitFailed;
+    }
+    printLine(QStringLiteral("settings of %1 saved to %2")
+                  .arg(BlockFields::macText(entry->macAddress), path));
+    return 0;
+}
+
+int CtlApplication::restore(const QString &path)
+{
+    QString error;
+    const auto backup = BackupFile::read(path, error);
+    if (!backup)
+        return badArguments(error);
+    // The backup's own rules first, on a blank block: nothing is sent for a bad file.
+    DeviceInfoBlock trial(QByteArray(DeviceInfoBlock::Size, '\0'));
+    error = BackupFile::apply(*backup, trial, true);
+    if (!error.isEmpty())
+        return badArguments(QStringLiteral("%1: %2").arg(path, error));
+    if (!m_mac)
+        m_mac = BlockFields::parseMac(backup->value(QStringLiteral("macAddress")).toString());
+
+    int status = 0;
+    DeviceEntry *entry = findDevice(status);
+    if (!entry)
+        return status;
+    DeviceInfoBlock block = entry->block;
+    error = BackupFile::apply(*backup, block, m_context.settings.maskSetting);
+    if (!error.isEmpty())
+        return badArguments(QStringLiteral("%1: %2").arg(path, error));
+    entry->block = block;
+
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    ExchangeRunner runner;
+    const int result =
+        runner.run([this, entry](QObject *) { return WriteConfig_NQ48(m_context, *entry); });
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("restore"));
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(entry->block)));
+    return 0;
 }

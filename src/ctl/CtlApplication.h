@@ -2,6 +2,8 @@
 
 #include "core/protocol/DeviceTable.h"
 
+#include <QtGlobal>
+
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QStringList>
@@ -10,13 +12,18 @@
 
 // nq48ctl: the device exchanges of the configuration tool for scripts and
 // administrators. Runs one command and returns the process exit status.
-class CtlApplication
+class ExchangeContext;
+
+class CtlApplication final
 {
 public:
     static constexpr int ExitBadArguments = 2;
     static constexpr int ExitFailed = 1; // RESULT_FAILED (-1)
 
-    CtlApplication();
+    // The context outlives the application object.
+    explicit CtlApplication(ExchangeContext &context);
+    Q_DISABLE_COPY_MOVE(CtlApplication)
+
     int run(const QStringList &arguments);
 
     // A result code as an exit status: 0 stays 0, the negative code gets a status of
@@ -30,6 +37,8 @@ private:
     int reset(const QString &macText);
     int firmware(const QString &path);
     int monitor();
+    int backup(const QString &path);
+    int restore(const QString &path);
 
     // Tool settings from the store, then this run's overrides; false after a message.
     bool applySettings();
@@ -47,6 +56,7 @@ private:
     int badArguments(const QString &message) const;
     int failed(int resultCode, const QString &what) const;
 
+    ExchangeContext &m_context;
     QCommandLineParser m_parser;
     QCommandLineOption m_macOption;
     QCommandLineOption m_oneOption;
@@ -56,5 +66,9 @@ private:
     QCommandLineOption m_recvDelayOption;
     QCommandLineOption m_interfaceOption;
     QCommandLineOption m_allInterfacesOption;
+    QCommandLineOption m_jsonOption;
+    QCommandLineOption m_traceOption;
+    QCommandLineOption m_yesOption;
+    QCommandLineOption m_includeSecretsOption;
     std::optional<std::array<quint8, 6>> m_mac;
 };

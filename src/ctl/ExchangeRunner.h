@@ -7,9 +7,10 @@
 
 // Runs one blocking exchange on a worker thread, as the tool's progress dialog does,
 // while this thread's event loop hands the exchange's posted messages to a handler.
-class ExchangeRunner : public QObject
+class ExchangeRunner final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ExchangeRunner)
 
 public:
     explicit ExchangeRunner(QObject *parent = nullptr);

@@ -1,8 +1,10 @@
 #include "CtlApplication.h"
+#include "CtlOutput.h"
 
+#include "core/os/ProductVersion.h"
 #include "core/os/SocketLibrary.h"
 #include "core/os/TerminationSignals.h"
-#include "core/protocol/SharedState.h"
+#include "core/protocol/ExchangeContext.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -11,15 +13,23 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nq48ctl"));
+    QCoreApplication::setApplicationVersion(ProductVersion::text());
     if (!SocketLibrary::startup()) {
         std::fputs("nq48ctl: the socket library could not be started\n", stderr);
         return 1;
     }
     // Ctrl+C asks the running exchange to stop, as the progress dialog's stop does.
-    TerminationSignals::install(&AbortFlag, nullptr, nullptr);
-    CtlApplication ctl;
-    const int status = ctl.run(app.arguments());
-    ReleaseDeviceTable();
+    ExchangeContext context;
+    TerminationSignals::install(&context.AbortFlag, nullptr, nullptr);
+    CtlApplication ctl(context);
+    int status = ctl.run(app.arguments());
+    context.ReleaseDeviceTable();
     SocketLibrary::cleanup();
+    const QString outputError = CtlOutput::finish();
+    if (!outputError.isEmpty()) {
+        std::fprintf(stderr, "nq48ctl: %s\n", qPrintable(outputError));
+        if (status == 0)
+            status = CtlApplication::ExitFailed;
+    }
     return status;
 }

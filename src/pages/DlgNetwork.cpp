@@ -1,8 +1,8 @@
 #include "DlgNetwork.h"
 
 #include "DlgOption.h"
+#include "ExtendedMode.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/SharedState.h"
 #include "widgets/controls/IpAddressControl.h"
 #include "widgets/platform/NumberReader.h"
 #include "widgets/platform/UiFonts.h"
@@ -57,7 +57,7 @@ DlgNetwork::DlgNetwork(QWidget *parent) : DevicePage(networkPageTemplate(), IDS_
     onClick(IDC_NET_TCP_CLIENT, [this] { SelectOperationMode(OperationMode::TcpClient, true); });
     onClick(IDC_NET_MIXED, [this] { SelectOperationMode(OperationMode::Mixed, true); });
 
-    ShowExtendedControls(extendedMode.load());
+    ShowExtendedControls(extendedMode);
 }
 
 void DlgNetwork::setOptionPage(DlgOption *optionPage)
@@ -214,7 +214,7 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         }
     }
 
-    if (extendedMode.load()) {
+    if (extendedMode) {
         const bool udp = isChecked(IDC_NET_UDP_MODE);
         block.setFlag(B::udpMode, udp);
         if (udp)

@@ -10,7 +10,7 @@ class DlgOption;
 // The network settings page: address mode, the device's address, mask, gateway and port,
 // the operation mode with the server to connect to, and in extended mode UDP mode, remote
 // peer, DNS server and domain name. Works on the block of the entry it is given, in place.
-class DlgNetwork : public DevicePage
+class DlgNetwork final : public DevicePage
 {
     Q_OBJECT
 public:

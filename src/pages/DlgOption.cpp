@@ -1,7 +1,7 @@
 #include "DlgOption.h"
 
+#include "ExtendedMode.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/SharedState.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/controls/PasswordEdit.h"
 #include "widgets/platform/NumberReader.h"
@@ -67,6 +67,10 @@ DlgOption::DlgOption(QWidget *parent) : DevicePage(optionPageTemplate(), IDS_TAB
         control<CStaticEx>(id)->setTextColor(QColor(167, 0, 47));
     for (const int id : {IDC_OPT_DISCONNECT_EXPLANATION, IDC_OPT_KEEPALIVE_EXPLANATION})
         control<CStaticEx>(id)->setTextColor(QColor(0, 160, 255));
+    // On a tab page the page's own surface, not the button face, is behind the hints.
+    for (const int id : {IDC_OPT_DISCONNECT_HINT, IDC_OPT_KEEPALIVE_HINT,
+                         IDC_OPT_DISCONNECT_EXPLANATION, IDC_OPT_KEEPALIVE_EXPLANATION})
+        control<CStaticEx>(id)->setTransparent(true);
 
     connect(control<QAbstractButton>(IDC_OPT_SHOW_SEARCH_PASSWORD), &QAbstractButton::clicked, this,
             [this] { onShowCharacters(IDC_OPT_SHOW_SEARCH_PASSWORD, IDC_OPT_SEARCH_PASSWORD); });
@@ -128,7 +132,7 @@ void DlgOption::ShowExtendedControls()
     showControls({IDC_OPT_CONNECT_PASSWORD_GROUP, IDC_OPT_CONNECT_PASSWORD_ENABLED,
                   IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD,
                   IDC_OPT_SHOW_CONNECT_PASSWORD},
-                 extendedMode.load());
+                 extendedMode);
 }
 
 void DlgOption::LoadFromBlock(DeviceEntry &entry)
@@ -168,7 +172,7 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         block.writeText(B::searchPassword, fieldBytes(*password));
     }
 
-    if (extendedMode.load() && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
+    if (extendedMode && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
         if (isConnectPasswordChecked()) {
             block.setFlag(B::connectPasswordEnabled, true);
             if (isControlEnabled(IDC_OPT_CONNECT_PASSWORD)) {

@@ -7,7 +7,7 @@ struct DeviceEntry;
 // The option settings page: the connection timers, the search password and, in extended
 // mode, the connection password of TCP Server mode. Works on the block of the entry it is
 // given, in place.
-class DlgOption : public DevicePage
+class DlgOption final : public DevicePage
 {
     Q_OBJECT
 public:

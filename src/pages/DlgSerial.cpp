@@ -1,7 +1,7 @@
 #include "DlgSerial.h"
 
+#include "ExtendedMode.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/SharedState.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/platform/NumberReader.h"
 #include "widgets/res/SerialPageTemplate.h"
@@ -70,8 +70,11 @@ DlgSerial::DlgSerial(QWidget *parent) : DevicePage(serialPageTemplate(), IDS_TAB
     control<QLineEdit>(IDC_SER_CHARACTER)->setMaxLength(2);
     for (const SerialList &list : serialLists())
         control<QComboBox>(list.id)->setCurrentIndex(-1);
-    for (const int id : {IDC_SER_TIME_HINT, IDC_SER_SIZE_HINT, IDC_SER_CHARACTER_HINT})
+    // On a tab page the page's own surface, not the button face, is behind the hints.
+    for (const int id : {IDC_SER_TIME_HINT, IDC_SER_SIZE_HINT, IDC_SER_CHARACTER_HINT}) {
         control<CStaticEx>(id)->setTextColor(QColor(167, 0, 47));
+        control<CStaticEx>(id)->setTransparent(true);
+    }
     ShowExtendedControls();
 }
 
@@ -90,7 +93,7 @@ void DlgSerial::ShowExtendedControls()
 {
     showControls({IDC_SER_DEBUG_MODE, IDC_SER_CONFIG_MODE, IDC_SER_TRIGGER_CODE_LABEL,
                   IDC_SER_TRIGGER_CODE_0, IDC_SER_TRIGGER_CODE_1, IDC_SER_TRIGGER_CODE_2},
-                 extendedMode.load());
+                 extendedMode);
 }
 
 void DlgSerial::LoadFromBlock(DeviceEntry &entry)
@@ -149,7 +152,7 @@ bool DlgSerial::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         (block.*list.setPosition)(position);
     }
 
-    if (extendedMode.load()) {
+    if (extendedMode) {
         block.setByte(B::debugOff.offset, isChecked(IDC_SER_DEBUG_MODE) ? 0 : 1);
         block.setFlag(B::serialConfigMode, isChecked(IDC_SER_CONFIG_MODE));
         // Read whatever their enabled state.

@@ -8,7 +8,7 @@ struct DeviceEntry;
 // conditions that make the device send serial data to the network, and in extended mode
 // the debug mode, the serial configuration mode and its trigger code. Works on the block
 // of the entry it is given, in place.
-class DlgSerial : public DevicePage
+class DlgSerial final : public DevicePage
 {
     Q_OBJECT
 public:

@@ -2,6 +2,9 @@
 #include "core/settings/SettingsStore.h"
 #include "core/settings/ToolSettings.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 
@@ -67,6 +70,50 @@ private slots:
         SettingsStore::writeProfileString(section, key, QString());
         file.sync();
         QVERIFY(!file.contains(QStringLiteral("Setting/HOST_DESC")));
+    }
+
+    void heldStoreWritesOnSync()
+    {
+        const QString section = QStringLiteral("Setting");
+        SettingsStore store;
+        store.writeInt(section, QStringLiteral("N"), 3);
+        store.writeString(section, QStringLiteral("T"), QStringLiteral("text"));
+        QCOMPARE(store.readInt(section, QStringLiteral("N"), 0), 3);
+        // QSettings objects of one process share unsynced changes; the file has none.
+        QFile file(TestSupport::settingsFile());
+        QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains("N=3"));
+        QVERIFY(store.sync());
+        QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("N"), 0), 3);
+        QCOMPARE(SettingsStore::getProfileString(section, QStringLiteral("T")),
+                 QStringLiteral("text"));
+    }
+
+    // Writing what the store already holds leaves the file alone.
+    void unchangedValuesAreNotWritten()
+    {
+        const QString section = QStringLiteral("Setting");
+        SettingsStore::writeProfileInt(section, QStringLiteral("N"), 3);
+        SettingsStore::writeProfileString(section, QStringLiteral("T"), QStringLiteral("text"));
+        const QDateTime longAgo(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+        {
+            QFile file(TestSupport::settingsFile());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(SettingsStore::writeProfileInt(section, QStringLiteral("N"), 3));
+        QVERIFY(SettingsStore::writeProfileString(section, QStringLiteral("T"),
+                                                  QStringLiteral("text")));
+        QVERIFY(SettingsStore::writeProfileString(section, QStringLiteral("Absent"), QString()));
+        {
+            SettingsStore store;
+            store.writeInt(section, QStringLiteral("N"), 3);
+            QVERIFY(store.sync());
+        }
+        QCOMPARE(QFileInfo(TestSupport::settingsFile()).lastModified().toUTC(), longAgo);
+
+        QVERIFY(SettingsStore::writeProfileInt(section, QStringLiteral("N"), 4));
+        QVERIFY(QFileInfo(TestSupport::settingsFile()).lastModified().toUTC() != longAgo);
+        QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("N"), 0), 4);
     }
 
     void keyTableNamesAreUnique()

@@ -6,7 +6,10 @@
 #include "widgets/platform/MessageBoxService.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
@@ -28,6 +31,40 @@ void store(const QString &key, int value)
 {
     QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
     file.setValue(QStringLiteral("Setting/") + key, value);
+}
+
+// The store as a previous start-up leaves it.
+void storeNormal()
+{
+    QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+    file.clear();
+    file.setValue(QStringLiteral("Setting/APP_SETTING_OPTION1"), 0);
+    file.setValue(QStringLiteral("Setting/ALL_HOST_SCAN"), 1);
+    file.setValue(QStringLiteral("Setting/MaxSendCmdLoopCount"), 10);
+    file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), 60);
+    file.setValue(QStringLiteral("Setting/USE_BC_CFG"), 1);
+    file.setValue(QStringLiteral("Setting/USE_BC_FUP"), 0);
+}
+
+QByteArray storeBytes()
+{
+    QFile file(TestSupport::settingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An old time stamp, so that any rewrite shows even within the same second.
+const QDateTime longAgo = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+
+void ageStore()
+{
+    QFile file(TestSupport::settingsFile());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+}
+
+QDateTime storeTime()
+{
+    return QFileInfo(TestSupport::settingsFile()).lastModified().toUTC();
 }
 
 // An app that runs no window, with a lock of the test's own.
@@ -59,7 +96,6 @@ private slots:
     {
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
-        toolSettings() = ToolSettingValues{};
     }
 
     void emptyStoreGetsTheStartupKeys()
@@ -80,7 +116,7 @@ private slots:
         QCOMPARE(keys.value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
         QCOMPARE(keys.value(QStringLiteral("USE_BC_CFG")).toInt(), 1);
         QCOMPARE(keys.value(QStringLiteral("USE_BC_FUP")).toInt(), 0);
-        QCOMPARE(toolSettings().RecvDelay_msec, 20);
+        QCOMPARE(startup.app.context().settings.RecvDelay_msec, 20);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
     }
 
@@ -171,7 +207,7 @@ private slots:
         Startup startup;
         QCOMPARE(startup.run(), 0);
 
-        const ToolSettingValues &values = toolSettings();
+        const ToolSettingValues &values = startup.app.context().settings;
         const QMap<QString, int> inMemory{
             {QStringLiteral("MaxSendCmdLoopCount"), values.MaxSendCmdLoopCount},
             {QStringLiteral("MaxRecvLoopCount"), values.MaxRecvLoopCount},
@@ -185,6 +221,62 @@ private slots:
         QCOMPARE(storedKeys().value(key).toInt(), storedAfter.toInt());
     }
 
+    void normalStoreIsNotWritten()
+    {
+        storeNormal();
+        // A value that reads as the one in use counts as normal, whatever its spelling.
+        store(QStringLiteral("RecvDelay_msec"), 20);
+        {
+            QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), QStringLiteral("060"));
+        }
+        ageStore();
+        const QByteArray before = storeBytes();
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QCOMPARE(storeBytes(), before);
+        QCOMPARE(storeTime(), longAgo);
+        QVERIFY(!QFileInfo::exists(TestSupport::settingsFile() + QStringLiteral(".lock")));
+        QCOMPARE(startup.app.context().settings.MaxRecvLoopCount, 60);
+    }
+
+    void oneBadValueChangesOnlyThatKey()
+    {
+        storeNormal();
+        {
+            QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("Setting/MaxRecvLoopCount"), QStringLiteral("060"));
+            file.setValue(QStringLiteral("Setting/ALL_HOST_SCAN"), 7);
+        }
+        ageStore();
+        QMap<QString, QVariant> expected = storedKeys();
+        expected.insert(QStringLiteral("ALL_HOST_SCAN"), QStringLiteral("1"));
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QVERIFY(storeTime() != longAgo);
+        // The untouched text "060" shows that only the bad key was written.
+        QCOMPARE(storedKeys(), expected);
+    }
+
+    void absentKeysAreStillWritten()
+    {
+        storeNormal();
+        {
+            QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+            file.remove(QStringLiteral("Setting/USE_BC_FUP"));
+            file.remove(QStringLiteral("Setting/MaxSendCmdLoopCount"));
+        }
+        QMap<QString, QVariant> expected = storedKeys();
+        expected.insert(QStringLiteral("USE_BC_FUP"), QStringLiteral("0"));
+        expected.insert(QStringLiteral("MaxSendCmdLoopCount"), QStringLiteral("10"));
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QCOMPARE(storedKeys(), expected);
+    }
+
     void wrongTypeReadsAsDefault()
     {
         QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
@@ -192,7 +284,7 @@ private slots:
         file.sync();
         Startup startup;
         startup.run();
-        QCOMPARE(toolSettings().MaxRecvLoopCount, 60);
+        QCOMPARE(startup.app.context().settings.MaxRecvLoopCount, 60);
         QCOMPARE(storedKeys().value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
     }
 
@@ -214,7 +306,7 @@ private slots:
             store(QStringLiteral("MaskSetting"), stored.toInt());
         Startup startup;
         startup.run();
-        QCOMPARE(toolSettings().maskSetting, on);
+        QCOMPARE(startup.app.context().settings.maskSetting, on);
         QCOMPARE(storedKeys().value(QStringLiteral("MaskSetting")),
                  stored.isValid() ? QVariant(QString::number(stored.toInt())) : QVariant());
     }
@@ -245,23 +337,24 @@ private slots:
 
     void deviceTableIsReleasedAfterTheWindow()
     {
-        DeviceTable[0].block = DeviceInfoBlock(QByteArray(200, 'x'));
-        DeviceTable[0].state = DeviceEntry::StateAnswered;
-        DeviceTable[0].ipAddress = 0x0A000001;
-        DeviceCount = 1;
-        bool seenDuringWindow = false;
         NQ48ConfigToolApp app;
+        ExchangeContext &context = app.context();
+        context.DeviceTable[0].block = DeviceInfoBlock(QByteArray(200, 'x'));
+        context.DeviceTable[0].state = DeviceEntry::StateAnswered;
+        context.DeviceTable[0].ipAddress = 0x0A000001;
+        context.DeviceCount = 1;
+        bool seenDuringWindow = false;
         app.setInstanceName(QStringLiteral("tst_startup"));
         app.setMainWindowFactory([&](NQ48ConfigToolApp &) -> std::unique_ptr<QDialog> {
-            seenDuringWindow = DeviceCount == 1 && !DeviceTable[0].block.isNull();
+            seenDuringWindow = context.DeviceCount == 1 && !context.DeviceTable[0].block.isNull();
             return nullptr;
         });
         app.InitInstance();
         QVERIFY(seenDuringWindow);
-        QCOMPARE(DeviceCount, 0);
-        QVERIFY(DeviceTable[0].block.isNull());
-        QCOMPARE(DeviceTable[0].ipAddress, 0u);
-        QCOMPARE(DeviceTable[0].state, DeviceEntry::StateEmpty);
+        QCOMPARE(context.DeviceCount, 0);
+        QVERIFY(context.DeviceTable[0].block.isNull());
+        QCOMPARE(context.DeviceTable[0].ipAddress, 0u);
+        QCOMPARE(context.DeviceTable[0].state, DeviceEntry::StateEmpty);
     }
 
     // A second copy beeps, brings the first copy's window to the front and ends

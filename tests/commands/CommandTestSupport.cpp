@@ -3,7 +3,8 @@
 #include "DeviceFixture.h"
 #include "TestSupport.h"
 
-#include "core/protocol/SharedState.h"
+#include "TestContext.h"
+#include "core/net/MacAddress.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -40,28 +41,25 @@ void resetForLabCase()
     SettingKey::MaxSendCmdLoopCount.write(2);
     SettingKey::MaxRecvLoopCount.write(10);
     SettingKey::RecvDelay_msec.write(20);
-    loadToolSettings();
+    loadToolSettings(testContext().settings);
     MessageBoxService::setScripted(true);
     FileDialogService::setScripted(true);
     WaitService::setRecording(true);
-    ReleaseDeviceTable();
-    SelectedHostIp = 0;
+    testContext().ReleaseDeviceTable();
+    testContext().SelectedHostIp = 0;
 }
 
 void fillTable(int count)
 {
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     for (int i = 0; i < count; ++i)
-        DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
-    DeviceCount = count;
+        testContext().DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
+    testContext().DeviceCount = count;
 }
 
 QString macText(const std::array<quint8, 6> &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 ModalDriver::ModalDriver(QObject *parent) : QObject(parent)
@@ -99,28 +97,31 @@ void ModalDriver::poll()
 
 FakeExchanges::FakeExchanges()
 {
-    m_exchanges.scan = [this](ProcessRequest &request) {
+    m_exchanges.scan = [this](ExchangeContext &, ProcessRequest &request) {
         const int code = finish();
         const int count = found;
         for (int i = 0; i < count; ++i)
-            DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
+            testContext().DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
         request.foundCount = count;
         return code;
     };
-    m_exchanges.writeConfig = [this](DeviceEntry &) { return finish(); };
-    m_exchanges.updateFirmware = [this](DeviceEntry &, QObject *, const quint8 *, qint32) {
+    m_exchanges.writeConfig = [this](ExchangeContext &, DeviceEntry &) { return finish(); };
+    m_exchanges.updateFirmware = [this](ExchangeContext &, DeviceEntry &, QObject *, const quint8 *,
+                                        qint32) { return finish(); };
+    m_exchanges.monitorPins = [this](ExchangeContext &, DeviceEntry &, QObject *) {
         return finish();
     };
-    m_exchanges.monitorPins = [this](DeviceEntry &, QObject *) { return finish(); };
-    m_exchanges.factoryReset = [this](DeviceEntry *, ProcessRequest &) { return finish(); };
+    m_exchanges.factoryReset = [this](ExchangeContext &, DeviceEntry *, ProcessRequest &) {
+        return finish();
+    };
     setOperationExchanges(&m_exchanges);
-    setExchangeTiming(&m_timing);
+    testContext().setTiming(&m_timing);
 }
 
 FakeExchanges::~FakeExchanges()
 {
     setOperationExchanges(nullptr);
-    setExchangeTiming(nullptr);
+    testContext().setTiming(nullptr);
 }
 
 int FakeExchanges::finish()
@@ -128,7 +129,7 @@ int FakeExchanges::finish()
     ++calls;
     QElapsedTimer clock;
     clock.start();
-    while (AbortFlag == 0 && clock.elapsed() < 10000 && !(m_released && !waitForStop))
+    while (testContext().AbortFlag == 0 && clock.elapsed() < 10000 && !(m_released && !waitForStop))
         QThread::msleep(2);
     m_released = false;
     return result;

@@ -3,8 +3,8 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/Operations.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -147,7 +147,7 @@ private:
     {
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
-        return DeviceCount == expected && deviceList(window)->rowCount() == expected;
+        return testContext().DeviceCount == expected && deviceList(window)->rowCount() == expected;
     }
 
 private slots:
@@ -161,13 +161,13 @@ private slots:
     void cleanupTestCase() { PasswordVault::setDefault(nullptr); }
 
     void init() { resetForLabCase(); }
-    void cleanup() { ReleaseDeviceTable(); }
+    void cleanup() { testContext().ReleaseDeviceTable(); }
 
     void searchListsBothUnitsAndLoadsTheFirst()
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
 
@@ -180,7 +180,7 @@ private slots:
         macs.sort();
         QCOMPARE(macs, (QStringList{FirstMac, SecondMac}));
         QCOMPARE(window.m_nSelected, 0);
-        QCOMPARE(macText(DeviceTable[0].macAddress), first);
+        QCOMPARE(macText(testContext().DeviceTable[0].macAddress), first);
         // The pages and the version display show the unit of row 1.
         QCOMPARE(shownAddress(window), addressOf(first));
         QCOMPARE(portField(window)->text(), QStringLiteral("10001"));
@@ -196,11 +196,11 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY(search(window, driver, 2));
-        const QString updated = macText(DeviceTable[0].macAddress);
+        const QString updated = macText(testContext().DeviceTable[0].macAddress);
 
         QByteArray image(3 * 5120 + 1000, '\0');
         for (int i = 0; i < image.size(); ++i)
@@ -282,7 +282,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
 
@@ -327,13 +327,13 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits(), {QStringLiteral("--state"), state}),
                  qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         window.SelectRow(1);
         QCOMPARE(window.m_nSelected, 1);
-        const QString edited = macText(DeviceTable[1].macAddress);
-        const QString other = macText(DeviceTable[0].macAddress);
+        const QString edited = macText(testContext().DeviceTable[1].macAddress);
+        const QString other = macText(testContext().DeviceTable[0].macAddress);
 
         // Typed in hexadecimal, shown in decimal once the pages reload from the block.
         portField(window)->setText(QStringLiteral("0xFA1"));
@@ -345,8 +345,9 @@ private slots:
         QCOMPARE(WaitService::takeHolds(), QList<int>{500});
         QCOMPARE(portField(window)->text(), QStringLiteral("4001"));
         // The block is now the unit's answer.
-        QCOMPARE(DeviceTable[1].block.bytes().left(4), QByteArray("SETI"));
-        QCOMPARE(portBytes(DeviceTable[1].block.bytes()), QByteArray::fromHex("0fa1"));
+        QCOMPARE(testContext().DeviceTable[1].block.bytes().left(4), QByteArray("SETI"));
+        QCOMPARE(portBytes(testContext().DeviceTable[1].block.bytes()),
+                 QByteArray::fromHex("0fa1"));
 
         const QList<QJsonObject> sets = sim.logLines(QStringLiteral("SETS"));
         QVERIFY(!sets.isEmpty());
@@ -385,11 +386,11 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
-        const QString mac = macText(DeviceTable[0].macAddress);
-        const QByteArray before = DeviceTable[0].block.bytes();
+        const QString mac = macText(testContext().DeviceTable[0].macAddress);
+        const QByteArray before = testContext().DeviceTable[0].block.bytes();
 
         portField(window)->setText(QStringLiteral("4001"));
         // Whichever of these the unit's operation mode leaves enabled refuses.
@@ -405,7 +406,7 @@ private slots:
         QCOMPARE(MessageBoxService::takeShown().size(), 1);           // the page's own
         QVERIFY(WaitService::takeHolds().isEmpty());
         QCOMPARE(currentTab(window), 1);
-        QCOMPARE(DeviceTable[0].block.bytes(), before);
+        QCOMPARE(testContext().DeviceTable[0].block.bytes(), before);
         QCOMPARE(portField(window)->text(), QStringLiteral("4001"));
 
         // A search after it: its requests are logged after anything sent before.
@@ -423,7 +424,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY2(sim.start(twoUnits(QStringLiteral("silent"))), qPrintable(sim.errorText()));
@@ -437,8 +438,9 @@ private slots:
         QCOMPARE(shown[0].icon, QMessageBox::Warning);
         QCOMPARE(WaitService::takeHolds(), QList<int>{1000});
         QCOMPARE(portField(window)->text(), QStringLiteral("4001"));
-        QCOMPARE(portBytes(DeviceTable[0].block.bytes()), QByteArray::fromHex("0fa1"));
-        QCOMPARE(DeviceTable[0].block.bytes().left(4), QByteArray("IAMI"));
+        QCOMPARE(portBytes(testContext().DeviceTable[0].block.bytes()),
+                 QByteArray::fromHex("0fa1"));
+        QCOMPARE(testContext().DeviceTable[0].block.bytes().left(4), QByteArray("IAMI"));
         // The unit heard the request and kept quiet.
         QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1, 10000));
         const QList<QJsonObject> sets = sim.logLines(QStringLiteral("SETS"));
@@ -451,11 +453,11 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString(), true, true, FirstMac));
         click(window, IDC_SEARCH);
-        QCOMPARE(DeviceCount, 1);
+        QCOMPARE(testContext().DeviceCount, 1);
         QCOMPARE(rowOf(window, SecondMac), -1);
 
         QString offered;
@@ -476,7 +478,7 @@ private slots:
                                                "［NQ48の検索］を行ってください。"));
         QCOMPARE(WaitService::takeHolds(), QList<int>{5000});
         QCOMPARE(deviceList(window)->rowCount(), 0);
-        QCOMPARE(DeviceCount, 0);
+        QCOMPARE(testContext().DeviceCount, 0);
         QVERIFY(!window.control(IDC_FIRMWARE_UPDATE)->isEnabled());
         QVERIFY(window.m_strLastPassword.isEmpty());
 
@@ -502,7 +504,7 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits(QStringLiteral("pins=100"))), qPrintable(sim.errorText()));
         SettingKey::PinMonitor.write(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY(!window.control(IDC_PIN_MONITOR)->isHidden());
@@ -548,8 +550,8 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
         SettingKey::MaxSendCmdLoopCount.write(40); // about 12 seconds in all
-        loadToolSettings();
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        loadToolSettings(testContext().settings);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         bool secondCycle = false;
         driver.on(QStringLiteral("DlgProcess"), [&](QDialog *dialog) {
@@ -564,7 +566,7 @@ private slots:
         QVERIFY(sim.logLines(QStringLiteral("FOND")).size() < 20);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
         QCOMPARE(window.m_nSelected, 0);
-        QCOMPARE(shownAddress(window), addressOf(macText(DeviceTable[0].macAddress)));
+        QCOMPARE(shownAddress(window), addressOf(macText(testContext().DeviceTable[0].macAddress)));
         QCOMPARE(window.m_strLastPassword, QByteArray("        "));
     }
 

@@ -1,11 +1,11 @@
 #include "CommandTestSupport.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/os/SystemError.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -129,11 +129,11 @@ private slots:
         MessageBoxService::setScripted(true);
         FileDialogService::setScripted(true);
         WaitService::setRecording(true);
-        toolSettings() = ToolSettingValues{};
-        ReleaseDeviceTable();
-        SelectedHostIp = 0;
+        testContext().settings = ToolSettingValues{};
+        testContext().ReleaseDeviceTable();
+        testContext().SelectedHostIp = 0;
     }
-    void cleanup() { ReleaseDeviceTable(); }
+    void cleanup() { testContext().ReleaseDeviceTable(); }
 
     // --- search ---------------------------------------------------------------------
 
@@ -141,7 +141,7 @@ private slots:
     {
         FakeExchanges fake;
         fake.found = 3;
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("abc")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(run.message, QStringLiteral("しばらくお待ちください...\n\n（[ESC]キーを押すと"
                                              "処理を中断します）"));
         QCOMPARE(run.password, QByteArray("abc     "));
-        QCOMPARE(run.device, DeviceTable.data());
+        QCOMPARE(run.device, testContext().DeviceTable.data());
         QCOMPARE(run.oneDevice, 0);
         QCOMPARE(macText(run.mac), QStringLiteral("00:00:00:00:00:00"));
 
@@ -178,7 +178,7 @@ private slots:
     {
         FakeExchanges fake;
         fake.found = 1;
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QString(), true, true, QStringLiteral("02:48:0A:0B:0C:0D")));
@@ -199,7 +199,7 @@ private slots:
     {
         FakeExchanges fake;
         fake.found = 1;
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.m_bReusePassword = true; // armed without a password: the dialog asks
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw1")));
@@ -240,7 +240,7 @@ private slots:
         SettingKey::SearchMacFlag.write(1);
         SettingKey::OneDevice.write(1);
         SettingKey::SearchMacAdrs.writeText(stored);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         if (selected) {
             fillTable(2);
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(seenMac, shown);
         // Cancelled: the list and the table stay as they were.
         QCOMPARE(deviceList(window)->rowCount(), selected ? 2 : 0);
-        QCOMPARE(DeviceCount, selected ? 2 : 0);
+        QCOMPARE(testContext().DeviceCount, selected ? 2 : 0);
         QVERIFY(window.m_strLastPassword.isEmpty());
     }
 
@@ -284,7 +284,7 @@ private slots:
         fake.result = result;
         fake.found = found;
         fillTable(2);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         window.m_strLastPassword = "previous";
@@ -338,7 +338,7 @@ private slots:
         SettingKey::HOST_ADAPTERNAME.writeText(adapter);
         SettingKey::HOST_IP.writeText(QStringLiteral("192.0.2.99"));
         SettingKey::HOST_DESC.writeText(description);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -346,8 +346,8 @@ private slots:
 
         QCOMPARE(fake.calls.load(), searched ? 1 : 0);
         if (searched)
-            QCOMPARE(SelectedHostIp.load(), 0xC0000205u);
-        QCOMPARE(toolSettings().ALL_HOST_SCAN, 0);
+            QCOMPARE(testContext().SelectedHostIp.load(), 0xC0000205u);
+        QCOMPARE(testContext().settings.ALL_HOST_SCAN, 0);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, text);
@@ -366,7 +366,7 @@ private slots:
     {
         QFETCH(int, button);
         FakeExchanges fake;
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         clickButton(window, button);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -381,10 +381,10 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
-        const QByteArray before = DeviceTable[0].block.bytes();
+        const QByteArray before = testContext().DeviceTable[0].block.bytes();
         portField(window)->setText(QStringLiteral("81"));
         // Whichever of these the operation mode leaves enabled refuses.
         qobject_cast<QLineEdit *>(window.serialPage()->controlWidget(IDC_SER_TIME))
@@ -396,7 +396,7 @@ private slots:
         clickButton(window, IDC_WRITE_SETTINGS);
 
         QCOMPARE(fake.calls.load(), 0);
-        QCOMPARE(DeviceTable[0].block.bytes(), before);
+        QCOMPARE(testContext().DeviceTable[0].block.bytes(), before);
         QCOMPARE(currentTab(window), 1);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1); // the serial page's own message
@@ -432,7 +432,7 @@ private slots:
         fake.result = result;
         SettingKey::USE_BC_CFG.write(0);
         fillTable(2);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(1);
         portField(window)->setText(QStringLiteral("0x51"));
@@ -440,11 +440,11 @@ private slots:
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
         clickButton(window, IDC_WRITE_SETTINGS);
 
-        QCOMPARE(toolSettings().USE_BC_CFG, 0);
+        QCOMPARE(testContext().settings.USE_BC_CFG, 0);
         QCOMPARE(driver.runs.size(), 1);
         QCOMPARE(driver.runs[0].operation, int(OP_WRITE_CONFIG));
         QCOMPARE(driver.runs[0].title, QStringLiteral("設定情報をデバイスに書き込み中"));
-        QCOMPARE(driver.runs[0].device, &DeviceTable[1]);
+        QCOMPARE(driver.runs[0].device, &testContext().DeviceTable[1]);
         QVERIFY(driver.runs[0].password.isEmpty());
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -474,7 +474,7 @@ private slots:
         QFETCH(bool, accepted);
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -546,7 +546,7 @@ private slots:
         FakeExchanges fake;
         fake.found = 2;
         SettingKey::OneDevice.write(oneDevice);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QStringLiteral("secret"), oneDevice == 1));
@@ -581,7 +581,7 @@ private slots:
                                 "ター(使用の場合)を\n接続したままにしてください。\n（[ESC]キーを"
                                 "押すと処理を中断します）"));
         QCOMPARE(transfer.firmware, QByteArray("\x01\x02\x03"));
-        QCOMPARE(transfer.device, &DeviceTable[1]);
+        QCOMPARE(transfer.device, &testContext().DeviceTable[1]);
         const ProcessRun &search = driver.runs.at(2);
         QCOMPARE(search.operation, int(OP_SEARCH));
         QCOMPARE(search.password, QByteArray("secret  "));
@@ -632,7 +632,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -674,7 +674,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -699,7 +699,7 @@ private slots:
             QSKIP("needs a sysfs file whose size exceeds its contents");
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         FileDialogService::queueAnswer(path);
@@ -721,7 +721,7 @@ private slots:
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -790,7 +790,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, broadcast);
         FakeExchanges fake;
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         if (selected) {
             fillTable(2);
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -820,7 +820,8 @@ private slots:
         QCOMPARE(run.title, QStringLiteral("ファクトリーリセットを実行中"));
         QCOMPARE(macText(run.mac), target);
         QCOMPARE(run.broadcast, broadcast);
-        QCOMPARE(run.device, broadcast ? DeviceTable.data() : &DeviceTable[1]);
+        QCOMPARE(run.device,
+                 broadcast ? testContext().DeviceTable.data() : &testContext().DeviceTable[1]);
 
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 2);
@@ -838,14 +839,14 @@ private slots:
         QVERIFY(!window.control(IDC_FIRMWARE_UPDATE)->isEnabled());
         QVERIFY(window.m_strLastPassword.isEmpty());
         QVERIFY(!window.m_bReusePassword);
-        QCOMPARE(DeviceCount, 0);
+        QCOMPARE(testContext().DeviceCount, 0);
     }
 
     void factoryResetQuestionDefaultsToNo()
     {
         FakeExchanges fake;
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;
@@ -859,7 +860,7 @@ private slots:
         QCOMPARE(MessageBoxService::takeShown().size(), 1);
         QCOMPARE(fake.calls.load(), 0);
         QCOMPARE(deviceList(window)->rowCount(), 1);
-        QCOMPARE(DeviceCount, 1);
+        QCOMPARE(testContext().DeviceCount, 1);
         QVERIFY(WaitService::takeHolds().isEmpty());
     }
 
@@ -888,7 +889,7 @@ private slots:
         QFETCH(int, icon);
         FakeExchanges fake;
         fake.result = result;
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
@@ -911,7 +912,7 @@ private slots:
         FakeExchanges fake;
         SettingKey::ALL_HOST_SCAN.write(0);
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("lab9"));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
@@ -938,7 +939,7 @@ private slots:
     void pinMonitorNeedsASelectedDevice()
     {
         SettingKey::PinMonitor.write(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         clickButton(window, IDC_PIN_MONITOR);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -962,7 +963,7 @@ private slots:
         fake.waitForStop = true;
         SettingKey::PinMonitor.write(1);
         fillTable(1);
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;

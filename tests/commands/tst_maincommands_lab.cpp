@@ -3,8 +3,8 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/Operations.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -90,18 +90,18 @@ private slots:
     void cleanupTestCase() { PasswordVault::setDefault(nullptr); }
 
     void init() { resetForLabCase(); }
-    void cleanup() { ReleaseDeviceTable(); }
+    void cleanup() { testContext().ReleaseDeviceTable(); }
 
     void searchListsTheUnits()
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
 
-        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(testContext().DeviceCount, 2);
         auto *list = deviceList(window);
         QCOMPARE(list->rowCount(), 2);
         QStringList macs{list->item(0, 1)->text(), list->item(1, 1)->text()};
@@ -117,7 +117,7 @@ private slots:
 
     void searchWithoutUnitsFindsNothing()
     {
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         click(window, IDC_SEARCH);
@@ -133,11 +133,11 @@ private slots:
     {
         auto sim = std::make_unique<SimProcess>();
         QVERIFY2(sim->start(twoUnits()), qPrintable(sim->errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
-        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(testContext().DeviceCount, 2);
         QVERIFY(sim->stop());
         sim.reset();
 
@@ -155,12 +155,12 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
-        QCOMPARE(DeviceCount, 2);
-        const QString updated = macText(DeviceTable[0].macAddress);
+        QCOMPARE(testContext().DeviceCount, 2);
+        const QString updated = macText(testContext().DeviceTable[0].macAddress);
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("nq48_tiny.bin"));
@@ -192,7 +192,7 @@ private slots:
                 QCOMPARE(line.value(QStringLiteral("image")).toInt(), 1);
         }
         QCOMPARE(sim.logLines(QStringLiteral("FOND")).size(), 4); // two searches, two cycles
-        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(testContext().DeviceCount, 2);
         QCOMPARE(deviceList(window)->rowCount(), 2);
     }
 
@@ -200,7 +200,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(SecondMac);
@@ -231,7 +231,8 @@ private slots:
         app.setSocketStartup([] { return true; });
         NQ48ConfigToolDlg *window = nullptr;
         app.setMainWindowFactory([&window](NQ48ConfigToolApp &owner) {
-            auto dialog = std::make_unique<NQ48ConfigToolDlg>(owner.m_strWindowTitle);
+            auto dialog =
+                std::make_unique<NQ48ConfigToolDlg>(owner.context(), owner.m_strWindowTitle);
             window = dialog.get();
             return std::unique_ptr<QDialog>(std::move(dialog));
         });

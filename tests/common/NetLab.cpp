@@ -1,5 +1,7 @@
 #include "NetLab.h"
 
+#include "core/net/Ipv4Address.h"
+
 #include <QDir>
 #include <QHostAddress>
 
@@ -108,12 +110,10 @@ QString NetLab::builtProgram(const QString &relativePath)
 
 quint32 NetLab::toNumber(const QString &dotted)
 {
-    bool ok = false;
-    const quint32 value = QHostAddress(dotted).toIPv4Address(&ok);
-    return ok ? value : 0;
+    return Ipv4Address::parse(dotted).value_or(Ipv4Address()).toUInt32();
 }
 
 QString NetLab::toText(quint32 address)
 {
-    return QHostAddress(address).toString();
+    return Ipv4Address(address).toString();
 }

@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
@@ -14,7 +15,7 @@ using namespace DialogTestSupport;
 namespace {
 void putDevice(int index, std::array<quint8, 6> mac, quint8 major, quint8 minor)
 {
-    DeviceEntry &entry = DeviceTable[std::size_t(index)];
+    DeviceEntry &entry = testContext().DeviceTable[std::size_t(index)];
     entry.macAddress = mac;
     entry.firmwareMajor = major;
     entry.firmwareMinor = minor;
@@ -48,16 +49,16 @@ void TestDlgNoticeOldFw::init()
 {
     TestSupport::clearSettings();
     DlgNoticeOldFw::setSilenced(false);
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     putDevice(0, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01}, 0, 99);
     putDevice(1, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x02}, 1, 5);
     putDevice(2, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, 1, 20);
-    DeviceCount = 3;
+    testContext().DeviceCount = 3;
 }
 
 void TestDlgNoticeOldFw::cleanup()
 {
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     DlgNoticeOldFw::setSilenced(false);
 }
 
@@ -86,7 +87,7 @@ void TestDlgNoticeOldFw::text()
 {
     QFETCH(int, index);
     QFETCH(QString, expected);
-    DlgNoticeOldFw dialog;
+    DlgNoticeOldFw dialog(testContext());
     dialog.setDeviceIndex(index);
     runModal(dialog, [&dialog, expected] {
         QCOMPARE(ctl<QLabel>(dialog, IDC_OLDFW_TEXT)->text(), expected);
@@ -96,7 +97,7 @@ void TestDlgNoticeOldFw::text()
 
 void TestDlgNoticeOldFw::opening()
 {
-    DlgNoticeOldFw dialog;
+    DlgNoticeOldFw dialog(testContext());
     dialog.setDeviceIndex(2);
     const int code = runModal(dialog, [&dialog] {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("古いファームウェア"));
@@ -123,7 +124,7 @@ void TestDlgNoticeOldFw::silencedUntilExit()
 {
     QFETCH(bool, escape);
     {
-        DlgNoticeOldFw dialog;
+        DlgNoticeOldFw dialog(testContext());
         dialog.setDeviceIndex(2);
         runModal(dialog, [&dialog, escape] {
             click(dialog, IDC_OLDFW_SILENCE);
@@ -135,7 +136,7 @@ void TestDlgNoticeOldFw::silencedUntilExit()
     }
     QVERIFY(DlgNoticeOldFw::isSilenced());
     for (const int index : {0, 1, 2}) {
-        DlgNoticeOldFw next;
+        DlgNoticeOldFw next(testContext());
         next.setDeviceIndex(index);
         QCOMPARE(runNeverShown(next), int(IDC_CANCEL));
         QVERIFY(!next.isVisible());
@@ -146,7 +147,7 @@ void TestDlgNoticeOldFw::silencedUntilExit()
 void TestDlgNoticeOldFw::clearBoxKeepsNotifying()
 {
     for (int round = 0; round < 2; ++round) {
-        DlgNoticeOldFw dialog;
+        DlgNoticeOldFw dialog(testContext());
         dialog.setDeviceIndex(0);
         bool shown = false;
         runModal(dialog, [&dialog, &shown] {
@@ -163,7 +164,7 @@ void TestDlgNoticeOldFw::indexOutsideTheTable_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("count");
     QTest::newRow("negative") << -1 << 3;
-    QTest::newRow("at DeviceCount") << 3 << 3;
+    QTest::newRow("at testContext().DeviceCount") << 3 << 3;
     QTest::newRow("table cleared") << 0 << 0;
     QTest::newRow("past the table") << DeviceTableSize << DeviceTableSize;
 }
@@ -172,8 +173,8 @@ void TestDlgNoticeOldFw::indexOutsideTheTable()
 {
     QFETCH(int, index);
     QFETCH(int, count);
-    DeviceCount = count;
-    DlgNoticeOldFw dialog;
+    testContext().DeviceCount = count;
+    DlgNoticeOldFw dialog(testContext());
     dialog.setDeviceIndex(index);
     QCOMPARE(runNeverShown(dialog), int(IDC_CANCEL));
     QVERIFY(!DlgNoticeOldFw::isSilenced());

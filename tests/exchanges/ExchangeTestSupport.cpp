@@ -1,7 +1,10 @@
 #include "ExchangeTestSupport.h"
+#include "TestContext.h"
 
 #include "NetLab.h"
 #include "SimProcess.h"
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
@@ -102,20 +105,17 @@ Mac mac(const char *text)
 
 QString macText(const Mac &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 quint32 address(const char *dotted)
 {
-    return QHostAddress(QString::fromLatin1(dotted)).toIPv4Address();
+    return Ipv4Address::parse(QByteArrayView(dotted)).value_or(Ipv4Address()).toUInt32();
 }
 
 void useSettings(int cycles, int polls, int delayMsec)
 {
-    ToolSettingValues &settings = toolSettings();
+    ToolSettingValues &settings = testContext().settings;
     settings = ToolSettingValues{};
     settings.MaxSendCmdLoopCount = cycles;
     settings.MaxRecvLoopCount = polls;
@@ -186,20 +186,20 @@ QStringList loggedDestinations(const SimProcess &sim, const QString &tag)
 
 bool findDevice(const Mac &mac, DeviceEntry &entry)
 {
-    ToolSettingValues &settings = toolSettings();
+    ToolSettingValues &settings = testContext().settings;
     const ToolSettingValues saved = settings;
     settings.ALL_HOST_SCAN = 1;
     settings.MaxSendCmdLoopCount = 3;
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     ProcessRequest request;
     request.oneDevice = 1;
     request.macAddress = mac;
-    const int result = ScanNQ48(request);
+    const int result = ScanNQ48(testContext(), request);
     settings = saved;
     if (result != RESULT_OK || request.foundCount != 1)
         return false;
-    entry = DeviceTable[0];
-    ReleaseDeviceTable();
+    entry = testContext().DeviceTable[0];
+    testContext().ReleaseDeviceTable();
     return true;
 }
 

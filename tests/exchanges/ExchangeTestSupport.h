@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestContext.h"
 #include "core/protocol/DeviceInfoBlock.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ExchangeTiming.h"
@@ -38,8 +39,8 @@ private:
 class TimingScope
 {
 public:
-    explicit TimingScope(ExchangeTiming *timing) { setExchangeTiming(timing); }
-    ~TimingScope() { setExchangeTiming(nullptr); }
+    explicit TimingScope(ExchangeTiming *timing) { testContext().setTiming(timing); }
+    ~TimingScope() { testContext().setTiming(nullptr); }
     TimingScope(const TimingScope &) = delete;
     TimingScope &operator=(const TimingScope &) = delete;
 };

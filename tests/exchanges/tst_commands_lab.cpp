@@ -3,11 +3,11 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QElapsedTimer>
@@ -73,15 +73,15 @@ private slots:
     void init()
     {
         useSettings(3, Polls, Delay);
-        setExchangeTiming(&m_timing);
+        testContext().setTiming(&m_timing);
         m_timing.clear();
         m_timing.onSleep = nullptr;
-        AbortFlag = 0;
-        SelectedHostIp = NetLab::pcAddress();
+        testContext().AbortFlag = 0;
+        testContext().SelectedHostIp = NetLab::pcAddress();
     }
     void cleanup()
     {
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         setHostInterfaceSource(nullptr);
         if (m_secondPcAddress)
             removePcAddress(SecondPcAddress);
@@ -142,11 +142,11 @@ private slots:
                  qPrintable(m_sim.errorText()));
         DeviceEntry entry = unitEntry();
         m_timing.clear();
-        toolSettings().MaxSendCmdLoopCount = cycles;
-        toolSettings().USE_BC_CFG = useBroadcast;
+        testContext().settings.MaxSendCmdLoopCount = cycles;
+        testContext().settings.USE_BC_CFG = useBroadcast;
         const DeviceEntry before = entry;
 
-        QCOMPARE(WriteConfig_NQ48(entry), result);
+        QCOMPARE(WriteConfig_NQ48(testContext(), entry), result);
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")), sentTo);
         for (const QJsonObject &line : m_sim.logLines(QStringLiteral("SETS")))
             QCOMPARE(SimProcess::bytesOf(line), "SETS" + before.block.bytes().mid(4, 183));
@@ -175,7 +175,7 @@ private slots:
         entry.block.setAddress(DeviceInfoBlock::ipAddress, {10, 48, 0, 77});
         entry.block.writeText(DeviceInfoBlock::domainName, "nq48.example");
 
-        QCOMPARE(WriteConfig_NQ48(entry), int(RESULT_OK));
+        QCOMPARE(WriteConfig_NQ48(testContext(), entry), int(RESULT_OK));
         // Only the 187 bytes of the block go out, whatever the stored copy holds after them.
         QVERIFY(m_sim.waitForLog(QStringLiteral("SETS"), 1));
         const QList<QJsonObject> sets = m_sim.logLines(QStringLiteral("SETS"));
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(entry.hostIpAddress, NetLab::pcAddress());
         QCOMPARE(entry.answerSenderAddress, sender);
 
-        QCOMPARE(WriteConfig_NQ48(entry), int(RESULT_OK));
+        QCOMPARE(WriteConfig_NQ48(testContext(), entry), int(RESULT_OK));
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")),
                  (QStringList{UnitAddress, newAddress}));
     }
@@ -197,8 +197,8 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("silent"))}));
         DeviceEntry entry = unitEntry();
         const DeviceEntry before = entry;
-        m_timing.onSleep = [](int) { AbortFlag = 1; };
-        QCOMPARE(WriteConfig_NQ48(entry), int(RESULT_ABORTED));
+        m_timing.onSleep = [](int) { testContext().AbortFlag = 1; };
+        QCOMPARE(WriteConfig_NQ48(testContext(), entry), int(RESULT_ABORTED));
         QVERIFY(sameEntry(entry, before));
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")), QStringList{UnitAddress});
     }
@@ -246,16 +246,16 @@ private slots:
         QFETCH(int, pausesPerCycle);
         QVERIFY2(m_sim.start({deviceSpec(UnitMac, UnitAddress, switches)}),
                  qPrintable(m_sim.errorText()));
-        toolSettings().MaxSendCmdLoopCount = 2;
-        toolSettings().ALL_HOST_SCAN = 0;
-        toolSettings().USE_BC_CFG = useBroadcast;
+        testContext().settings.MaxSendCmdLoopCount = 2;
+        testContext().settings.ALL_HOST_SCAN = 0;
+        testContext().settings.USE_BC_CFG = useBroadcast;
         DeviceEntry entry;
         entry.ipAddress = NetLab::deviceAddress();
         ProcessRequest request;
         request.macAddress = UnitMac;
         request.broadcast = broadcast;
 
-        QCOMPARE(FactoryReset_NQ48(withEntry ? &entry : nullptr, request), result);
+        QCOMPARE(FactoryReset_NQ48(testContext(), withEntry ? &entry : nullptr, request), result);
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("REST")), sentTo);
         for (const QJsonObject &line : m_sim.logLines(QStringLiteral("REST")))
             QCOMPARE(SimProcess::bytesOf(line), QByteArray::fromHex("5245535400806d000001"));
@@ -276,11 +276,12 @@ private slots:
                            FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress))};
         setHostInterfaceSource(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("cycle=3"))}));
-        toolSettings().MaxSendCmdLoopCount = 2;
+        testContext().settings.MaxSendCmdLoopCount = 2;
         ProcessRequest request;
         request.macAddress = UnitMac;
         request.broadcast = 1;
-        QCOMPARE(FactoryReset_NQ48(&DeviceTable[0], request), int(RESULT_OK));
+        QCOMPARE(FactoryReset_NQ48(testContext(), &testContext().DeviceTable[0], request),
+                 int(RESULT_OK));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("REST")),
                  (QStringList{PcAddress, PcAddress, SecondPcAddress}));
     }
@@ -290,12 +291,13 @@ private slots:
         if (TestSupport::underWine())
             QSKIP(TestSupport::WineBindsTheAdapter);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
-        toolSettings().ALL_HOST_SCAN = 0;
-        SelectedHostIp = NetLab::toNumber(QStringLiteral("10.48.0.99"));
+        testContext().settings.ALL_HOST_SCAN = 0;
+        testContext().SelectedHostIp = NetLab::toNumber(QStringLiteral("10.48.0.99"));
         ProcessRequest request;
         request.macAddress = UnitMac;
         request.broadcast = 1;
-        QCOMPARE(FactoryReset_NQ48(&DeviceTable[0], request), int(RESULT_ERR_BIND));
+        QCOMPARE(FactoryReset_NQ48(testContext(), &testContext().DeviceTable[0], request),
+                 int(RESULT_ERR_BIND));
         QTest::qWait(100);
         QVERIFY(m_sim.logLines(QStringLiteral("REST")).isEmpty());
     }
@@ -310,16 +312,17 @@ private slots:
     void realTiming()
     {
         QFETCH(bool, write);
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("silent"))}));
-        toolSettings().MaxSendCmdLoopCount = 2;
-        toolSettings().ALL_HOST_SCAN = 0;
+        testContext().settings.MaxSendCmdLoopCount = 2;
+        testContext().settings.ALL_HOST_SCAN = 0;
         DeviceEntry entry = unitEntry();
         ProcessRequest request;
         request.macAddress = UnitMac;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(write ? WriteConfig_NQ48(entry) : FactoryReset_NQ48(&entry, request),
+        QCOMPARE(write ? WriteConfig_NQ48(testContext(), entry)
+                       : FactoryReset_NQ48(testContext(), &entry, request),
                  int(RESULT_NO_REPLY));
         const qint64 elapsed = timer.elapsed();
         const int planned = 2 * ((Polls - 1) * Delay + 100);

@@ -1,13 +1,13 @@
 #include "ExchangeTestSupport.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/DatagramBuffer.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QDeadlineTimer>
@@ -116,22 +116,22 @@ private slots:
     void init()
     {
         setHostInterfaceSource(&m_interfaces);
-        setExchangeTiming(&m_timing);
+        testContext().setTiming(&m_timing);
         m_interfaces = FixtureInterfaces{};
         m_timing.clear();
         m_timing.realSleep = false;
         m_timing.fixedTime = QTime();
         m_timing.onSleep = nullptr;
         useSettings(2, 3, 16);
-        AbortFlag = 0;
-        SelectedHostIp = 0;
-        ReleaseDeviceTable();
+        testContext().AbortFlag = 0;
+        testContext().SelectedHostIp = 0;
+        testContext().ReleaseDeviceTable();
     }
     void cleanup()
     {
         setHostInterfaceSource(nullptr);
-        setExchangeTiming(nullptr);
-        AbortFlag = 0;
+        testContext().setTiming(nullptr);
+        testContext().AbortFlag = 0;
     }
 
     // The tag is looked for up to the first zero byte and never past the datagram.
@@ -228,14 +228,14 @@ private slots:
         DevicePortListener listener;
         QVERIFY(listener.open());
         m_interfaces.rows = rows;
-        toolSettings().ALL_HOST_SCAN = allHostScan;
-        toolSettings().MaxSendCmdLoopCount = cycles;
-        SelectedHostIp = selected;
+        testContext().settings.ALL_HOST_SCAN = allHostScan;
+        testContext().settings.MaxSendCmdLoopCount = cycles;
+        testContext().SelectedHostIp = selected;
 
         ProcessRequest request;
         request.setPassword("pass word!"); // cut to 8 characters
         request.foundCount = 7;
-        QCOMPARE(ScanNQ48(request), result);
+        QCOMPARE(ScanNQ48(testContext(), request), result);
         QCOMPARE(request.foundCount, 0);
         const QList<Datagram> sent = listener.take();
         QCOMPARE(senders(sent), searched);
@@ -248,9 +248,9 @@ private slots:
         DevicePortListener listener;
         QVERIFY(listener.open());
         m_interfaces.rows = {FixtureInterfaces::row(Stranger)};
-        AbortFlag = 1;
+        testContext().AbortFlag = 1;
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QVERIFY(listener.take().isEmpty());
     }
 
@@ -260,7 +260,7 @@ private slots:
             QSKIP(TestSupport::WineBindsTheAdapter);
         m_interfaces.rows = {FixtureInterfaces::row(0x0A000001u)}; // not an address here
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_ERR_BIND));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_ERR_BIND));
         QCOMPARE(request.foundCount, 0);
     }
 
@@ -303,14 +303,14 @@ private slots:
         DevicePortListener listener;
         QVERIFY(listener.open());
         m_interfaces.rows = rows;
-        toolSettings().ALL_HOST_SCAN = allHostScan;
-        SelectedHostIp = selected;
-        AbortFlag = abort;
+        testContext().settings.ALL_HOST_SCAN = allHostScan;
+        testContext().SelectedHostIp = selected;
+        testContext().AbortFlag = abort;
 
         ProcessRequest request;
         request.macAddress = mac("00:80:6D:12:34:56");
         request.broadcast = 1;
-        QCOMPARE(FactoryReset_NQ48(&DeviceTable[0], request), result);
+        QCOMPARE(FactoryReset_NQ48(testContext(), &testContext().DeviceTable[0], request), result);
         const QList<Datagram> sent = listener.take();
         QCOMPARE(senders(sent), sentFrom);
         for (const Datagram &d : sent)
@@ -319,9 +319,10 @@ private slots:
 
     void factoryResetWithoutCycles()
     {
-        toolSettings().MaxSendCmdLoopCount = 0;
+        testContext().settings.MaxSendCmdLoopCount = 0;
         ProcessRequest request;
-        QCOMPARE(FactoryReset_NQ48_sub(Loopback, nullptr, request), int(RESULT_NO_REPLY));
+        QCOMPARE(FactoryReset_NQ48_sub(testContext(), Loopback, nullptr, request),
+                 int(RESULT_NO_REPLY));
     }
 
     // Every failure leaves the entry as it was.
@@ -348,13 +349,13 @@ private slots:
         QFETCH(quint32, host);
         QFETCH(int, abort);
         QFETCH(int, result);
-        toolSettings().MaxSendCmdLoopCount = cycles;
+        testContext().settings.MaxSendCmdLoopCount = cycles;
         DeviceEntry entry = loopbackEntry();
         entry.hostIpAddress = host;
         entry.block.bytes().truncate(blockSize);
         const DeviceEntry before = entry;
-        AbortFlag = abort;
-        QCOMPARE(WriteConfig_NQ48(entry), result);
+        testContext().AbortFlag = abort;
+        QCOMPARE(WriteConfig_NQ48(testContext(), entry), result);
         QVERIFY(sameEntry(entry, before));
     }
 
@@ -386,8 +387,8 @@ private slots:
         entry.block.bytes().truncate(blockSize);
         const QByteArray image(16, 'x');
         MessageSink sink;
-        QCOMPARE(UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(image.data()),
-                                     length),
+        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
+                                     reinterpret_cast<const quint8 *>(image.data()), length),
                  result);
         QCOMPARE(m_timing.sleeps(), pauses);
         QVERIFY(sink.take().isEmpty());
@@ -423,10 +424,10 @@ private slots:
         MessageSink sink;
         int result = 0;
         std::unique_ptr<QThread> worker(
-            QThread::create([&] { result = MonitorPins_NQ48(entry, &sink); }));
+            QThread::create([&] { result = MonitorPins_NQ48(testContext(), entry, &sink); }));
         worker->start();
         const auto stopWorker = qScopeGuard([&] {
-            AbortFlag = 1;
+            testContext().AbortFlag = 1;
             worker->wait();
         });
 
@@ -461,7 +462,7 @@ private slots:
 
         QElapsedTimer stop;
         stop.start();
-        AbortFlag = 1;
+        testContext().AbortFlag = 1;
         QVERIFY(worker->wait(3000));
         QVERIFY2(stop.elapsed() < 1500, qPrintable(QString::number(stop.elapsed())));
         QCOMPARE(result, int(RESULT_FAILED));
@@ -472,7 +473,7 @@ private slots:
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress(Loopback), 5003));
         DeviceEntry entry = loopbackEntry();
-        QCOMPARE(MonitorPins_NQ48(entry, nullptr), int(RESULT_ERR_BIND));
+        QCOMPARE(MonitorPins_NQ48(testContext(), entry, nullptr), int(RESULT_ERR_BIND));
     }
 
 private:

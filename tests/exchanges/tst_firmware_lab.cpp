@@ -2,11 +2,11 @@
 #include "NetLab.h"
 #include "SimProcess.h"
 
+#include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QDeadlineTimer>
@@ -84,15 +84,15 @@ private slots:
     void init()
     {
         useSettings(3, 6, 16);
-        setExchangeTiming(&m_timing);
+        testContext().setTiming(&m_timing);
         m_timing.clear();
         m_timing.realSleep = false;
         m_timing.onSleep = nullptr;
-        AbortFlag = 0;
+        testContext().AbortFlag = 0;
     }
     void cleanup()
     {
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         m_sim.stop();
     }
 
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QList<int>, pauses);
         QFETCH(QString, announcedTo);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
-        toolSettings().USE_BC_FUP = broadcast;
+        testContext().settings.USE_BC_FUP = broadcast;
         DeviceEntry entry = unitEntry();
         const DeviceEntry before = entry;
         const QByteArray bytes = image(length);
@@ -132,8 +132,8 @@ private slots:
                 m_sim.waitForLog(QStringLiteral("FIRM"), 1);
         };
 
-        QCOMPARE(UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(bytes.data()),
-                                     length),
+        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
+                                     reinterpret_cast<const quint8 *>(bytes.data()), length),
                  int(RESULT_OK));
         QCOMPARE(progressOf(sink), progress);
         QCOMPARE(m_timing.sleeps(), pauses);
@@ -164,9 +164,9 @@ private slots:
         DeviceEntry entry = unitEntry();
         const QByteArray bytes = image(100);
         MessageSink sink;
-        QCOMPARE(
-            UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(bytes.data()), 100),
-            int(RESULT_ERR_SEND));
+        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
+                                     reinterpret_cast<const quint8 *>(bytes.data()), 100),
+                 int(RESULT_ERR_SEND));
         QTest::qWait(200);
         QVERIFY(m_sim.logLines().isEmpty());
         QVERIFY(progressOf(sink).isEmpty());
@@ -192,9 +192,9 @@ private slots:
         MessageSink sink;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(
-            UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(bytes.data()), 100),
-            int(RESULT_ERR_CONNECT));
+        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
+                                     reinterpret_cast<const quint8 *>(bytes.data()), 100),
+                 int(RESULT_ERR_CONNECT));
         QVERIFY(timer.elapsed() < 10500);
         QVERIFY(progressOf(sink).isEmpty());
     }
@@ -205,14 +205,14 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         m_timing.onSleep = [this](int msec) {
             if (msec == 400 && m_timing.count(400) == 2)
-                AbortFlag = 1;
+                testContext().AbortFlag = 1;
         };
         DeviceEntry entry = unitEntry();
         const int length = 4 * 5120;
         const QByteArray bytes = image(length);
         MessageSink sink;
-        QCOMPARE(UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(bytes.data()),
-                                     length),
+        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
+                                     reinterpret_cast<const quint8 *>(bytes.data()), length),
                  int(RESULT_ABORTED));
         QCOMPARE(progressOf(sink), (Progress{{0, length}, {5120, length}, {10240, length}}));
         const QJsonObject stream = streamLine(m_sim);
@@ -224,16 +224,16 @@ private slots:
     // The real pauses: 300 + 300 + 400 per chunk + 1000 ms.
     void realTiming()
     {
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         DeviceEntry entry = unitEntry();
         const QByteArray bytes = image(5121);
         MessageSink sink;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(
-            UpdateFirmware_NQ48(entry, &sink, reinterpret_cast<const quint8 *>(bytes.data()), 5121),
-            int(RESULT_OK));
+        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
+                                     reinterpret_cast<const quint8 *>(bytes.data()), 5121),
+                 int(RESULT_OK));
         const qint64 elapsed = timer.elapsed();
         QVERIFY2(elapsed >= 2400 && elapsed < 2900,
                  qPrintable(QStringLiteral("%1 ms").arg(elapsed)));

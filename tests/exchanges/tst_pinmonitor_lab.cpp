@@ -3,12 +3,12 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QDeadlineTimer>
@@ -49,8 +49,8 @@ class Monitor
 {
 public:
     Monitor(DeviceEntry &entry, MessageSink &sink)
-        : m_thread(
-              QThread::create([this, &entry, &sink] { m_result = MonitorPins_NQ48(entry, &sink); }))
+        : m_thread(QThread::create(
+              [this, &entry, &sink] { m_result = MonitorPins_NQ48(testContext(), entry, &sink); }))
     {
         m_thread->start();
     }
@@ -61,7 +61,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        AbortFlag = 1;
+        testContext().AbortFlag = 1;
         m_thread->wait();
         return timer.elapsed();
     }
@@ -104,15 +104,15 @@ private slots:
     void init()
     {
         useSettings(1, 6, 16);
-        setExchangeTiming(&m_timing);
+        testContext().setTiming(&m_timing);
         m_timing.fixedTime = QTime(13, 5, 9, 347);
-        AbortFlag = 0;
-        ReleaseDeviceTable();
+        testContext().AbortFlag = 0;
+        testContext().ReleaseDeviceTable();
     }
     void cleanup()
     {
-        setExchangeTiming(nullptr);
-        AbortFlag = 0;
+        testContext().setTiming(nullptr);
+        testContext().AbortFlag = 0;
         m_sim.stop();
     }
 
@@ -147,13 +147,13 @@ private slots:
         QVERIFY(m_sim.start(specs));
         // The units report to the PC address that last reached them: search for them
         // there, and only there.
-        toolSettings().ALL_HOST_SCAN = 0;
-        SelectedHostIp = NetLab::pcAddress();
+        testContext().settings.ALL_HOST_SCAN = 0;
+        testContext().SelectedHostIp = NetLab::pcAddress();
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QVERIFY(request.foundCount >= 1);
         DeviceEntry entry;
-        for (const DeviceEntry &found : DeviceTable) {
+        for (const DeviceEntry &found : testContext().DeviceTable) {
             if (found.macAddress == unitMac(1))
                 entry = found;
         }
@@ -197,7 +197,7 @@ private slots:
     // No reports at all: the monitor still ends within about a second of the stop.
     void stopWithoutReports()
     {
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         DeviceEntry entry;
         entry.hostIpAddress = NetLab::pcAddress();
         entry.ipAddress = NetLab::deviceAddress();
@@ -216,7 +216,7 @@ private slots:
         QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress()), 5003));
         DeviceEntry entry;
         entry.hostIpAddress = NetLab::pcAddress();
-        QCOMPARE(MonitorPins_NQ48(entry, nullptr), int(RESULT_ERR_BIND));
+        QCOMPARE(MonitorPins_NQ48(testContext(), entry, nullptr), int(RESULT_ERR_BIND));
     }
 
 private:

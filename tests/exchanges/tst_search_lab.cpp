@@ -3,11 +3,11 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Exchanges.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QElapsedTimer>
@@ -63,15 +63,15 @@ private slots:
     void init()
     {
         useSettings(Cycles, Polls, Delay);
-        setExchangeTiming(&m_timing);
+        testContext().setTiming(&m_timing);
         m_timing.clear();
         m_timing.onSleep = nullptr;
-        AbortFlag = 0;
-        ReleaseDeviceTable();
+        testContext().AbortFlag = 0;
+        testContext().ReleaseDeviceTable();
     }
     void cleanup()
     {
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         setHostInterfaceSource(nullptr);
         if (m_secondPcAddress)
             removePcAddress(SecondPcAddress);
@@ -118,7 +118,7 @@ private slots:
 
         ProcessRequest request;
         request.setPassword(password);
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QCOMPARE(request.foundCount, length ? 1 : 0);
         // Every cycle sends a fresh request; a unit answering each of them is listed once.
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), repeated(PcAddress, Cycles));
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(m_timing.count(100), Cycles);
         if (!length)
             return;
-        const DeviceEntry &entry = DeviceTable[0];
+        const DeviceEntry &entry = testContext().DeviceTable[0];
         QCOMPARE(entry.state, DeviceEntry::StateAnswered);
         QCOMPARE(entry.macAddress, UnitMac);
         QCOMPARE(entry.ipAddress, NetLab::deviceAddress());
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(int(entry.blockLength()), length);
         QVERIFY(entry.block.bytes().startsWith("IAMI"));
         QCOMPARE(entry.block.mac(), UnitMac);
-        QVERIFY(DeviceTable[1].block.isNull());
+        QVERIFY(testContext().DeviceTable[1].block.isNull());
     }
 
     void severalUnits()
@@ -146,14 +146,14 @@ private slots:
                              deviceSpec(unitMac(2), unitAddress(2), QStringLiteral("cycle=2")),
                              deviceSpec(unitMac(3), unitAddress(3))}));
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QCOMPARE(request.foundCount, 3);
         QSet<quint32> addresses;
         for (int i = 0; i < 3; ++i)
-            addresses << DeviceTable[static_cast<std::size_t>(i)].ipAddress;
+            addresses << testContext().DeviceTable[static_cast<std::size_t>(i)].ipAddress;
         QCOMPARE(addresses.size(), 3);
         // The unit that answered only the second request comes last.
-        QCOMPARE(DeviceTable[2].macAddress, unitMac(2));
+        QCOMPARE(testContext().DeviceTable[2].macAddress, unitMac(2));
     }
 
     // A one-device search stops at the first unit it accepts.
@@ -180,7 +180,7 @@ private slots:
         ProcessRequest request;
         request.oneDevice = 1;
         request.macAddress = mac(filter.toLatin1().constData());
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), requests);
         if (found.isEmpty()) {
             QCOMPARE(request.foundCount, 0);
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(request.foundCount, 1);
         QVERIFY(m_timing.count(100) == 0);
         if (found != QLatin1String("any"))
-            QCOMPARE(macText(DeviceTable[0].macAddress), found);
+            QCOMPARE(macText(testContext().DeviceTable[0].macAddress), found);
     }
 
     // Addresses in table order: the second-added PC address is listed first on purpose.
@@ -220,9 +220,9 @@ private slots:
 
         ProcessRequest request;
         request.oneDevice = oneDevice;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QCOMPARE(request.foundCount, 1);
-        QCOMPARE(DeviceTable[0].hostIpAddress, NetLab::toNumber(SecondPcAddress));
+        QCOMPARE(testContext().DeviceTable[0].hostIpAddress, NetLab::toNumber(SecondPcAddress));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), searchedFrom);
     }
 
@@ -239,13 +239,13 @@ private slots:
         for (int n = 1; n <= 17; ++n)
             specs << deviceSpec(unitMac(n), unitAddress(n));
         QVERIFY(m_sim.start(specs));
-        toolSettings().MaxRecvLoopCount = 24; // room for every answer in one cycle
+        testContext().settings.MaxRecvLoopCount = 24; // room for every answer in one cycle
 
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QCOMPARE(request.foundCount, DeviceTableSize);
         QSet<QString> macs;
-        for (const DeviceEntry &entry : DeviceTable) {
+        for (const DeviceEntry &entry : testContext().DeviceTable) {
             QCOMPARE(entry.state, DeviceEntry::StateAnswered);
             macs << macText(entry.macAddress);
         }
@@ -253,11 +253,12 @@ private slots:
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), QStringList{PcAddress});
 
         // A full table takes nothing more, even when asked to search again.
-        const auto before = DeviceTable;
-        QCOMPARE(ScanNQ48_sub(NetLab::pcAddress(), request), int(RESULT_OK));
+        const auto before = testContext().DeviceTable;
+        QCOMPARE(ScanNQ48_sub(testContext(), NetLab::pcAddress(), request), int(RESULT_OK));
         QCOMPARE(request.foundCount, DeviceTableSize);
         for (int i = 0; i < DeviceTableSize; ++i)
-            QCOMPARE(DeviceTable[std::size_t(i)].macAddress, before[std::size_t(i)].macAddress);
+            QCOMPARE(testContext().DeviceTable[std::size_t(i)].macAddress,
+                     before[std::size_t(i)].macAddress);
     }
 
     void selectedInterface_data()
@@ -276,10 +277,10 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, found);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
-        toolSettings().ALL_HOST_SCAN = 0;
-        SelectedHostIp = NetLab::toNumber(selected);
+        testContext().settings.ALL_HOST_SCAN = 0;
+        testContext().SelectedHostIp = NetLab::toNumber(selected);
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), result);
+        QCOMPARE(ScanNQ48(testContext(), request), result);
         QCOMPARE(request.foundCount, found);
         QTest::qWait(100);
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), found ? Cycles : 0);
@@ -290,26 +291,26 @@ private slots:
     {
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
         m_timing.onSleep = [](int) {
-            if (DeviceTable[0].state == DeviceEntry::StateAnswered)
-                AbortFlag = 1;
+            if (testContext().DeviceTable[0].state == DeviceEntry::StateAnswered)
+                testContext().AbortFlag = 1;
         };
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         QCOMPARE(request.foundCount, 1);
-        QCOMPARE(DeviceTable[0].macAddress, UnitMac);
+        QCOMPARE(testContext().DeviceTable[0].macAddress, UnitMac);
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), 1);
     }
 
     // The real pauses, without the recorder: about a cycle's polls and 100 ms per cycle.
     void realTiming()
     {
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
-        toolSettings().RecvDelay_msec = 20;
+        testContext().settings.RecvDelay_msec = 20;
         QElapsedTimer timer;
         timer.start();
         ProcessRequest request;
-        QCOMPARE(ScanNQ48(request), int(RESULT_OK));
+        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(request.foundCount, 1);
         const int planned = Cycles * ((Polls - 1) * 20 + 100);

@@ -1,3 +1,4 @@
+#include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/settings/ToolSettings.h"
@@ -119,7 +120,7 @@ private slots:
     {
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
-        toolSettings() = ToolSettingValues{};
+        testContext().settings = ToolSettingValues{};
         m_pauses.clear();
         m_fixture = FixtureAdapters{};
         m_fixture.adapters = {
@@ -132,7 +133,7 @@ private slots:
 
     void listsUsableAdaptersWithTheirPositions()
     {
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         auto *choice = control<QComboBox>(dialog, IDC_APPSET_ADAPTERS);
         QCOMPARE(choice->count(), 3);
         QCOMPARE(choice->itemText(0), QStringLiteral("全てをスキャン"));
@@ -156,7 +157,7 @@ private slots:
 
     void choosingAnAdapterShowsItsDetails()
     {
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         choose(dialog, 2);
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_HOST_IP)->text(),
                  QStringLiteral("10.0.0.5"));
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(keys.value(QStringLiteral("HOST_IP")).toString(), QStringLiteral("10.0.0.5"));
         QCOMPARE(keys.value(QStringLiteral("HOST_DESC")).toString(),
                  QStringLiteral("Wireless LAN"));
-        QCOMPARE(toolSettings().ALL_HOST_SCAN, 0);
+        QCOMPARE(testContext().settings.ALL_HOST_SCAN, 0);
 
         choose(dialog, 0);
         QVERIFY(control<QLineEdit>(dialog, IDC_APPSET_HOST_IP)->text().isEmpty());
@@ -188,7 +189,7 @@ private slots:
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("eth0"));
         SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
         SettingKey::HOST_DESC.writeText(QStringLiteral("Intel Ethernet"));
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         auto *choice = control<QComboBox>(dialog, IDC_APPSET_ADAPTERS);
         QCOMPARE(choice->currentIndex(), 1);
         QCOMPARE(control<QPlainTextEdit>(dialog, IDC_APPSET_CURRENT)->toPlainText(),
@@ -224,7 +225,7 @@ private slots:
         SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
         SettingKey::HOST_DESC.writeText(storedDesc);
 
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         QCOMPARE(control<QComboBox>(dialog, IDC_APPSET_ADAPTERS)->currentIndex(), 0);
         // The message waits until the dialog is on screen.
@@ -249,7 +250,7 @@ private slots:
     void noAdapterListGivesScanAllOnly()
     {
         m_fixture.fail = true;
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         QCOMPARE(control<QComboBox>(dialog, IDC_APPSET_ADAPTERS)->count(), 1);
     }
 
@@ -298,7 +299,7 @@ private slots:
             : field == IDC_APPSET_RECV_DELAY ? QStringLiteral("応答パケット受信ディレイ")
                                              : QStringLiteral("応答パケット受信回数");
 
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         setField(dialog, field, text);
         clickOk(dialog);
@@ -307,7 +308,7 @@ private slots:
             QVERIFY(shown.isEmpty());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
             QCOMPARE(key.read(-99), stored);
-            const ToolSettingValues &values = toolSettings();
+            const ToolSettingValues &values = testContext().settings;
             const int inMemory = field == IDC_APPSET_SEND_COUNT   ? values.MaxSendCmdLoopCount
                                  : field == IDC_APPSET_RECV_DELAY ? values.RecvDelay_msec
                                                                   : values.MaxRecvLoopCount;
@@ -329,7 +330,7 @@ private slots:
 
     void refusedDelayKeepsTheEarlierSteps()
     {
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         choose(dialog, 1);
         setField(dialog, IDC_APPSET_SEND_COUNT, QStringLiteral("33"));
@@ -342,7 +343,7 @@ private slots:
         QCOMPARE(keys.value(QStringLiteral("ALL_HOST_SCAN")).toInt(), 0);
         QCOMPARE(keys.value(QStringLiteral("HOST_ADAPTERNAME")).toString(), QStringLiteral("eth0"));
         QCOMPARE(keys.value(QStringLiteral("MaxSendCmdLoopCount")).toInt(), 33);
-        QCOMPARE(toolSettings().MaxSendCmdLoopCount, 33);
+        QCOMPARE(testContext().settings.MaxSendCmdLoopCount, 33);
         QVERIFY(!keys.contains(QStringLiteral("RecvDelay_msec")));
         QVERIFY(!keys.contains(QStringLiteral("MaxRecvLoopCount")));
     }
@@ -350,10 +351,10 @@ private slots:
     void storedOutOfRangeCountIsShownAndRefused()
     {
         SettingKey::MaxSendCmdLoopCount.write(100);
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_SEND_COUNT)->text(), QStringLiteral("100"));
-        QCOMPARE(toolSettings().MaxSendCmdLoopCount, 100);
+        QCOMPARE(testContext().settings.MaxSendCmdLoopCount, 100);
         clickOk(dialog);
         QCOMPARE(MessageBoxService::takeShown().size(), 1);
         QVERIFY(dialog.isVisible());
@@ -369,7 +370,7 @@ private slots:
         SettingKey::RecvDelay_msec.write(50);
         SettingKey::MaxRecvLoopCount.write(90);
         const QVariantMap before = storedKeys();
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         control<QPushButton>(dialog, IDC_APPSET_DEFAULTS)->click();
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_SEND_COUNT)->text(), QStringLiteral("10"));
@@ -383,7 +384,7 @@ private slots:
     void tenRightDoubleClicksShowTheExtendedFields()
     {
         {
-            DlgAppSetting dialog;
+            DlgAppSetting dialog(testContext().settings);
             dialog.show();
             rightDoubleClicks(dialog, 9);
             QVERIFY(!extendedShown(dialog));
@@ -394,15 +395,15 @@ private slots:
             rightDoubleClicks(dialog, 5);
             QVERIFY(extendedShown(dialog));
         }
-        QCOMPARE(toolSettings().APP_SETTING_OPTION1, 1);
+        QCOMPARE(testContext().settings.APP_SETTING_OPTION1, 1);
         QVERIFY(!storedKeys().contains(QStringLiteral("APP_SETTING_OPTION1")));
-        DlgAppSetting next;
+        DlgAppSetting next(testContext().settings);
         QVERIFY(extendedShown(next));
     }
 
     void rescanReadsTheAdaptersAgain()
     {
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         m_fixture.adapters.push_back(
             adapter("eth2", "USB Ethernet", AdapterRecord::TypeEthernet, "172.16.0.2"));
@@ -417,7 +418,7 @@ private slots:
     void rescanPausesForASecond()
     {
         DlgAppSetting::setRescanPause(nullptr);
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         QElapsedTimer timer;
         timer.start();
@@ -433,8 +434,8 @@ private slots:
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("eth0"));
         SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
         SettingKey::HOST_DESC.writeText(QStringLiteral("Intel Ethernet"));
-        toolSettings().APP_SETTING_OPTION1 = 1;
-        DlgAppSetting dialog;
+        testContext().settings.APP_SETTING_OPTION1 = 1;
+        DlgAppSetting dialog(testContext().settings);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString folder = qEnvironmentVariable("NQ48_BINARY_DIR", QDir::tempPath()) +

@@ -1,18 +1,22 @@
 #include "DeviceFixture.h"
+#include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Operations.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DlgNetwork.h"
+#include "pages/DlgOption.h"
+#include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/SerialPageTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,17 +36,19 @@ namespace {
 
 void fillTable(int count, quint8 major = 1, quint8 minor = 30)
 {
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     for (int i = 0; i < count; ++i)
-        DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1, major, minor);
-    DeviceCount = count;
+        testContext().DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1, major, minor);
+    testContext().DeviceCount = count;
 }
 
 // The window with its command entry points counted.
 class MainWindow : public NQ48ConfigToolDlg
 {
 public:
-    explicit MainWindow(NQ48ConfigToolApp &app) : NQ48ConfigToolDlg(app.m_strWindowTitle) {}
+    explicit MainWindow(NQ48ConfigToolApp &app)
+        : NQ48ConfigToolDlg(testContext(), app.m_strWindowTitle)
+    {}
     int searches = 0;
     int factoryResets = 0;
 
@@ -71,12 +77,12 @@ private slots:
     {
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
-        toolSettings() = ToolSettingValues{};
+        testContext().settings = ToolSettingValues{};
         extendedMode = false;
         m_notices.clear();
         fillTable(3);
     }
-    void cleanup() { ReleaseDeviceTable(); }
+    void cleanup() { testContext().ReleaseDeviceTable(); }
 
     void opensEmptyAndDisabled()
     {
@@ -102,6 +108,31 @@ private slots:
         QCOMPARE(list->columnWidth(1),
                  metrics.horizontalAdvance(QStringLiteral("MAC Address")) + 65);
         QVERIFY(list->showGrid());
+    }
+
+    // The serial and option pages are built when their tab is first opened, in the
+    // state the other pages are in.
+    void hiddenPagesAreBuiltWhenTheirTabOpens()
+    {
+        MainWindow window(m_app);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.findChild<DlgSerial *>());
+        QVERIFY(!window.findChild<DlgOption *>());
+
+        auto *tabs = qobject_cast<QTabWidget *>(window.control(IDC_PAGE_TABS));
+        tabs->setCurrentIndex(1);
+        auto *serial = window.findChild<DlgSerial *>();
+        QVERIFY(serial);
+        QVERIFY(serial->isVisible());
+        QVERIFY(!serial->controlWidget(IDC_SER_BAUD_RATE)->isEnabled());
+        QCOMPARE(window.findChild<DlgOption *>(), window.optionPage());
+        QCOMPARE(window.serialPage(), serial);
+        QCOMPARE(serial->size(), tabs->widget(1)->size());
+
+        tabs->setCurrentIndex(2);
+        QVERIFY(window.optionPage()->isVisible());
+        QCOMPARE(tabs->count(), 3);
     }
 
     void pinMonitorButtonFollowsTheSetting()
@@ -173,10 +204,11 @@ private slots:
     {
         MainWindow window(m_app);
         listDevices(window);
-        const QByteArray before = DeviceTable[0].block.bytes();
+        const QByteArray before = testContext().DeviceTable[0].block.bytes();
         portField(window)->setText(QStringLiteral("81"));
         QVERIFY(window.IsDeviceModified(0));
-        QCOMPARE(DeviceTable[0].block.bytes(), before); // asking leaves the block alone
+        QCOMPARE(testContext().DeviceTable[0].block.bytes(),
+                 before); // asking leaves the block alone
         portField(window)->setText(QStringLiteral("10001"));
         QVERIFY(!window.IsDeviceModified(0));
         window.SelectRow(1);
@@ -223,7 +255,7 @@ private slots:
         listDevices(window);
         window.show();
         portField(window)->setText(QStringLiteral("81"));
-        const QByteArray before = DeviceTable[0].block.bytes();
+        const QByteArray before = testContext().DeviceTable[0].block.bytes();
         MessageBoxService::queueAnswer(QMessageBox::No);
         QElapsedTimer timer;
         timer.start();
@@ -235,7 +267,7 @@ private slots:
         QVERIFY2(timer.elapsed() >= 150, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(window.m_nSelected, 0);
         QCOMPARE(portField(window)->text(), QStringLiteral("81"));
-        QCOMPARE(DeviceTable[0].block.bytes(), before);
+        QCOMPARE(testContext().DeviceTable[0].block.bytes(), before);
         QVERIFY(MessageBoxService::takeShown().isEmpty()); // the re-selection asks nothing
     }
 
@@ -309,7 +341,7 @@ private slots:
         QFETCH(bool, mask);
         QFETCH(int, clicks);
         QFETCH(bool, extended);
-        toolSettings().maskSetting = mask;
+        testContext().settings.maskSetting = mask;
         MainWindow window(m_app);
         window.show();
         for (int i = 0; i < clicks; ++i)
@@ -341,7 +373,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, old);
         fillTable(2);
-        DeviceTable[1] = DeviceFixture::entry(2, quint8(major), quint8(minor));
+        testContext().DeviceTable[1] = DeviceFixture::entry(2, quint8(major), quint8(minor));
         MainWindow window(m_app);
         listDevices(window);
         QVERIFY(window.isMenuEntryEnabled(IDM_FACTORY_RESET));
@@ -396,8 +428,8 @@ private slots:
     {
         MainWindow window(m_app);
         listDevices(window);
-        DeviceTable[0] = DeviceFixture::entry(1, 1, 10);
-        window.ShowDevice(DeviceTable[0]);
+        testContext().DeviceTable[0] = DeviceFixture::entry(1, 1, 10);
+        window.ShowDevice(testContext().DeviceTable[0]);
         QVERIFY(!window.isMenuEntryEnabled(IDM_FACTORY_RESET));
 
         window.applyState(NQ48ConfigToolDlg::State::SearchFailed);
@@ -423,7 +455,7 @@ private slots:
     {
         MainWindow window(m_app);
         listDevices(window);
-        DeviceCount = 2; // the list still shows a third row
+        testContext().DeviceCount = 2; // the list still shows a third row
         window.SelectRow(2);
         QCOMPARE(window.m_nSelected, 0);
         QCOMPARE(selectedRow(window), 0);
@@ -443,8 +475,8 @@ private slots:
 
         actions[0]->trigger();
         QCOMPARE(window.factoryResets, 1);
-        DeviceTable[0] = DeviceFixture::entry(1, 1, 10);
-        window.ShowDevice(DeviceTable[0]);
+        testContext().DeviceTable[0] = DeviceFixture::entry(1, 1, 10);
+        window.ShowDevice(testContext().DeviceTable[0]);
         actions[0]->trigger();
         QCOMPARE(window.factoryResets, 1);
     }
@@ -482,6 +514,24 @@ private slots:
         QApplication::sendEvent(&window, &click);
         QVERIFY(!window.systemMenu()->isVisible());
         QTRY_VERIFY(window.systemMenu()->isVisible());
+        window.systemMenu()->close();
+    }
+
+    // Where a system menu opens: at the window's top-left, just below the title bar.
+    void menuOpensAtTheWindowTopLeft()
+    {
+        MainWindow window(m_app);
+        window.move(240, 180);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Space, Qt::AltModifier);
+        QTRY_VERIFY(window.systemMenu()->isVisible());
+        const QPoint expected = window.mapToGlobal(QPoint(0, 0));
+        qInfo("window client area at %d,%d; menu at %d,%d", expected.x(), expected.y(),
+              window.systemMenu()->pos().x(), window.systemMenu()->pos().y());
+        QCOMPARE(window.systemMenu()->pos(), expected);
+        QVERIFY(expected != QPoint(0, 0));
         window.systemMenu()->close();
     }
 

@@ -1,9 +1,9 @@
 #include "PageFixture.h"
 
-#include "core/protocol/SharedState.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/platform/MessageBoxService.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "PageFixture.h"
 #include "TestSupport.h"
-#include "core/protocol/SharedState.h"
 #include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/SerialPageTemplate.h"

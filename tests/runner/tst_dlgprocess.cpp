@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
+#include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ExchangeTiming.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "gui/runner/DlgProcess.h"
 #include "gui/runner/OperationExchanges.h"
@@ -88,7 +88,7 @@ public:
                 target, new WindowMessage(message.type, message.wParam, message.lParam));
         int code = result;
         if (untilAborted) {
-            while (AbortFlag.load() == 0)
+            while (testContext().AbortFlag.load() == 0)
                 QThread::msleep(2);
             sawAbort = true;
             if (holdAfterAbort)
@@ -102,30 +102,30 @@ public:
     OperationExchanges exchanges()
     {
         OperationExchanges set;
-        set.scan = [this](ProcessRequest &request) {
+        set.scan = [this](ExchangeContext &, ProcessRequest &request) {
             if (onScan)
                 onScan(request);
             device = request.device;
             return run(request.hWnd);
         };
-        set.writeConfig = [this](DeviceEntry &entry) {
+        set.writeConfig = [this](ExchangeContext &, DeviceEntry &entry) {
             device = &entry;
             return run(nullptr);
         };
-        set.updateFirmware = [this](DeviceEntry &entry, QObject *target, const quint8 *data,
-                                    qint32 size) {
+        set.updateFirmware = [this](ExchangeContext &, DeviceEntry &entry, QObject *target,
+                                    const quint8 *data, qint32 size) {
             device = &entry;
             window = target;
             image = data;
             imageSize = size;
             return run(target);
         };
-        set.monitorPins = [this](DeviceEntry &entry, QObject *target) {
+        set.monitorPins = [this](ExchangeContext &, DeviceEntry &entry, QObject *target) {
             device = &entry;
             window = target;
             return run(target);
         };
-        set.factoryReset = [this](DeviceEntry *entry, ProcessRequest &request) {
+        set.factoryReset = [this](ExchangeContext &, DeviceEntry *entry, ProcessRequest &request) {
             device = entry;
             return run(request.hWnd);
         };
@@ -180,7 +180,7 @@ private:
         dialog.m_strTitle = QStringLiteral("NQ48の検索中   ");
         dialog.m_strMessage = QStringLiteral("しばらくお待ちください...");
         dialog.m_strPassword = QByteArrayLiteral("abc");
-        dialog.m_pDevice = operation == OP_SEARCH ? DeviceTable.data() : &m_entry;
+        dialog.m_pDevice = operation == OP_SEARCH ? testContext().DeviceTable.data() : &m_entry;
         dialog.m_macAddress = Mac;
         dialog.m_bOneDevice = 1;
         dialog.m_bBroadcast = 1;
@@ -195,7 +195,7 @@ private:
         if (action)
             QTimer::singleShot(0, &dialog, action);
         QTimer::singleShot(15000, &dialog, [&dialog] {
-            AbortFlag = 1;
+            testContext().AbortFlag = 1;
             dialog.done(-100);
         });
         return dialog.exec();
@@ -208,26 +208,26 @@ private slots:
     {
         TestSupport::clearSettings();
         m_timing = new RecordingTiming;
-        setExchangeTiming(m_timing);
+        testContext().setTiming(m_timing);
         m_fake = new FakeExchange;
         m_exchanges = m_fake->exchanges();
         setOperationExchanges(&m_exchanges);
-        ReleaseDeviceTable();
+        testContext().ReleaseDeviceTable();
         m_entry = DeviceEntry{};
-        AbortFlag = 1; // the dialog must clear it itself
+        testContext().AbortFlag = 1; // the dialog must clear it itself
     }
 
     void cleanup()
     {
         WorkerThread::setStarter({});
         setOperationExchanges(nullptr);
-        setExchangeTiming(nullptr);
+        testContext().setTiming(nullptr);
         delete m_fake;
         m_fake = nullptr;
         delete m_timing;
         m_timing = nullptr;
-        ReleaseDeviceTable();
-        AbortFlag = 0;
+        testContext().ReleaseDeviceTable();
+        testContext().AbortFlag = 0;
     }
 
     void operationsFillTheRequest_data()
@@ -261,12 +261,12 @@ private slots:
         QFETCH(bool, imageFields);
 
         m_fake->result = exchangeResult;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, operation);
         QCOMPARE(execWith(dialog), int(IDC_OK));
         QCOMPARE(dialog.m_nResult, exchangeResult);
         QCOMPARE(m_fake->calls.load(), 1);
-        QCOMPARE(AbortFlag.load(), 0);
+        QCOMPARE(testContext().AbortFlag.load(), 0);
         QCOMPARE(m_timing->sleeps(), pauses);
 
         const ProcessRequest &request = dialog.request();
@@ -294,28 +294,29 @@ private slots:
     void searchEmptiesTheTableAndPublishesTheCount()
     {
         for (int i = 0; i < 3; ++i) {
-            DeviceTable[i].state = DeviceEntry::StateAnswered;
-            DeviceTable[i].block = DeviceInfoBlock(QByteArray(187, char('a' + i)));
+            testContext().DeviceTable[i].state = DeviceEntry::StateAnswered;
+            testContext().DeviceTable[i].block = DeviceInfoBlock(QByteArray(187, char('a' + i)));
         }
-        DeviceCount = 3;
+        testContext().DeviceCount = 3;
         bool emptied = false;
         int countSeen = -1;
         m_fake->onScan = [&](ProcessRequest &request) {
-            emptied = std::all_of(DeviceTable.begin(), DeviceTable.end(),
-                                  [](const DeviceEntry &entry) { return entry.block.isNull(); });
-            countSeen = DeviceCount;
+            emptied =
+                std::all_of(testContext().DeviceTable.begin(), testContext().DeviceTable.end(),
+                            [](const DeviceEntry &entry) { return entry.block.isNull(); });
+            countSeen = testContext().DeviceCount;
             request.foundCount = 2;
-            DeviceTable[0].block = DeviceInfoBlock(QByteArray(187, 'x'));
-            DeviceTable[1].block = DeviceInfoBlock(QByteArray(190, 'y'));
+            testContext().DeviceTable[0].block = DeviceInfoBlock(QByteArray(187, 'x'));
+            testContext().DeviceTable[1].block = DeviceInfoBlock(QByteArray(190, 'y'));
         };
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_SEARCH);
         QCOMPARE(execWith(dialog), int(IDC_OK));
         QVERIFY(emptied);
         QCOMPARE(countSeen, 0);
-        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(testContext().DeviceCount, 2);
         QCOMPARE(dialog.request().foundCount, 2);
-        QCOMPARE(DeviceTable[2].block.isNull(), true);
+        QCOMPARE(testContext().DeviceTable[2].block.isNull(), true);
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
     }
 
@@ -349,7 +350,7 @@ private slots:
         QFETCH(bool, animated);
 
         m_fake->untilAborted = true;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, operation);
         QList<int> visible;
         QStringList texts;
@@ -417,7 +418,7 @@ private slots:
         QFETCH(int, weight);
         QFETCH(QColor, color);
 
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_WRITE_CONFIG);
         dialog.show();
         CStaticEx *text = textOf(&dialog, id);
@@ -429,14 +430,15 @@ private slots:
         QCOMPARE(int(font.weight()), weight);
         QVERIFY(font.fixedPitch());
         const QString face = consolas ? UiFonts::resolveFace(QStringLiteral("Consolas"))
-                                      : UiFonts::resolveFace(QStringLiteral("BIZ UDゴシック"));
+                                      : UiFonts::resolveFace(dlgProcessTemplate().font.face,
+                                                             dlgProcessTemplate().font.pointSize);
         QCOMPARE(font.family(), face);
     }
 
     void dotAnimation()
     {
         m_fake->untilAborted = true;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_SEARCH);
         QList<int> counts;
         QList<int> lengths;
@@ -459,7 +461,7 @@ private slots:
     void dotsFollowTheRealTimer()
     {
         m_fake->untilAborted = true;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_FACTORY_RESET);
         qint64 firstTick = -1;
         execWith(dialog, [&] {
@@ -514,7 +516,7 @@ private slots:
 
         m_fake->untilAborted = true;
         m_fake->messages = {{WM_FIRMWARE_PROGRESS, sent, size}};
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_FIRMWARE);
         QString shownPercent;
         QString shownBytes;
@@ -571,7 +573,7 @@ private slots:
         m_fake->untilAborted = true;
         m_fake->abortedResult = RESULT_FAILED;
         m_fake->messages = {{WM_PIN_STATE, pins, time}};
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_PIN_MONITOR);
         QStringList shown;
         execWith(dialog, [&] {
@@ -601,7 +603,7 @@ private slots:
         const bool monitor = operation == OP_PIN_MONITOR;
         m_fake->untilAborted = true;
         m_fake->abortedResult = monitor ? RESULT_FAILED : RESULT_ABORTED;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, operation);
         bool openAfterEnter = false;
         int flagAfterEnter = -1;
@@ -610,7 +612,7 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Enter, Qt::KeypadModifier);
             QTest::qWait(50);
             openAfterEnter = dialog.isVisible();
-            flagAfterEnter = AbortFlag.load();
+            flagAfterEnter = testContext().AbortFlag.load();
             if (openAfterEnter)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
         });
@@ -636,7 +638,7 @@ private slots:
         QFETCH(QString, how);
         m_fake->untilAborted = true;
         m_fake->holdAfterAbort = true;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_FIRMWARE);
         bool flagSeen = false;
         bool openWhileWorking = false;
@@ -664,7 +666,7 @@ private slots:
     {
         m_fake->untilAborted = true;
         m_fake->abortedResult = RESULT_FAILED;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_PIN_MONITOR);
         const int returned =
             execWith(dialog, [&] { QTest::mouseClick(closeButton(&dialog), Qt::LeftButton); });
@@ -707,7 +709,7 @@ private slots:
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             });
         }
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, operation);
         if (!withDevice)
             dialog.m_pDevice = nullptr;
@@ -742,7 +744,7 @@ private slots:
         QFETCH(bool, drags);
 
         m_fake->untilAborted = true;
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         prepare(dialog, OP_SEARCH);
         dialog.show();
         if (press.y() < 0)
@@ -767,13 +769,13 @@ private slots:
     void destroyingTheDialogStopsItsWorker()
     {
         m_fake->untilAborted = true;
-        auto dialog = std::make_unique<DlgProcess>();
+        auto dialog = std::make_unique<DlgProcess>(testContext());
         prepare(*dialog, OP_FIRMWARE);
         dialog->show();
         QTRY_COMPARE(m_fake->calls.load(), 1);
-        QCOMPARE(AbortFlag.load(), 0);
+        QCOMPARE(testContext().AbortFlag.load(), 0);
         dialog.reset();
-        QCOMPARE(AbortFlag.load(), 1);
+        QCOMPARE(testContext().AbortFlag.load(), 1);
         QVERIFY(m_fake->returned);
     }
 };

@@ -2,10 +2,11 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "TestContext.h"
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "widgets/builder/DialogBuilder.h"
@@ -40,10 +41,7 @@ QString secondUnit()
 
 QString macText(const std::array<quint8, 6> &mac)
 {
-    QStringList parts;
-    for (quint8 byte : mac)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(':'));
+    return MacAddress(mac).toString();
 }
 
 QString textOf(const QWidget *dialog, int id)
@@ -58,7 +56,7 @@ int execWith(DlgProcess &dialog, const std::function<void()> &action = {}, int l
     if (action)
         QTimer::singleShot(0, &dialog, action);
     QTimer::singleShot(limitMs, &dialog, [&dialog] {
-        AbortFlag = 1;
+        testContext().AbortFlag = 1;
         dialog.done(-100);
     });
     return dialog.exec();
@@ -66,7 +64,7 @@ int execWith(DlgProcess &dialog, const std::function<void()> &action = {}, int l
 
 void useSettings(int cycles, int polls, int delayMsec)
 {
-    ToolSettingValues &settings = toolSettings();
+    ToolSettingValues &settings = testContext().settings;
     settings.MaxSendCmdLoopCount = cycles;
     settings.MaxRecvLoopCount = polls;
     settings.RecvDelay_msec = delayMsec;
@@ -90,15 +88,16 @@ private:
         dialog.m_nOperation = OP_SEARCH;
         dialog.m_strTitle = QStringLiteral("NQ48の検索中   ");
         dialog.m_strMessage = QStringLiteral("しばらくお待ちください...");
-        dialog.m_pDevice = DeviceTable.data();
+        dialog.m_pDevice = testContext().DeviceTable.data();
         return execWith(dialog, action);
     }
 
     // Fills the table with the simulator's units.
     static bool searchFirst(int expected)
     {
-        DlgProcess dialog;
-        return search(dialog) == IDC_OK && dialog.m_nResult == RESULT_OK && DeviceCount == expected;
+        DlgProcess dialog(testContext());
+        return search(dialog) == IDC_OK && dialog.m_nResult == RESULT_OK &&
+               testContext().DeviceCount == expected;
     }
 
 private slots:
@@ -112,36 +111,36 @@ private slots:
     void init()
     {
         TestSupport::clearSettings();
-        ReleaseDeviceTable();
-        SelectedHostIp = 0;
+        testContext().ReleaseDeviceTable();
+        testContext().SelectedHostIp = 0;
         useSettings(2, 10, 20);
     }
 
-    void cleanup() { ReleaseDeviceTable(); }
+    void cleanup() { testContext().ReleaseDeviceTable(); }
 
     void searchFindsTheSimulatorsUnits()
     {
         SimProcess sim;
         QVERIFY2(sim.start({firstUnit(), secondUnit()}), qPrintable(sim.errorText()));
         // Left over from an earlier search: the new one starts from an empty table.
-        DeviceTable[5].state = DeviceEntry::StateAnswered;
-        DeviceTable[5].block = DeviceInfoBlock(QByteArray(187, 'z'));
-        DeviceCount = 6;
+        testContext().DeviceTable[5].state = DeviceEntry::StateAnswered;
+        testContext().DeviceTable[5].block = DeviceInfoBlock(QByteArray(187, 'z'));
+        testContext().DeviceCount = 6;
 
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         QCOMPARE(search(dialog), int(IDC_OK));
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
-        QCOMPARE(DeviceCount, 2);
+        QCOMPARE(testContext().DeviceCount, 2);
         QStringList macs;
-        for (int i = 0; i < DeviceCount; ++i) {
-            QCOMPARE(DeviceTable[i].state, DeviceEntry::StateAnswered);
-            QCOMPARE(DeviceTable[i].hostIpAddress, NetLab::pcAddress());
-            QVERIFY(DeviceTable[i].block.isValid());
-            macs << macText(DeviceTable[i].macAddress);
+        for (int i = 0; i < testContext().DeviceCount; ++i) {
+            QCOMPARE(testContext().DeviceTable[i].state, DeviceEntry::StateAnswered);
+            QCOMPARE(testContext().DeviceTable[i].hostIpAddress, NetLab::pcAddress());
+            QVERIFY(testContext().DeviceTable[i].block.isValid());
+            macs << macText(testContext().DeviceTable[i].macAddress);
         }
         macs.sort();
         QCOMPARE(macs, (QStringList{FirstMac, SecondMac}));
-        QVERIFY(DeviceTable[5].block.isNull());
+        QVERIFY(testContext().DeviceTable[5].block.isNull());
         // Both send cycles ran, each with the blank password.
         const QList<QJsonObject> requests = sim.logLines(QStringLiteral("FOND"));
         QCOMPARE(requests.size(), 2);
@@ -154,7 +153,7 @@ private slots:
         QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
         useSettings(40, 10, 20); // about 12 seconds in all
 
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         bool secondCycle = false;
         QElapsedTimer sinceEscape;
         const int returned = search(dialog, [&] {
@@ -168,8 +167,8 @@ private slots:
         QVERIFY(secondCycle);
         QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
-        QCOMPARE(DeviceCount, 1);
-        QCOMPARE(macText(DeviceTable[0].macAddress), FirstMac);
+        QCOMPARE(testContext().DeviceCount, 1);
+        QCOMPARE(macText(testContext().DeviceTable[0].macAddress), FirstMac);
         QVERIFY2(stopMs < TestSupport::timeLimitMs(2000), qPrintable(QString::number(stopMs)));
         QVERIFY(sim.logLines(QStringLiteral("FOND")).size() < 10);
     }
@@ -183,10 +182,10 @@ private slots:
         QByteArray image(6000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 7);
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         dialog.m_nOperation = OP_FIRMWARE;
         dialog.m_strTitle = QStringLiteral("ファームの書き込み中");
-        dialog.m_pDevice = &DeviceTable[0];
+        dialog.m_pDevice = &testContext().DeviceTable[0];
         dialog.m_pFirmwareData = reinterpret_cast<const quint8 *>(image.constData());
         dialog.m_nFirmwareSize = qint32(image.size());
         QStringList percents;
@@ -244,10 +243,10 @@ private slots:
         QVERIFY2(sim.start({firstUnit(QStringLiteral("pins=100"))}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
 
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         dialog.m_nOperation = OP_PIN_MONITOR;
         dialog.m_strTitle = QStringLiteral("ＲＳ２３２Ｃ ピン モニター");
-        dialog.m_pDevice = &DeviceTable[0];
+        dialog.m_pDevice = &testContext().DeviceTable[0];
         bool reported = false;
         QString cts;
         QString time;
@@ -286,10 +285,10 @@ private slots:
         QVERIFY(searchFirst(1));
 
         const QByteArray image(5 * 5120, '\x5a');
-        DlgProcess dialog;
+        DlgProcess dialog(testContext());
         dialog.m_nOperation = OP_FIRMWARE;
         dialog.m_strTitle = QStringLiteral("ファームの書き込み中");
-        dialog.m_pDevice = &DeviceTable[0];
+        dialog.m_pDevice = &testContext().DeviceTable[0];
         dialog.m_pFirmwareData = reinterpret_cast<const quint8 *>(image.constData());
         dialog.m_nFirmwareSize = qint32(image.size());
         QString percentAtEscape;
@@ -315,10 +314,10 @@ private slots:
         QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
 
-        DlgProcess write;
+        DlgProcess write(testContext());
         write.m_nOperation = OP_WRITE_CONFIG;
         write.m_strTitle = QStringLiteral("設定情報をデバイスに書き込み中");
-        write.m_pDevice = &DeviceTable[0];
+        write.m_pDevice = &testContext().DeviceTable[0];
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(execWith(write), int(IDC_OK));
@@ -327,11 +326,11 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1));
 
-        DlgProcess reset;
+        DlgProcess reset(testContext());
         reset.m_nOperation = OP_FACTORY_RESET;
         reset.m_strTitle = QStringLiteral("ファクトリーリセットを実行中");
-        reset.m_pDevice = &DeviceTable[0];
-        reset.m_macAddress = DeviceTable[0].macAddress;
+        reset.m_pDevice = &testContext().DeviceTable[0];
+        reset.m_macAddress = testContext().DeviceTable[0].macAddress;
         reset.m_bBroadcast = 0;
         QCOMPARE(execWith(reset), int(IDC_OK));
         QCOMPARE(reset.m_nResult, int(RESULT_OK));

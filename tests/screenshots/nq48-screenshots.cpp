@@ -1,34 +1,42 @@
 // nq48-screenshots FOLDER: renders every window of the tool to FOLDER/*.png for review,
 // offscreen and on fixture data: two devices in the table, a fixture adapter list, and
 // device exchanges that report made-up progress and send nothing. The settings store is
-// redirected by the test support linked in. Run it through scripts/screenshots.sh.
+// redirected by the test support linked in. Run it through scripts/screenshots.sh, which
+// runs it once per display scale (QT_SCALE_FACTOR).
 
 #include "DeviceFixture.h"
+#include "TestContext.h"
 #include "core/os/ProductVersion.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
 #include "gui/runner/OperationExchanges.h"
+#include "pages/DlgNetwork.h"
+#include "pages/DlgOption.h"
+#include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
+#include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/res/OptionPageTemplate.h"
 #include "widgets/res/StringTable.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -138,7 +146,7 @@ private:
 // Until the dialog asks them to stop, as the real ones run.
 int waitForStop()
 {
-    while (AbortFlag.load() == 0)
+    while (testContext().AbortFlag.load() == 0)
         QThread::msleep(5);
     return RESULT_OK;
 }
@@ -146,20 +154,23 @@ int waitForStop()
 OperationExchanges fixtureExchanges()
 {
     OperationExchanges set;
-    set.scan = [](ProcessRequest &) { return waitForStop(); };
-    set.writeConfig = [](DeviceEntry &) { return waitForStop(); };
-    set.updateFirmware = [](DeviceEntry &, QObject *window, const quint8 *, qint32 size) {
+    set.scan = [](ExchangeContext &, ProcessRequest &) { return waitForStop(); };
+    set.writeConfig = [](ExchangeContext &, DeviceEntry &) { return waitForStop(); };
+    set.updateFirmware = [](ExchangeContext &, DeviceEntry &, QObject *window, const quint8 *,
+                            qint32 size) {
         QCoreApplication::postEvent(
             window, new WindowMessage(WM_FIRMWARE_PROGRESS, quint32(size) / 8 * 3, size));
         return waitForStop();
     };
-    set.monitorPins = [](DeviceEntry &, QObject *window) {
+    set.monitorPins = [](ExchangeContext &, DeviceEntry &, QObject *window) {
         // CTS on, DSR off, RI on, DCD off at 13:05:09.34.
         const qint64 time = (qint64(13) << 24) | (qint64(5) << 16) | (qint64(9) << 8) | 34;
         QCoreApplication::postEvent(window, new WindowMessage(WM_PIN_STATE, 0x30313031u, time));
         return waitForStop();
     };
-    set.factoryReset = [](DeviceEntry *, ProcessRequest &) { return waitForStop(); };
+    set.factoryReset = [](ExchangeContext &, DeviceEntry *, ProcessRequest &) {
+        return waitForStop();
+    };
     return set;
 }
 
@@ -171,7 +182,7 @@ QString pleaseWait()
 
 void shootMainWindow(NQ48ConfigToolApp &app)
 {
-    NQ48ConfigToolDlg window(app.m_strWindowTitle);
+    NQ48ConfigToolDlg window(testContext(), app.m_strWindowTitle);
     window.setWindowTitle(app.m_strWindowTitle);
     window.show();
     window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -184,13 +195,28 @@ void shootMainWindow(NQ48ConfigToolApp &app)
         settle();
         save(window, QStringLiteral("mainwnd-") + pages[tab]);
     }
+    // The extended fields, as the hidden gesture shows them.
+    extendedMode = true;
+    window.networkPage()->ShowExtendedControls(true);
+    window.serialPage()->ShowExtendedControls();
+    window.optionPage()->ShowExtendedControls();
+    // Eight characters, the most a connection password has: every mask character shows.
+    if (auto *password =
+            DialogBuilder::find<QLineEdit>(window.optionPage(), IDC_OPT_CONNECT_PASSWORD))
+        password->setText(QStringLiteral("pass1234"));
+    for (int tab = 0; tab < pages.size(); ++tab) {
+        window.ShowPage(tab);
+        settle();
+        save(window, QStringLiteral("mainwnd-") + pages[tab] + QStringLiteral("-extended"));
+    }
+    extendedMode = false;
     window.hide();
 }
 
 void shootProgress(const QString &name, int operation, int title, const QString &message,
                    DeviceEntry *device, const std::vector<quint8> &image = {})
 {
-    DlgProcess process;
+    DlgProcess process(testContext());
     process.m_nOperation = operation;
     process.m_strTitle = StringTable::load(title);
     process.m_strMessage = message;
@@ -222,7 +248,7 @@ int main(int argc, char *argv[])
         QStringLiteral("%1  Ver %2").arg(app.m_strAppTitle, ProductVersion::text());
     MessageBoxService::setScripted(true);
     MessageBoxService::setAppTitle(app.m_strAppTitle);
-    loadToolSettings();
+    loadToolSettings(testContext().settings);
 
     FixtureInterfaces interfaces;
     setHostInterfaceSource(&interfaces);
@@ -231,51 +257,51 @@ int main(int argc, char *argv[])
     PasswordVaultMemory vault;
     PasswordVault::setDefault(&vault);
 
-    ReleaseDeviceTable();
-    DeviceTable[0] = DeviceFixture::entry(1);
-    DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
-    DeviceCount = 2;
+    testContext().ReleaseDeviceTable();
+    testContext().DeviceTable[0] = DeviceFixture::entry(1);
+    testContext().DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
+    testContext().DeviceCount = 2;
 
     shootMainWindow(app);
 
     {
         DlgPassword dialog;
-        dialog.setMacAddress(DeviceTable[0].macAddress);
+        dialog.setMacAddress(testContext().DeviceTable[0].macAddress);
         dialog.setOneDevice(1);
         dialog.setSearchMac(1);
         shoot(dialog, QStringLiteral("DlgPassword"));
     }
     {
-        DlgAppSetting dialog;
+        DlgAppSetting dialog(testContext().settings);
         shoot(dialog, QStringLiteral("DlgAppSetting"));
     }
     {
         DlgFactoryReset dialog;
-        dialog.setMacAddress(DeviceTable[0].macAddress);
+        dialog.setMacAddress(testContext().DeviceTable[0].macAddress);
         shoot(dialog, QStringLiteral("DlgFactoryReset"));
     }
     {
-        DlgNoticeOldFw dialog;
+        DlgNoticeOldFw dialog(testContext());
         dialog.setDeviceIndex(1);
         shoot(dialog, QStringLiteral("DlgNoticeOldFw"));
     }
 
     shootProgress(QStringLiteral("DlgProcess-search"), OP_SEARCH, IDS_SEARCHING, pleaseWait(),
-                  DeviceTable.data());
+                  testContext().DeviceTable.data());
     shootProgress(QStringLiteral("DlgProcess-write"), OP_WRITE_CONFIG, IDS_WRITING_CONFIG,
-                  pleaseWait(), &DeviceTable[0]);
+                  pleaseWait(), &testContext().DeviceTable[0]);
     shootProgress(QStringLiteral("DlgProcess-firmware"), OP_FIRMWARE, IDS_WRITING_FIRMWARE,
                   StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) + QStringLiteral("\n") +
                       StringTable::load(IDS_ESC_TO_ABORT),
-                  &DeviceTable[0], std::vector<quint8>(196608, 0xA5));
+                  &testContext().DeviceTable[0], std::vector<quint8>(196608, 0xA5));
     shootProgress(QStringLiteral("DlgProcess-pinmonitor"), OP_PIN_MONITOR, IDS_PIN_MONITOR,
-                  QString(), &DeviceTable[0]);
+                  QString(), &testContext().DeviceTable[0]);
     shootProgress(QStringLiteral("DlgProcess-factoryreset"), OP_FACTORY_RESET,
-                  IDS_FACTORY_RESETTING, pleaseWait(), &DeviceTable[0]);
+                  IDS_FACTORY_RESETTING, pleaseWait(), &testContext().DeviceTable[0]);
 
     setOperationExchanges(nullptr);
     setHostInterfaceSource(nullptr);
     PasswordVault::setDefault(nullptr);
-    ReleaseDeviceTable();
+    testContext().ReleaseDeviceTable();
     return failures == 0 ? 0 : 1;
 }

@@ -489,7 +489,7 @@ void TestDialogBuilder::fontSubstitutes()
           QStringLiteral("BIZ UDPゴシック"), QStringLiteral("MS Shell Dlg")}) {
         const QString family = UiFonts::resolveFace(face);
         QVERIFY2(installed.contains(family, Qt::CaseInsensitive), qPrintable(family));
-        if (!installed.contains(QStringLiteral("Noto Sans CJK JP")))
+        if (QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
             continue;
         QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese),
                  qPrintable(face + QStringLiteral(" -> ") + family));

@@ -2,9 +2,11 @@
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 class TestUiServices : public QObject
 {
@@ -16,6 +18,9 @@ private slots:
     void windowBoxCarriesTheAppTitle();
     void appBoxCarriesTheProgramName();
     void scriptedAnswers();
+    void buttonsCarryJapaneseTexts_data();
+    void buttonsCarryJapaneseTexts();
+    void shownQuestionHasJapaneseButtons();
 
     void recordedHoldsDoNotWait();
     void realHoldBlocksForItsTime();
@@ -82,6 +87,63 @@ void TestUiServices::scriptedAnswers()
     QCOMPARE(shown[0].defaultButton, QMessageBox::No);
     QCOMPARE(shown[3].text, QStringLiteral("2"));
     QVERIFY(MessageBoxService::takeShown().isEmpty());
+}
+
+void TestUiServices::buttonsCarryJapaneseTexts_data()
+{
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("yes/no") << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)
+                            << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")};
+    QTest::newRow("ok") << QMessageBox::StandardButtons(QMessageBox::Ok)
+                        << QStringList{QStringLiteral("OK")};
+    QTest::newRow("ok/cancel") << QMessageBox::StandardButtons(QMessageBox::Ok |
+                                                               QMessageBox::Cancel)
+                               << QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")};
+    QTest::newRow("yes/no/cancel")
+        << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                       QStringLiteral("キャンセル")};
+}
+
+void TestUiServices::buttonsCarryJapaneseTexts()
+{
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(QStringList, texts);
+    const auto box = MessageBoxService::createBox(
+        nullptr, {QStringLiteral("NQ48ConfigTool"), QStringLiteral("q"), QMessageBox::Warning,
+                  buttons, QMessageBox::NoButton});
+    QStringList shown;
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto button = static_cast<QMessageBox::StandardButton>(1u << bit);
+        if (buttons.testFlag(button)) {
+            QVERIFY(box->button(button));
+            shown << box->button(button)->text();
+        }
+    }
+    QCOMPARE(shown, texts);
+    QCOMPARE(box->buttons().size(), texts.size());
+}
+
+// The real path: the box on screen, its buttons read while it waits for an answer.
+void TestUiServices::shownQuestionHasJapaneseButtons()
+{
+    MessageBoxService::setScripted(false);
+    QStringList texts;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&texts] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    poll.start(20);
+    const auto answer = MessageBoxService::appBox(
+        QStringLiteral("終了しますか？"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+    MessageBoxService::setScripted(true);
+    QCOMPARE(answer, QMessageBox::No);
+    QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")}));
 }
 
 void TestUiServices::recordedHoldsDoNotWait()

@@ -10,4 +10,6 @@ class ConsolePassword
 {
 public:
     static std::optional<QByteArray> read(const QString &prompt);
+    // Whether standard input is a terminal (a console on Windows), where a person answers.
+    static bool inputIsTerminal();
 };

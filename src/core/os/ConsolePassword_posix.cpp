@@ -35,3 +35,8 @@ std::optional<QByteArray> ConsolePassword::read(const QString &prompt)
         return std::nullopt;
     return line;
 }
+
+bool ConsolePassword::inputIsTerminal()
+{
+    return ::isatty(STDIN_FILENO) == 1;
+}

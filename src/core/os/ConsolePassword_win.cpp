@@ -31,3 +31,9 @@ std::optional<QByteArray> ConsolePassword::read(const QString &prompt)
         return std::nullopt;
     return line;
 }
+
+bool ConsolePassword::inputIsTerminal()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}

@@ -1,8 +1,7 @@
 #include "AnswerPoll.h"
 
 #include "DatagramBuffer.h"
-#include "ExchangeTiming.h"
-#include "SharedState.h"
+#include "ExchangeContext.h"
 
 namespace {
 constexpr int ReceiveLimit = DatagramBuffer::Capacity - 1;
@@ -15,12 +14,12 @@ AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &socket, DatagramBuffer &buffer,
 {
     bool pause = false;
     for (int j = 0; j < polls;) {
-        if (AbortFlag.load() == 1)
+        if (context.abortRequested())
             return Aborted;
         if (pause) {
-            exchangeTiming().sleep(delayMsec);
+            context.timing().sleep(delayMsec);
             if (j == polls - 1)
-                exchangeTiming().sleep(LastPollExtraMsec);
+                context.timing().sleep(LastPollExtraMsec);
         }
         pause = true;
         if (!buffer.receive(socket, ReceiveLimit)) {
@@ -28,8 +27,11 @@ AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &socket, DatagramBuffer &buffer,
             continue;
         }
         const int at = buffer.find(tag);
-        if (at < 0)
+        if (at < 0) {
+            if (untaggedUsesPoll)
+                ++j;
             continue;
+        }
         ++j;
         const int length = buffer.size() - at;
         if (length < minimumLength) {

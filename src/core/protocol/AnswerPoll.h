@@ -3,20 +3,24 @@
 #include <functional>
 
 class DatagramBuffer;
+class ExchangeContext;
 class QUdpSocket;
 
-// The receive step of a command exchange (configuration write, factory reset): polls
-// the request's socket until a tagged answer passes accept, the polls are used up or AbortFlag
-// asks to stop. A datagram without the tag does not use up a poll; one too short
-// after the tag does, and the next poll follows without the pause.
+// The receive step of an exchange: polls the request's socket until a tagged answer
+// passes accept, the polls are used up or AbortFlag asks to stop. A datagram without
+// the tag does not use up a poll unless untaggedUsesPoll says so (the search); one too
+// short after the tag does, and the next poll follows without the pause. The search
+// takes many answers: its accept keeps each and returns true only when it wants no more.
 struct AnswerPoll
 {
     enum Outcome { Confirmed, Aborted, NoAnswer };
 
+    const ExchangeContext &context;
     const char (&tag)[5];
     int minimumLength; // bytes from the tag to the end of the datagram
     int polls;
     int delayMsec;
+    bool untaggedUsesPoll = false;
 
     // On Confirmed the answer starts at answerOffset in buffer.
     Outcome run(QUdpSocket &socket, DatagramBuffer &buffer,

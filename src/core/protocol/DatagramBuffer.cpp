@@ -1,5 +1,7 @@
 #include "DatagramBuffer.h"
 
+#include "WireTrace.h"
+
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstring>
@@ -19,7 +21,9 @@ bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
         socket.readDatagram(m_data.data(), 0);
         return false;
     }
-    const qint64 received = socket.readDatagram(m_data.data(), limit, &m_senderAddress);
+    quint16 senderPort = 0;
+    const qint64 received =
+        socket.readDatagram(m_data.data(), limit, &m_senderAddress, &senderPort);
     if (received <= 0)
         return false;
     m_size = static_cast<int>(received);
@@ -27,6 +31,11 @@ bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
     m_sender = m_senderAddress.toIPv4Address(&ok);
     if (!ok)
         m_sender = 0;
+    if (WireTrace::currentHook.load(std::memory_order_relaxed)) {
+        WireTrace::record({WireTraceEvent::Received, WireTraceEvent::Udp,
+                           socket.localAddress().toIPv4Address(), socket.localPort(), m_sender,
+                           senderPort, m_data.data(), m_size});
+    }
     return true;
 }
 

@@ -6,7 +6,7 @@
 class QUdpSocket;
 
 // The one receive buffer of an exchange, reused for every poll.
-class DatagramBuffer
+class DatagramBuffer final
 {
 public:
     static constexpr int Capacity = 2048;

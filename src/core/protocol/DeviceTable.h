@@ -25,12 +25,5 @@ struct DeviceEntry
     void clear() { *this = DeviceEntry{}; }
 };
 
+// The most devices one search keeps (ExchangeContext::DeviceTable).
 inline constexpr int DeviceTableSize = 16;
-
-// The one process-wide table; the search fills it, the UI thread reads it only
-// while no exchange runs.
-extern std::array<DeviceEntry, DeviceTableSize> DeviceTable;
-extern int DeviceCount;
-
-// Clears every entry that holds a block and sets DeviceCount to 0.
-void ReleaseDeviceTable();

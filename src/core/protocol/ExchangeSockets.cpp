@@ -2,6 +2,7 @@
 
 #include "ResultCodes.h"
 #include "Trace.h"
+#include "WireTrace.h"
 
 #include <QUdpSocket>
 
@@ -30,5 +31,18 @@ int ExchangeSockets::sendRequest(QUdpSocket &socket, quint32 host, const char *d
         NQ48_TRACE("send to %08x failed: %s", destination, qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
     }
+    traceSent(socket, data, size, destination, DevicePort);
     return RESULT_OK;
+}
+
+void ExchangeSockets::traceSent(const QAbstractSocket &socket, const char *data, qint64 size,
+                                quint32 destination, quint16 port)
+{
+    if (!WireTrace::currentHook.load(std::memory_order_relaxed))
+        return;
+    WireTrace::record({WireTraceEvent::Sent,
+                       socket.socketType() == QAbstractSocket::TcpSocket ? WireTraceEvent::Tcp
+                                                                         : WireTraceEvent::Udp,
+                       socket.localAddress().toIPv4Address(), socket.localPort(), destination,
+                       port, data, size});
 }

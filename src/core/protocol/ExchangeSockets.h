@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class QAbstractSocket;
 class QUdpSocket;
 
 // Socket steps that the device exchanges share. Results are result codes.
@@ -20,6 +21,10 @@ int bindUdp(QUdpSocket &socket, quint32 host, quint16 port);
 // answer that comes back before it is ready.
 int sendRequest(QUdpSocket &socket, quint32 host, const char *data, qint64 size,
                 quint32 destination);
+
+// Hands bytes that went out on socket to the wire trace, when one is on.
+void traceSent(const QAbstractSocket &socket, const char *data, qint64 size, quint32 destination,
+               quint16 port);
 
 // The answer's bytes at offset, as a number.
 inline quint8 byteAt(const char *answer, int offset)

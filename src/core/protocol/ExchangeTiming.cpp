@@ -1,7 +1,6 @@
 #include "ExchangeTiming.h"
 
 #include <QThread>
-#include <atomic>
 
 namespace {
 
@@ -16,17 +15,10 @@ public:
     QTime localTime() override { return QTime::currentTime(); }
 };
 
-RealTiming realTiming;
-std::atomic<ExchangeTiming *> currentTiming{&realTiming};
-
 } // namespace
 
-void setExchangeTiming(ExchangeTiming *timing)
+ExchangeTiming &ExchangeTiming::real()
 {
-    currentTiming = timing ? timing : &realTiming;
-}
-
-ExchangeTiming &exchangeTiming()
-{
-    return *currentTiming.load();
+    static RealTiming timing;
+    return timing;
 }

@@ -3,11 +3,11 @@
 #include "AnswerPoll.h"
 #include "DatagramBuffer.h"
 #include "DeviceTable.h"
+#include "ExchangeContext.h"
 #include "ExchangeSockets.h"
 #include "HostInterfaces.h"
 #include "ProcessRequest.h"
 #include "ResultCodes.h"
-#include "SharedState.h"
 #include "Trace.h"
 #include "core/settings/ToolSettings.h"
 
@@ -22,37 +22,38 @@ constexpr char AnswerTag[5] = "REOK";
 constexpr int RequestSize = 10;
 } // namespace
 
-int FactoryReset_NQ48(DeviceEntry *entry, ProcessRequest &request)
+int FactoryReset_NQ48(ExchangeContext &context, DeviceEntry *entry, ProcessRequest &request)
 {
     HostAddrTable table;
     if (GetHostAddrTable(table) == 0)
         return RESULT_FAILED;
 
-    if (toolSettings().ALL_HOST_SCAN == 0) {
-        quint32 selected = SelectedHostIp.load();
+    if (context.settings.ALL_HOST_SCAN == 0) {
+        quint32 selected = context.SelectedHostIp.load();
         if (selected == INADDR_NONE_VALUE)
             selected = 0; // binds to any local address
-        return FactoryReset_NQ48_sub(selected, entry, request);
+        return FactoryReset_NQ48_sub(context, selected, entry, request);
     }
 
     int result = RESULT_FAILED;
     for (const HostAddrRow &row : table) {
-        if (AbortFlag.load() == 1) {
+        if (context.AbortFlag.load() == 1) {
             result = RESULT_ABORTED;
             break;
         }
         if (!row.isUsable())
             continue;
-        result = FactoryReset_NQ48_sub(row.address, entry, request);
+        result = FactoryReset_NQ48_sub(context, row.address, entry, request);
         if (result == RESULT_OK)
             break;
     }
     return result;
 }
 
-int FactoryReset_NQ48_sub(quint32 hostAddress, DeviceEntry *entry, ProcessRequest &request)
+int FactoryReset_NQ48_sub(ExchangeContext &context, quint32 hostAddress, DeviceEntry *entry,
+                          ProcessRequest &request)
 {
-    const ToolSettingValues &settings = toolSettings();
+    const ToolSettingValues &settings = context.settings;
     const int cycles = settings.MaxSendCmdLoopCount;
     if (cycles < 1)
         return RESULT_NO_REPLY;
@@ -65,12 +66,12 @@ int FactoryReset_NQ48_sub(quint32 hostAddress, DeviceEntry *entry, ProcessReques
     const auto sameMac = [target](const char *answer, int) {
         return std::memcmp(answer + 4, target, 6) == 0;
     };
-    const AnswerPoll poll{AnswerTag, RequestSize, settings.MaxRecvLoopCount,
+    const AnswerPoll poll{context, AnswerTag, RequestSize, settings.MaxRecvLoopCount,
                           settings.RecvDelay_msec};
     DatagramBuffer buffer;
 
     for (int i = 0; i < cycles; ++i) {
-        if (AbortFlag.load() == 1)
+        if (context.AbortFlag.load() == 1)
             return RESULT_ABORTED;
         // Without an entry there is no address to send to but the broadcast one.
         const bool broadcast =

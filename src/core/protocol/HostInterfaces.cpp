@@ -1,6 +1,7 @@
 #include "HostInterfaces.h"
 
 #include "Trace.h"
+#include "core/net/Ipv4Address.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -146,16 +147,6 @@ quint32 GetAdapterIpAddr(const QByteArray &adapterName)
 
 quint32 parseDottedAddress(const QByteArray &text)
 {
-    const QList<QByteArray> parts = text.split('.');
-    if (parts.size() != 4)
-        return INADDR_NONE_VALUE;
-    quint32 value = 0;
-    for (const QByteArray &part : parts) {
-        bool ok = false;
-        const uint number = part.toUInt(&ok, 10);
-        if (!ok || part.isEmpty() || number > 255)
-            return INADDR_NONE_VALUE;
-        value = (value << 8) | number;
-    }
-    return value;
+    const auto address = Ipv4Address::parse(QByteArrayView(text));
+    return address ? address->toUInt32() : INADDR_NONE_VALUE;
 }

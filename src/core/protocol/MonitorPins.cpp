@@ -2,11 +2,10 @@
 
 #include "DatagramBuffer.h"
 #include "DeviceTable.h"
+#include "ExchangeContext.h"
 #include "ExchangeSockets.h"
-#include "ExchangeTiming.h"
 #include "Operations.h"
 #include "ResultCodes.h"
-#include "SharedState.h"
 #include "Trace.h"
 #include "WindowMessage.h"
 
@@ -35,7 +34,7 @@ qint64 timeWord(const QTime &time)
 
 } // namespace
 
-int MonitorPins_NQ48(DeviceEntry &entry, QObject *window)
+int MonitorPins_NQ48(ExchangeContext &context, DeviceEntry &entry, QObject *window)
 {
     QUdpSocket socket;
     const int bound = bindUdp(socket, entry.hostIpAddress, DevicePort);
@@ -44,7 +43,7 @@ int MonitorPins_NQ48(DeviceEntry &entry, QObject *window)
 
     DatagramBuffer buffer;
     int result = RESULT_FAILED;
-    while (AbortFlag.load() == 0) {
+    while (context.AbortFlag.load() == 0) {
         if (!socket.waitForReadyRead(WaitMsec)) {
             if (socket.state() == QAbstractSocket::BoundState)
                 continue;
@@ -63,7 +62,7 @@ int MonitorPins_NQ48(DeviceEntry &entry, QObject *window)
         if (sender != entry.ipAddress && sender != entry.answerSenderAddress)
             continue;
         if (window) {
-            const QTime now = exchangeTiming().localTime();
+            const QTime now = context.timing().localTime();
             QCoreApplication::postEvent(
                 window,
                 new WindowMessage(WM_PIN_STATE, pinWord(buffer.data() + at), timeWord(now)));

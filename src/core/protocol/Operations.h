@@ -16,4 +16,3 @@ enum OperationCode : int {
 inline constexpr QEvent::Type WM_PROCESS_END = static_cast<QEvent::Type>(0x805A);
 inline constexpr QEvent::Type WM_FIRMWARE_PROGRESS = static_cast<QEvent::Type>(0x805B);
 inline constexpr QEvent::Type WM_PIN_STATE = static_cast<QEvent::Type>(0x805C);
-inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F);

@@ -1,11 +1,10 @@
 #include "Exchanges.h"
 
 #include "DeviceTable.h"
+#include "ExchangeContext.h"
 #include "ExchangeSockets.h"
-#include "ExchangeTiming.h"
 #include "Operations.h"
 #include "ResultCodes.h"
-#include "SharedState.h"
 #include "Trace.h"
 #include "WindowMessage.h"
 #include "core/settings/ToolSettings.h"
@@ -41,7 +40,7 @@ void postProgress(QObject *window, qint32 sent, qint32 length)
     }
 }
 
-int announce(const DeviceEntry &entry)
+int announce(const ExchangeContext &context, const DeviceEntry &entry)
 {
     QByteArray announcement = entry.block.wireBytes();
     std::memcpy(announcement.data(), AnnounceTag, 4);
@@ -49,21 +48,24 @@ int announce(const DeviceEntry &entry)
     // The device expects the announcement from port 5003 itself.
     if (bindUdp(socket, entry.hostIpAddress, DevicePort) != RESULT_OK)
         return RESULT_ERR_SEND;
-    const quint32 destination = toolSettings().USE_BC_FUP == 1 ? BroadcastAddress : entry.ipAddress;
+    const quint32 destination =
+        context.settings.USE_BC_FUP == 1 ? BroadcastAddress : entry.ipAddress;
     if (socket.writeDatagram(announcement, QHostAddress(destination), DevicePort) !=
         announcement.size()) {
         NQ48_TRACE("announcement failed: %s", qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
     }
+    traceSent(socket, announcement.constData(), announcement.size(), destination, DevicePort);
     socket.close();
     return RESULT_OK;
 }
 
 // Hands the bytes to the connection: returns once the system has taken all of them.
-int sendAll(QTcpSocket &socket, const char *data, qint64 size)
+int sendAll(const ExchangeContext &context, QTcpSocket &socket, const char *data, qint64 size)
 {
     if (socket.write(data, size) != size)
         return RESULT_ERR_SEND;
+    traceSent(socket, data, size, socket.peerAddress().toIPv4Address(), socket.peerPort());
     int stalledMsec = 0;
     while (socket.bytesToWrite() > 0) {
         const qint64 before = socket.bytesToWrite();
@@ -74,7 +76,7 @@ int sendAll(QTcpSocket &socket, const char *data, qint64 size)
         if (socket.error() != QAbstractSocket::SocketTimeoutError ||
             socket.state() != QAbstractSocket::ConnectedState)
             return RESULT_ERR_SEND;
-        if (AbortFlag.load() == 1)
+        if (context.AbortFlag.load() == 1)
             return RESULT_ABORTED;
         stalledMsec = socket.bytesToWrite() < before ? 0 : stalledMsec + FlushSliceMsec;
         if (stalledMsec >= StallLimitMsec)
@@ -83,41 +85,43 @@ int sendAll(QTcpSocket &socket, const char *data, qint64 size)
     return RESULT_OK;
 }
 
-int stream(QTcpSocket &socket, QObject *window, const quint8 *image, qint32 length)
+int stream(ExchangeContext &context, QTcpSocket &socket, QObject *window, const quint8 *image,
+           qint32 length)
 {
     const quint32 lengthBigEndian = qToBigEndian(static_cast<quint32>(length));
-    int result = sendAll(socket, reinterpret_cast<const char *>(&lengthBigEndian), 4);
+    int result = sendAll(context, socket, reinterpret_cast<const char *>(&lengthBigEndian), 4);
     if (result != RESULT_OK)
         return result;
     postProgress(window, 0, length);
-    exchangeTiming().sleep(AfterLengthMsec);
+    context.timing().sleep(AfterLengthMsec);
 
     qint32 sent = 0;
     while (sent < length) {
-        if (AbortFlag.load() == 1)
+        if (context.AbortFlag.load() == 1)
             return RESULT_ABORTED;
         const qint32 chunk = std::min(ChunkSize, length - sent);
-        result = sendAll(socket, reinterpret_cast<const char *>(image + sent), chunk);
+        result = sendAll(context, socket, reinterpret_cast<const char *>(image + sent), chunk);
         if (result != RESULT_OK)
             return result;
         sent += chunk;
         postProgress(window, sent, length);
-        exchangeTiming().sleep(AfterChunkMsec);
+        context.timing().sleep(AfterChunkMsec);
     }
     postProgress(window, length, length);
-    exchangeTiming().sleep(AfterImageMsec);
+    context.timing().sleep(AfterImageMsec);
     return RESULT_OK;
 }
 
 } // namespace
 
-int UpdateFirmware_NQ48(DeviceEntry &entry, QObject *window, const quint8 *image, qint32 length)
+int UpdateFirmware_NQ48(ExchangeContext &context, DeviceEntry &entry, QObject *window,
+                        const quint8 *image, qint32 length)
 {
     if (length <= 0 || image == nullptr || !entry.block.isValid())
         return RESULT_ERR_SEND;
-    if (announce(entry) != RESULT_OK)
+    if (announce(context, entry) != RESULT_OK)
         return RESULT_ERR_SEND;
-    exchangeTiming().sleep(AfterAnnounceMsec);
+    context.timing().sleep(AfterAnnounceMsec);
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(entry.ipAddress), StreamPort);
@@ -127,7 +131,7 @@ int UpdateFirmware_NQ48(DeviceEntry &entry, QObject *window, const quint8 *image
         socket.abort();
         return noSocket ? RESULT_ERR_SEND : RESULT_ERR_CONNECT;
     }
-    const int result = stream(socket, window, image, length);
+    const int result = stream(context, socket, window, image, length);
     NQ48_TRACE("firmware stream ended with %d", result);
     socket.disconnectFromHost();
     socket.abort();

@@ -5,7 +5,7 @@
 
 // A message that a worker posts to a window: one of the WM_ event types with its two
 // parameters, as the window message would carry them.
-class WindowMessage : public QEvent
+class WindowMessage final : public QEvent
 {
 public:
     WindowMessage(QEvent::Type type, quint32 wParam, qint64 lParam)

@@ -3,9 +3,9 @@
 #include "AnswerPoll.h"
 #include "DatagramBuffer.h"
 #include "DeviceTable.h"
+#include "ExchangeContext.h"
 #include "ExchangeSockets.h"
 #include "ResultCodes.h"
-#include "SharedState.h"
 #include "Trace.h"
 #include "core/settings/ToolSettings.h"
 
@@ -19,7 +19,7 @@ constexpr char RequestTag[5] = "SETS";
 constexpr char AnswerTag[5] = "SETI";
 } // namespace
 
-int WriteConfig_NQ48(DeviceEntry &entry)
+int WriteConfig_NQ48(ExchangeContext &context, DeviceEntry &entry)
 {
     // Nothing to send without a whole block; reading past a short one is no option.
     if (!entry.block.isValid())
@@ -27,7 +27,7 @@ int WriteConfig_NQ48(DeviceEntry &entry)
     QByteArray request = entry.block.wireBytes();
     std::memcpy(request.data(), RequestTag, 4);
 
-    const ToolSettingValues &settings = toolSettings();
+    const ToolSettingValues &settings = context.settings;
     const int cycles = settings.MaxSendCmdLoopCount;
     if (cycles < 1)
         return RESULT_NO_REPLY;
@@ -39,12 +39,12 @@ int WriteConfig_NQ48(DeviceEntry &entry)
                std::memcmp(answer + DeviceInfoBlock::macAddress.offset, requestMac,
                            DeviceInfoBlock::macAddress.width) == 0;
     };
-    const AnswerPoll poll{AnswerTag, DeviceInfoBlock::Size, settings.MaxRecvLoopCount,
+    const AnswerPoll poll{context, AnswerTag, DeviceInfoBlock::Size, settings.MaxRecvLoopCount,
                           settings.RecvDelay_msec};
     DatagramBuffer buffer;
 
     for (int i = 0; i < cycles; ++i) {
-        if (AbortFlag.load() == 1)
+        if (context.AbortFlag.load() == 1)
             return RESULT_ABORTED;
         // Unicast first; a device whose address does not fit the PC's subnet hears the
         // later cycles by broadcast.

@@ -27,7 +27,7 @@ QString keyPath(const QString &section, const QString &key)
 // Native stores with typed values (registry, property lists) hand back numbers;
 // INI files hand back text for everything, so there a number is text that reads
 // wholly as a 32-bit integer.
-bool readInt(const QVariant &value, int *out)
+bool intOf(const QVariant &value, int *out)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -64,44 +64,94 @@ bool storeIsTextOnly(const QSettings &settings)
 
 int SettingsStore::getProfileInt(const QString &section, const QString &key, int defaultValue)
 {
-    const auto settings = openStore();
-    const QVariant value = settings->value(keyPath(section, key));
-    if (!value.isValid())
-        return defaultValue;
-    if (value.typeId() == QMetaType::QString && !storeIsTextOnly(*settings))
-        return defaultValue;
-    int result = defaultValue;
-    return readInt(value, &result) ? result : defaultValue;
+    return SettingsStore().readInt(section, key, defaultValue);
 }
 
 bool SettingsStore::writeProfileInt(const QString &section, const QString &key, int value)
 {
-    const auto settings = openStore();
-    settings->setValue(keyPath(section, key), value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    SettingsStore store;
+    store.writeInt(section, key, value);
+    return store.sync();
 }
 
 QString SettingsStore::getProfileString(const QString &section, const QString &key,
                                         const QString &defaultValue)
 {
-    const auto settings = openStore();
-    const QVariant value = settings->value(keyPath(section, key));
-    if (value.typeId() != QMetaType::QString)
-        return defaultValue;
-    return value.toString();
+    return SettingsStore().readString(section, key, defaultValue);
 }
 
 bool SettingsStore::writeProfileString(const QString &section, const QString &key,
                                        const QString &value)
 {
-    const auto settings = openStore();
-    if (value.isNull())
-        settings->remove(keyPath(section, key));
-    else
-        settings->setValue(keyPath(section, key), value);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    SettingsStore store;
+    store.writeString(section, key, value);
+    return store.sync();
+}
+
+SettingsStore::SettingsStore() : m_settings(openStore()) {}
+
+SettingsStore::~SettingsStore()
+{
+    sync();
+}
+
+int SettingsStore::readInt(const QString &section, const QString &key, int defaultValue) const
+{
+    const QVariant value = m_settings->value(keyPath(section, key));
+    if (!value.isValid())
+        return defaultValue;
+    if (value.typeId() == QMetaType::QString && !storeIsTextOnly(*m_settings))
+        return defaultValue;
+    int result = defaultValue;
+    return intOf(value, &result) ? result : defaultValue;
+}
+
+QString SettingsStore::readString(const QString &section, const QString &key,
+                                  const QString &defaultValue) const
+{
+    const QVariant value = m_settings->value(keyPath(section, key));
+    if (value.typeId() != QMetaType::QString)
+        return defaultValue;
+    return value.toString();
+}
+
+void SettingsStore::writeInt(const QString &section, const QString &key, int value)
+{
+    const QString path = keyPath(section, key);
+    const QVariant stored = m_settings->value(path);
+    int current = 0;
+    // A text where the store has types is not the integer, even if it reads as one.
+    if (stored.isValid() &&
+        (stored.typeId() != QMetaType::QString || storeIsTextOnly(*m_settings)) &&
+        intOf(stored, &current) && current == value)
+        return;
+    m_settings->setValue(path, value);
+    m_bChanged = true;
+}
+
+void SettingsStore::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString path = keyPath(section, key);
+    const QVariant stored = m_settings->value(path);
+    if (value.isNull()) {
+        if (!m_settings->contains(path))
+            return;
+        m_settings->remove(path);
+    } else {
+        if (stored.typeId() == QMetaType::QString && stored.toString() == value)
+            return;
+        m_settings->setValue(path, value);
+    }
+    m_bChanged = true;
+}
+
+bool SettingsStore::sync()
+{
+    if (m_bChanged) {
+        m_settings->sync();
+        m_bChanged = false;
+    }
+    return m_settings->status() == QSettings::NoError;
 }
 
 void SettingsStore::redirectTo(const QString &iniFile)

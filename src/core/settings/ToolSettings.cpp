@@ -8,22 +8,28 @@ QString section()
     return QString::fromLatin1(SettingsStore::Section);
 }
 
-int readSwitch(const ToolSettingKey &key)
+int readSwitch(SettingsStore &store, const ToolSettingKey &key)
 {
-    const int value = key.read() != 0 ? 1 : 0;
-    key.write(value);
+    const int value = store.readInt(section(), key.key(), key.defaultValue) != 0 ? 1 : 0;
+    store.writeInt(section(), key.key(), value);
+    return value;
+}
+
+// A value outside the key's valid range is replaced by its default in the store too.
+int readValid(SettingsStore &store, const ToolSettingKey &key, int readDefault)
+{
+    int value = store.readInt(section(), key.key(), readDefault);
+    if (!key.valid.contains(value)) {
+        value = key.defaultValue;
+        store.writeInt(section(), key.key(), value);
+    }
     return value;
 }
 
 // Counts are read with 0 so that an absent key is written with its default.
-int readCount(const ToolSettingKey &key)
+int readCount(SettingsStore &store, const ToolSettingKey &key)
 {
-    int value = key.read(0);
-    if (value < 1) {
-        value = key.defaultValue;
-        key.write(value);
-    }
-    return value;
+    return readValid(store, key, 0);
 }
 } // namespace
 
@@ -52,26 +58,19 @@ void ToolSettingKey::writeText(const QString &value) const
     SettingsStore::writeProfileString(section(), key(), value);
 }
 
-ToolSettingValues &toolSettings()
+void loadToolSettings(ToolSettingValues &values)
 {
-    static ToolSettingValues values;
-    return values;
-}
+    // One store for all seven keys, written once at the end and only if a key changed.
+    SettingsStore store;
+    values.APP_SETTING_OPTION1 = readSwitch(store, SettingKey::APP_SETTING_OPTION1);
+    values.ALL_HOST_SCAN = readSwitch(store, SettingKey::ALL_HOST_SCAN);
+    values.MaxSendCmdLoopCount = readCount(store, SettingKey::MaxSendCmdLoopCount);
+    values.MaxRecvLoopCount = readCount(store, SettingKey::MaxRecvLoopCount);
 
-void loadToolSettings()
-{
-    ToolSettingValues &values = toolSettings();
-    values.APP_SETTING_OPTION1 = readSwitch(SettingKey::APP_SETTING_OPTION1);
-    values.ALL_HOST_SCAN = readSwitch(SettingKey::ALL_HOST_SCAN);
-    values.MaxSendCmdLoopCount = readCount(SettingKey::MaxSendCmdLoopCount);
-    values.MaxRecvLoopCount = readCount(SettingKey::MaxRecvLoopCount);
+    values.RecvDelay_msec =
+        readValid(store, SettingKey::RecvDelay_msec, SettingKey::RecvDelay_msec.defaultValue);
 
-    values.RecvDelay_msec = SettingKey::RecvDelay_msec.read();
-    if (values.RecvDelay_msec < 1 || values.RecvDelay_msec > 500) {
-        values.RecvDelay_msec = SettingKey::RecvDelay_msec.defaultValue;
-        SettingKey::RecvDelay_msec.write(values.RecvDelay_msec);
-    }
-
-    values.USE_BC_CFG = readSwitch(SettingKey::USE_BC_CFG);
-    values.USE_BC_FUP = readSwitch(SettingKey::USE_BC_FUP);
+    values.USE_BC_CFG = readSwitch(store, SettingKey::USE_BC_CFG);
+    values.USE_BC_FUP = readSwitch(store, SettingKey::USE_BC_FUP);
+    store.sync();
 }

@@ -2,16 +2,28 @@
 
 #include <QString>
 #include <array>
+#include <limits>
 
-// Every key of the tool settings store, once: name, kind and the default that a
-// reader uses when the key is absent.
+struct SettingRange
+{
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
+
+    constexpr bool contains(int value) const { return value >= minimum && value <= maximum; }
+};
+
+// Every key of the tool settings store, once: name, kind, the default that a reader
+// uses when the key is absent, and for numbers the values that start-up keeps (others
+// are replaced by the default) and the values the tool settings dialog accepts.
 struct ToolSettingKey
 {
     enum class Kind { Integer, Text };
 
     const char *name;
     Kind kind;
-    int defaultValue; // integers only; texts default to empty
+    int defaultValue = 0; // integers only; texts default to empty
+    SettingRange valid{};
+    SettingRange editable{};
 
     QString key() const { return QString::fromLatin1(name); }
     int read() const;                // integer keys, with the table's default
@@ -23,9 +35,13 @@ struct ToolSettingKey
 
 namespace SettingKey {
 using Kind = ToolSettingKey::Kind;
-inline constexpr ToolSettingKey MaxSendCmdLoopCount{"MaxSendCmdLoopCount", Kind::Integer, 10};
-inline constexpr ToolSettingKey MaxRecvLoopCount{"MaxRecvLoopCount", Kind::Integer, 60};
-inline constexpr ToolSettingKey RecvDelay_msec{"RecvDelay_msec", Kind::Integer, 20};
+inline constexpr int NoLimit = std::numeric_limits<int>::max();
+inline constexpr ToolSettingKey MaxSendCmdLoopCount{
+    "MaxSendCmdLoopCount", Kind::Integer, 10, {1, NoLimit}, {5, 60}};
+inline constexpr ToolSettingKey MaxRecvLoopCount{
+    "MaxRecvLoopCount", Kind::Integer, 60, {1, NoLimit}, {10, 120}};
+inline constexpr ToolSettingKey RecvDelay_msec{
+    "RecvDelay_msec", Kind::Integer, 20, {1, 500}, {16, 100}};
 inline constexpr ToolSettingKey ALL_HOST_SCAN{"ALL_HOST_SCAN", Kind::Integer, 1};
 inline constexpr ToolSettingKey HOST_ADAPTERNAME{"HOST_ADAPTERNAME", Kind::Text, 0};
 inline constexpr ToolSettingKey HOST_IP{"HOST_IP", Kind::Text, 0};
@@ -49,28 +65,22 @@ inline constexpr std::array All{
     &OneDevice,           &SearchMacFlag,    &SearchMacAdrs,  &SaveFlag,
     &SavePassword,        &PasswordShow,
 };
-
-// Ranges that the tool settings dialog accepts (start-up is more lenient).
-inline constexpr int MaxSendCmdLoopCountMin = 5, MaxSendCmdLoopCountMax = 60;
-inline constexpr int MaxRecvLoopCountMin = 10, MaxRecvLoopCountMax = 120;
-inline constexpr int RecvDelayMin = 16, RecvDelayMax = 100;
 } // namespace SettingKey
 
-// The process-wide values that the device exchanges read. The UI thread writes them
-// only while no exchange runs.
+// The values that the device exchanges read, as a snapshot in their context. The UI
+// thread writes them only while no exchange runs.
 struct ToolSettingValues
 {
-    int MaxSendCmdLoopCount = 10;
-    int MaxRecvLoopCount = 60;
-    int RecvDelay_msec = 20;
-    int ALL_HOST_SCAN = 1;
-    int USE_BC_CFG = 1;
-    int USE_BC_FUP = 0;
-    int APP_SETTING_OPTION1 = 0;
-    bool maskSetting = false;
+    int MaxSendCmdLoopCount = SettingKey::MaxSendCmdLoopCount.defaultValue;
+    int MaxRecvLoopCount = SettingKey::MaxRecvLoopCount.defaultValue;
+    int RecvDelay_msec = SettingKey::RecvDelay_msec.defaultValue;
+    int ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.defaultValue;
+    int USE_BC_CFG = SettingKey::USE_BC_CFG.defaultValue;
+    int USE_BC_FUP = SettingKey::USE_BC_FUP.defaultValue;
+    int APP_SETTING_OPTION1 = SettingKey::APP_SETTING_OPTION1.defaultValue;
+    bool maskSetting = SettingKey::MaskSetting.defaultValue > 0;
 };
 
-ToolSettingValues &toolSettings();
-
-// Reads the seven start-up keys, replaces values out of range and writes them back.
-void loadToolSettings();
+// Reads the seven start-up keys into values, replaces values out of range and writes
+// back the keys whose stored value differs from the one in use (one store write at most).
+void loadToolSettings(ToolSettingValues &values);

@@ -2,9 +2,10 @@
 
 #include "core/os/ProductVersion.h"
 #include "core/os/SocketLibrary.h"
-#include "core/protocol/DeviceTable.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "widgets/platform/DesignPalette.h"
+#include "widgets/platform/JapaneseFontCheck.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/SingleInstance.h"
 #include "widgets/res/StringTable.h"
@@ -18,7 +19,7 @@ NQ48ConfigToolApp *theApp = nullptr;
 
 NQ48ConfigToolApp::NQ48ConfigToolApp()
     : m_mainWindowFactory([](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
-          return std::make_unique<NQ48ConfigToolDlg>(app.m_strWindowTitle);
+          return std::make_unique<NQ48ConfigToolDlg>(app.context(), app.m_strWindowTitle);
       }),
       m_socketStartup(&SocketLibrary::startup), m_beep(&QApplication::beep),
       m_instanceName(MessageBoxService::programName())
@@ -28,7 +29,6 @@ NQ48ConfigToolApp::NQ48ConfigToolApp()
 
 NQ48ConfigToolApp::~NQ48ConfigToolApp()
 {
-    delete m_singleInstance;
     if (theApp == this)
         theApp = nullptr;
 }
@@ -60,6 +60,9 @@ void NQ48ConfigToolApp::setInstanceName(const QString &name)
 
 int NQ48ConfigToolApp::InitInstance()
 {
+    DesignPalette::apply();
+    JapaneseFontCheck::warnIfMissing();
+
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
         return 1;
@@ -69,19 +72,19 @@ int NQ48ConfigToolApp::InitInstance()
     m_strWindowTitle = QStringLiteral("%1  Ver %2").arg(m_strAppTitle, ProductVersion::text());
     MessageBoxService::setAppTitle(m_strAppTitle);
 
-    loadToolSettings();
+    loadToolSettings(m_context.settings);
 
     if (SettingKey::PinMonitor.read() == 0 && !applySingleInstanceRule())
         return 0;
 
-    toolSettings().maskSetting = SettingKey::MaskSetting.read() > 0;
+    m_context.settings.maskSetting = SettingKey::MaskSetting.read() > 0;
 
     if (std::unique_ptr<QDialog> mainWindow = m_mainWindowFactory(*this)) {
         mainWindow->setWindowTitle(m_strWindowTitle);
         mainWindow->exec();
     }
 
-    ReleaseDeviceTable();
+    m_context.ReleaseDeviceTable();
     SocketLibrary::cleanup();
     return 0;
 }
@@ -89,7 +92,7 @@ int NQ48ConfigToolApp::InitInstance()
 // False when another copy runs: it is asked to come to the front and this one ends.
 bool NQ48ConfigToolApp::applySingleInstanceRule()
 {
-    m_singleInstance = new SingleInstance(m_instanceName);
+    m_singleInstance = std::make_unique<SingleInstance>(m_instanceName);
     if (m_singleInstance->tryLock())
         return true;
     m_beep();

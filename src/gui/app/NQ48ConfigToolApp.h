@@ -1,22 +1,29 @@
 #pragma once
 
+#include "core/protocol/ExchangeContext.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QDialog;
+class SingleInstance;
 
 // Start-up and shutdown of the tool: sockets, settings, the single-instance rule,
-// the main window run modally, then the release of the device table.
-class NQ48ConfigToolApp
+// the main window run modally, then the release of the device table. It owns the
+// exchange context that the main window, the runner and the exchanges share.
+class NQ48ConfigToolApp final
 {
 public:
     using MainWindowFactory = std::function<std::unique_ptr<QDialog>(NQ48ConfigToolApp &)>;
 
     NQ48ConfigToolApp();
     ~NQ48ConfigToolApp();
+    Q_DISABLE_COPY_MOVE(NQ48ConfigToolApp)
 
     static NQ48ConfigToolApp *instance();
+
+    ExchangeContext &context() { return m_context; }
 
     // Runs the whole life of the tool after QApplication exists; returns the exit code.
     int InitInstance();
@@ -33,9 +40,10 @@ public:
 private:
     bool applySingleInstanceRule();
 
+    ExchangeContext m_context;
     MainWindowFactory m_mainWindowFactory;
     std::function<bool()> m_socketStartup;
     std::function<void()> m_beep;
     QString m_instanceName;
-    class SingleInstance *m_singleInstance = nullptr;
+    std::unique_ptr<SingleInstance> m_singleInstance;
 };

@@ -1,9 +1,8 @@
 #include "NQ48ConfigToolDlg.h"
 
-#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
@@ -23,9 +22,9 @@ QVariantList macValues(const std::array<quint8, 6> &mac)
 void NQ48ConfigToolDlg::OnFactoryReset()
 {
     DeviceEntry *selected = nullptr;
-    if (DeviceCount >= 1 && m_nSelected >= 0 && m_nSelected < DeviceCount &&
+    if (m_context.DeviceCount >= 1 && m_nSelected >= 0 && m_nSelected < m_context.DeviceCount &&
         m_nSelected < DeviceTableSize)
-        selected = &DeviceTable[size_t(m_nSelected)];
+        selected = &m_context.DeviceTable[size_t(m_nSelected)];
 
     DlgFactoryReset dialog(this);
     dialog.setMacAddress(selected ? selected->macAddress : DlgFactoryReset::MacAddress{});
@@ -62,15 +61,15 @@ void NQ48ConfigToolDlg::OnFactoryReset()
             MessageBoxService::windowBox(this, text, QMessageBox::Critical);
             return;
         }
-        SelectedHostIp = hostAddress;
+        m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess process(this);
+        DlgProcess process(m_context, this);
         process.m_nOperation = OP_FACTORY_RESET;
         process.m_macAddress = mac;
         process.m_strTitle = StringTable::load(IDS_FACTORY_RESETTING);
         process.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
                                StringTable::load(IDS_ESC_TO_ABORT);
-        process.m_pDevice = broadcast ? DeviceTable.data() : selected;
+        process.m_pDevice = broadcast ? m_context.DeviceTable.data() : selected;
         process.m_bBroadcast = broadcast ? 1 : 0;
         process.exec();
         result = process.m_nResult;

@@ -1,12 +1,12 @@
 #include "NQ48ConfigToolDlg.h"
 
+#include "core/net/MacAddress.h"
 #include "core/os/RawFile.h"
 #include "core/os/SystemError.h"
-#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/runner/DlgProcess.h"
-#include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
@@ -25,12 +25,12 @@ constexpr int ErrorTextLength = 1024;
 
 void NQ48ConfigToolDlg::OnFirmwareUpdate()
 {
-    if (m_nSelected < 0 || m_nSelected >= DeviceCount || m_nSelected >= DeviceTableSize) {
+    if (m_nSelected < 0 || m_nSelected >= m_context.DeviceCount || m_nSelected >= DeviceTableSize) {
         MessageBoxService::windowBox(this, StringTable::load(IDS_SELECT_DEVICE),
                                      QMessageBox::Information);
         return;
     }
-    DeviceEntry &entry = DeviceTable[size_t(m_nSelected)];
+    DeviceEntry &entry = m_context.DeviceTable[size_t(m_nSelected)];
 
     const QString path = FileDialogService::getOpenFileName(
         this, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),
@@ -46,16 +46,15 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
             MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
-            const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
-                                     QStringLiteral("\n\nMACアドレス [") +
-                                     CMACAddrEdit::formatMacAddress(entry.macAddress) +
-                                     QStringLiteral("]\n\n") +
-                                     StringTable::load(IDS_CONFIRM_PROCEED);
+            const QString question =
+                StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
+                QStringLiteral("\n\nMACアドレス [") + MacAddress(entry.macAddress).toString() +
+                QStringLiteral("]\n\n") + StringTable::load(IDS_CONFIRM_PROCEED);
             if (MessageBoxService::windowBox(this, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
                 m_lastMac = entry.macAddress;
-                DlgProcess process(this);
+                DlgProcess process(m_context, this);
                 process.m_nOperation = OP_FIRMWARE;
                 process.m_strTitle = StringTable::load(IDS_WRITING_FIRMWARE);
                 process.m_strMessage = StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) +

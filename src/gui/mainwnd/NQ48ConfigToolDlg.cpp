@@ -1,14 +1,14 @@
 #include "NQ48ConfigToolDlg.h"
 
-#include "core/protocol/DeviceTable.h"
+#include "core/net/MacAddress.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "widgets/controls/CMACAddrEdit.h"
+#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
@@ -24,12 +24,16 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 const QColor kVersionColor(92, 0, 64);
@@ -38,13 +42,13 @@ const int kColumnTitles[] = {IDS_LIST_COLUMN_NO, IDS_LIST_COLUMN_MAC, IDS_LIST_C
 
 NQ48ConfigToolDlg::OldFirmwareNotice oldFirmwareNotice;
 
-void runOldFirmwareNotice(QWidget *parent, int index)
+void runOldFirmwareNotice(QWidget *parent, const ExchangeContext &context, int index)
 {
     if (oldFirmwareNotice) {
         oldFirmwareNotice(parent, index);
         return;
     }
-    DlgNoticeOldFw notice(parent);
+    DlgNoticeOldFw notice(context, parent);
     notice.setDeviceIndex(index);
     notice.exec();
 }
@@ -59,18 +63,24 @@ bool supportsFactoryReset(const DeviceEntry &entry)
     return entry.firmwareMajor > 1 || (entry.firmwareMajor == 1 && entry.firmwareMinor >= 23);
 }
 
-bool isDeviceIndex(int index)
+bool isDeviceIndex(const ExchangeContext &context, int index)
 {
-    return index >= 0 && index < DeviceCount && index < DeviceTableSize;
+    return index >= 0 && index < context.DeviceCount && index < DeviceTableSize;
 }
 } // namespace
 
-NQ48ConfigToolDlg::NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent) : QDialog(parent)
+NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
+                                     QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
     m_controls.build(this, mainWindowTemplate());
 
-    m_icon = QIcon(QStringLiteral(":/icons/NQ48ConfigTool.png"));
+    // With the format named and detection off, the PNG handler built into Qt GUI reads
+    // the icon; otherwise every image format plugin is loaded and asked first.
+    QImageReader iconReader(QStringLiteral(":/icons/NQ48ConfigTool.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    m_icon = QIcon(QPixmap::fromImage(iconReader.read()));
     setWindowIcon(m_icon);
     setWindowTitle(windowTitle);
 
@@ -188,13 +198,74 @@ void NQ48ConfigToolDlg::setupList()
 void NQ48ConfigToolDlg::setupPages()
 {
     m_networkPage = new DlgNetwork(m_tabs);
-    m_serialPage = new DlgSerial(m_tabs);
-    m_optionPage = new DlgOption(m_tabs);
-    m_networkPage->setOptionPage(m_optionPage);
     m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
-    m_tabs->addTab(m_serialPage, StringTable::load(IDS_TAB_SERIAL));
-    m_tabs->addTab(m_optionPage, StringTable::load(IDS_TAB_OPTION));
+    // The first window shows the network page only. The other two are built into these
+    // holders when their tab is opened or a device is shown.
+    for (const int title : {IDS_TAB_SERIAL, IDS_TAB_OPTION}) {
+        auto *holder = new QWidget(m_tabs);
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(holder, StringTable::load(title));
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab > 0)
+            ensurePages();
+    });
+    keepPagesInTabOrder();
     ShowPage(0);
+}
+
+// Pages made after the window's own controls come last in the focus chain; Tab is to
+// reach their fields from the tabs, before the control that follows the tab control.
+void NQ48ConfigToolDlg::keepPagesInTabOrder()
+{
+    QWidget *lastOfPages = m_tabs;
+    for (QWidget *w = m_tabs->nextInFocusChain(); w != m_tabs; w = w->nextInFocusChain()) {
+        if (m_tabs->isAncestorOf(w))
+            lastOfPages = w;
+    }
+    QWidget::setTabOrder(lastOfPages, m_controls.widget(IDC_PIN_MONITOR));
+}
+
+void NQ48ConfigToolDlg::ensurePages()
+{
+    if (m_serialPage)
+        return;
+    QWidget *serialHolder = m_tabs->widget(1);
+    QWidget *optionHolder = m_tabs->widget(2);
+    m_serialPage = new DlgSerial(serialHolder);
+    m_optionPage = new DlgOption(optionHolder);
+    serialHolder->layout()->addWidget(m_serialPage);
+    optionHolder->layout()->addWidget(m_optionPage);
+    m_networkPage->setOptionPage(m_optionPage);
+    m_serialPage->EnableControls(m_bPagesEnabled);
+    m_optionPage->EnableControls(m_bPagesEnabled);
+    // A layout would show them only from the event loop; a tab just opened shows them now.
+    m_serialPage->show();
+    m_optionPage->show();
+    keepPagesInTabOrder();
+}
+
+DlgSerial *NQ48ConfigToolDlg::serialPage()
+{
+    ensurePages();
+    return m_serialPage;
+}
+
+DlgOption *NQ48ConfigToolDlg::optionPage()
+{
+    ensurePages();
+    return m_optionPage;
+}
+
+void NQ48ConfigToolDlg::EnablePages(bool enable)
+{
+    m_bPagesEnabled = enable;
+    m_networkPage->EnableControls(enable);
+    if (m_serialPage) {
+        m_serialPage->EnableControls(enable);
+        m_optionPage->EnableControls(enable);
+    }
 }
 
 void NQ48ConfigToolDlg::ShowPage(int tab)
@@ -243,7 +314,7 @@ void NQ48ConfigToolDlg::FillDeviceList()
 {
     const QSignalBlocker blocker(m_list->selectionModel());
     m_list->setRowCount(0);
-    const int count = std::clamp(DeviceCount, 0, DeviceTableSize);
+    const int count = std::clamp(m_context.DeviceCount, 0, DeviceTableSize);
     m_list->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         auto *number = new QTableWidgetItem(QString::number(i + 1));
@@ -251,7 +322,7 @@ void NQ48ConfigToolDlg::FillDeviceList()
         m_list->setItem(i, 0, number);
         m_list->setItem(i, 1,
                         new QTableWidgetItem(
-                            CMACAddrEdit::formatMacAddress(DeviceTable[size_t(i)].macAddress)));
+                            MacAddress(m_context.DeviceTable[size_t(i)].macAddress).toString()));
         m_list->setItem(i, 2, new QTableWidgetItem());
     }
 }
@@ -272,9 +343,7 @@ void NQ48ConfigToolDlg::EnableDeviceControls(bool enable)
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(enable);
     m_versionDisplay->setEnabled(enable);
-    m_networkPage->EnableControls(enable);
-    m_serialPage->EnableControls(enable);
-    m_optionPage->EnableControls(enable);
+    EnablePages(enable);
 }
 
 void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
@@ -287,6 +356,7 @@ void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
     m_versionLabel->setEnabled(true);
     m_versionDisplay->setEnabled(true);
     m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(true);
+    ensurePages();
     m_networkPage->LoadFromBlock(entry);
     m_serialPage->LoadFromBlock(entry);
     m_optionPage->LoadFromBlock(entry);
@@ -294,9 +364,10 @@ void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
 
 bool NQ48ConfigToolDlg::IsDeviceModified(int index)
 {
-    if (!isDeviceIndex(index))
+    if (!isDeviceIndex(m_context, index))
         return false;
-    DeviceEntry &entry = DeviceTable[size_t(index)];
+    DeviceEntry &entry = m_context.DeviceTable[size_t(index)];
+    ensurePages();
     const QByteArray backup = entry.block.bytes();
     const bool stored = m_networkPage->StoreToBlock(entry, false) &&
                         m_serialPage->StoreToBlock(entry, false) &&
@@ -313,7 +384,7 @@ void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
     if (indexes.isEmpty())
         return; // a row lost its selection: the shown device stays
     const int row = indexes.first().row();
-    if (row > DeviceTableSize || !isDeviceIndex(row)) {
+    if (row > DeviceTableSize || !isDeviceIndex(m_context, row)) {
         // A row without a device behind it cannot be selected.
         const QSignalBlocker blocker(m_list->selectionModel());
         m_list->selectionModel()->select(selected, QItemSelectionModel::Deselect);
@@ -337,12 +408,12 @@ void NQ48ConfigToolDlg::OnDeviceSelected(int index)
         }
     }
     m_selectionText->setText(StringTable::format(IDS_SELECTED_NO, {index + 1}));
-    DeviceEntry &entry = DeviceTable[size_t(index)];
+    DeviceEntry &entry = m_context.DeviceTable[size_t(index)];
     ShowDevice(entry);
     m_nPrevSelected = m_nSelected;
     m_nSelected = index;
     if (isOldFirmware(entry))
-        runOldFirmwareNotice(this, index);
+        runOldFirmwareNotice(this, m_context, index);
 }
 
 void NQ48ConfigToolDlg::timerEvent(QTimerEvent *event)
@@ -384,8 +455,14 @@ void NQ48ConfigToolDlg::enableMenuEntry(int id, bool enable)
 
 void NQ48ConfigToolDlg::OpenSystemMenu(const QPoint &globalPos)
 {
-    if (!m_bNativeSystemMenu)
-        m_systemMenu->popup(globalPos);
+    if (m_bNativeSystemMenu)
+        return;
+    // Tied to this window: where the window system hides global positions (Wayland) it
+    // places the menu relative to its parent, which must then be this window.
+    m_systemMenu->winId();
+    if (QWindow *menuWindow = m_systemMenu->windowHandle())
+        menuWindow->setTransientParent(windowHandle());
+    m_systemMenu->popup(globalPos);
 }
 
 void NQ48ConfigToolDlg::OnSysCommand(int id)
@@ -405,7 +482,7 @@ void NQ48ConfigToolDlg::OnSysCommand(int id)
 
 void NQ48ConfigToolDlg::OnToolSettings()
 {
-    DlgAppSetting dialog(this);
+    DlgAppSetting dialog(m_context.settings, this);
     dialog.exec();
 }
 
@@ -516,11 +593,14 @@ void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         m_menuTimer.stop();
         ++m_nRightDoubleClicks;
-        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && toolSettings().maskSetting) {
+        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && m_context.settings.maskSetting) {
             extendedMode = true;
+            // Pages built later read extendedMode themselves.
             m_networkPage->ShowExtendedControls(true);
-            m_serialPage->ShowExtendedControls();
-            m_optionPage->ShowExtendedControls();
+            if (m_serialPage) {
+                m_serialPage->ShowExtendedControls();
+                m_optionPage->ShowExtendedControls();
+            }
         }
     }
     QDialog::mouseDoubleClickEvent(event);

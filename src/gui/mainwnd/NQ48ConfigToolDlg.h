@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QPoint>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class CStaticEx;
+class ExchangeContext;
 class DlgNetwork;
 class DlgOption;
 class DlgSerial;
@@ -26,6 +28,10 @@ class QTabWidget;
 class QTableWidget;
 struct DeviceEntry;
 
+// A private message of the main window that sets its cursor mode (wParam), from this
+// process as an event or from another through the platform's window messages.
+inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F);
+
 // The tool's main window: the devices of the last search on the left, the selected
 // device's settings on three pages on the right, the commands along the bottom and in
 // the system menu. It keeps track of the selected device and warns before page edits
@@ -33,6 +39,7 @@ struct DeviceEntry;
 class NQ48ConfigToolDlg : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NQ48ConfigToolDlg)
 
 public:
     static constexpr int TIMER_RESELECT = 37;
@@ -48,8 +55,9 @@ public:
         AfterFactoryReset,
     };
 
-    // windowTitle: the application's m_strWindowTitle.
-    explicit NQ48ConfigToolDlg(const QString &windowTitle, QWidget *parent = nullptr);
+    // windowTitle: the application's m_strWindowTitle. The context outlives the window.
+    NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
+                      QWidget *parent = nullptr);
     ~NQ48ConfigToolDlg() override;
 
     // Runs the old firmware notice for a device index; tests put a recorder in its place.
@@ -74,8 +82,9 @@ public:
     bool isMenuEntryEnabled(int id) const;
     QMenu *systemMenu() const { return m_systemMenu; }
     DlgNetwork *networkPage() const { return m_networkPage; }
-    DlgSerial *serialPage() const { return m_serialPage; }
-    DlgOption *optionPage() const { return m_optionPage; }
+    // The serial and option pages, built on first use.
+    DlgSerial *serialPage();
+    DlgOption *optionPage();
     QWidget *control(int id) const { return m_controls.widget(id); }
     quint8 cursorMode() const { return m_cursorMode; }
 
@@ -123,6 +132,10 @@ private:
     void setupFonts();
     void setupList();
     void setupPages();
+    void keepPagesInTabOrder();
+    void ensurePages();
+    // The pages' controls, also those of pages not built yet.
+    void EnablePages(bool enable);
     void setupSystemMenu();
     // Helpers of the commands, each command in a file of its own.
     void ClearForSearch();
@@ -130,6 +143,7 @@ private:
     bool LoadFirmwareFile(const QString &path);
     void FreeFirmwareImage();
 
+    ExchangeContext &m_context;
     DialogBuilder m_controls;
     QIcon m_icon;
     QTableWidget *m_list = nullptr;
@@ -143,6 +157,7 @@ private:
     DlgNetwork *m_networkPage = nullptr;
     DlgSerial *m_serialPage = nullptr;
     DlgOption *m_optionPage = nullptr;
+    bool m_bPagesEnabled = true;
     CStaticEx *m_versionDisplay = nullptr;
 
     QMenu *m_systemMenu = nullptr;

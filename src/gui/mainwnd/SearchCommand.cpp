@@ -1,10 +1,11 @@
 #include "NQ48ConfigToolDlg.h"
 
-#include "core/protocol/DeviceTable.h"
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "pages/DlgNetwork.h"
@@ -21,47 +22,13 @@
 
 namespace {
 
-using MacAddress = std::array<quint8, 6>;
+using MacBytes = MacAddress::Bytes;
 
-int hexDigit(QChar c)
+// SearchMacAdrs counts only in its stored form; otherwise mac stays as it is.
+void storedSearchMac(MacBytes &mac)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// SearchMacAdrs counts only with exactly twelve characters; each pair is read as
-// hexadecimal up to its first non-hexadecimal character.
-bool storedSearchMac(MacAddress &mac)
-{
-    const QString text = SettingKey::SearchMacAdrs.readText().trimmed();
-    if (text.size() != 12)
-        return false;
-    for (int i = 0; i < 6; ++i) {
-        int value = 0;
-        for (int j = 0; j < 2; ++j) {
-            const int digit = hexDigit(text.at(i * 2 + j));
-            if (digit < 0)
-                break;
-            value = value * 16 + digit;
-        }
-        mac[size_t(i)] = quint8(value);
-    }
-    return true;
-}
-
-QString dottedText(quint32 address)
-{
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(address >> 24)
-        .arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF)
-        .arg(address & 0xFF);
+    if (const auto stored = MacAddress::parseStored(SettingKey::SearchMacAdrs.readText()))
+        mac = stored->bytes();
 }
 
 QString searchMessage()
@@ -76,7 +43,7 @@ void NQ48ConfigToolDlg::OnSearch()
 {
     const bool searchLastMac = m_bSearchLastMac;
     m_bSearchLastMac = false;
-    MacAddress targetMac{};
+    MacBytes targetMac{};
     QByteArray password;
     int oneDevice = 0;
 
@@ -93,9 +60,10 @@ void NQ48ConfigToolDlg::OnSearch()
     } else {
         m_strLastPassword.clear();
         const int storedSearchMacFlag = SettingKey::SearchMacFlag.read();
-        MacAddress dialogMac{};
-        if (m_nSelected >= 0 && m_nSelected < DeviceCount && m_nSelected < DeviceTableSize)
-            dialogMac = DeviceTable[size_t(m_nSelected)].macAddress;
+        MacBytes dialogMac{};
+        if (m_nSelected >= 0 && m_nSelected < m_context.DeviceCount &&
+            m_nSelected < DeviceTableSize)
+            dialogMac = m_context.DeviceTable[size_t(m_nSelected)].macAddress;
         else if (storedSearchMacFlag == 1)
             storedSearchMac(dialogMac);
 
@@ -109,10 +77,7 @@ void NQ48ConfigToolDlg::OnSearch()
         SettingKey::SearchMacFlag.write(dialog.searchMac() == 1 ? 1 : 0);
         targetMac = dialog.macAddress();
         if (dialog.oneDevice() == 1 && dialog.searchMac() == 1) {
-            SettingKey::SearchMacAdrs.writeText(
-                StringTable::formatPattern(QStringLiteral("%02X%02X%02X%02X%02X%02X"),
-                                           {targetMac[0], targetMac[1], targetMac[2], targetMac[3],
-                                            targetMac[4], targetMac[5]}));
+            SettingKey::SearchMacAdrs.writeText(MacAddress(targetMac).toStoredString());
         }
         oneDevice = dialog.oneDevice();
         password = dialog.password().leftJustified(DlgPassword::PASSWORD_LENGTH, ' ', true);
@@ -125,29 +90,29 @@ void NQ48ConfigToolDlg::OnSearch()
     int result = RESULT_NO_HOST;
     QString hostAddressText = SettingKey::HOST_IP.readText().trimmed();
     if (ChooseHostAddress(hostAddress)) {
-        if (toolSettings().ALL_HOST_SCAN == 0)
-            hostAddressText = dottedText(hostAddress);
-        SelectedHostIp = hostAddress;
+        if (m_context.settings.ALL_HOST_SCAN == 0)
+            hostAddressText = Ipv4Address(hostAddress).toString();
+        m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess process(this);
+        DlgProcess process(m_context, this);
         process.m_nOperation = OP_SEARCH;
         process.m_strTitle = StringTable::load(IDS_SEARCHING);
         process.m_strMessage = searchMessage();
         process.m_strPassword = password;
         process.m_bOneDevice = oneDevice;
         process.m_macAddress = targetMac;
-        process.m_pDevice = DeviceTable.data();
+        process.m_pDevice = m_context.DeviceTable.data();
         {
             const WaitService::Scope waitCursor;
             process.exec();
         }
         result = process.m_nResult;
     } else {
-        hostAddressText = dottedText(0);
+        hostAddressText = Ipv4Address().toString();
     }
 
     if (result == RESULT_OK) {
-        if (DeviceCount == 0) {
+        if (m_context.DeviceCount == 0) {
             applyState(State::SearchFoundNothing);
             MessageBoxService::windowBox(this, StringTable::load(IDS_NO_DEVICE_FOUND),
                                          QMessageBox::Warning);
@@ -185,11 +150,9 @@ void NQ48ConfigToolDlg::OnSearch()
 // search's worker.
 void NQ48ConfigToolDlg::ClearForSearch()
 {
-    m_networkPage->EnableControls(false);
-    m_serialPage->EnableControls(false);
-    m_optionPage->EnableControls(false);
+    EnablePages(false);
     ClearDeviceList();
-    DeviceCount = 0;
+    m_context.DeviceCount = 0;
     m_selectionText->clear();
     m_versionDisplay->clear();
 }
@@ -199,9 +162,9 @@ void NQ48ConfigToolDlg::ClearForSearch()
 // name. False when that adapter has no usable address (or none is named).
 bool NQ48ConfigToolDlg::ChooseHostAddress(quint32 &hostAddress)
 {
-    toolSettings().ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
+    m_context.settings.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
     hostAddress = 0;
-    if (toolSettings().ALL_HOST_SCAN != 0)
+    if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     const QString adapterName = SettingKey::HOST_ADAPTERNAME.readText().trimmed();
     if (!adapterName.isEmpty()) {

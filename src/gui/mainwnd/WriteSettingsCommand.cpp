@@ -1,6 +1,6 @@
 #include "NQ48ConfigToolDlg.h"
 
-#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/settings/ToolSettings.h"
@@ -14,16 +14,17 @@
 
 void NQ48ConfigToolDlg::OnWriteSettings()
 {
-    if (m_nSelected < 0 || m_nSelected >= DeviceCount || m_nSelected >= DeviceTableSize) {
+    if (m_nSelected < 0 || m_nSelected >= m_context.DeviceCount || m_nSelected >= DeviceTableSize) {
         MessageBoxService::windowBox(this, StringTable::load(IDS_SELECT_DEVICE),
                                      QMessageBox::Information);
         return;
     }
-    DeviceEntry &entry = DeviceTable[size_t(m_nSelected)];
-    toolSettings().USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    DeviceEntry &entry = m_context.DeviceTable[size_t(m_nSelected)];
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
 
     // A page that refuses a field leaves the block as it was before the command, even
     // where the pages before it already stored their fields.
+    ensurePages();
     const QByteArray backup = entry.block.bytes();
     const std::array<std::function<bool()>, 3> stores{
         [&] { return m_networkPage->StoreToBlock(entry, true); },
@@ -38,7 +39,7 @@ void NQ48ConfigToolDlg::OnWriteSettings()
         }
     }
 
-    DlgProcess process(this);
+    DlgProcess process(m_context, this);
     process.m_nOperation = OP_WRITE_CONFIG;
     process.m_strTitle = StringTable::load(IDS_WRITING_CONFIG);
     process.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +

@@ -1,9 +1,9 @@
 #include "DlgProcess.h"
 
 #include "OperationWorkers.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/SharedState.h"
 #include "core/protocol/WindowMessage.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/platform/UiFonts.h"
@@ -63,7 +63,8 @@ QString pinText(const char *label, quint32 pins, int shift)
 
 } // namespace
 
-DlgProcess::DlgProcess(QWidget *parent) : QDialog(parent)
+DlgProcess::DlgProcess(ExchangeContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("DlgProcess"));
     m_controls.build(this, dlgProcessTemplate());
@@ -79,7 +80,7 @@ DlgProcess::~DlgProcess()
 {
     // The worker posts to this object and reads m_request: it must be gone first.
     if (m_worker.isRunning()) {
-        AbortFlag = 1;
+        m_context.AbortFlag = 1;
         m_worker.join();
     }
 }
@@ -186,11 +187,11 @@ void DlgProcess::fillRequest()
 
 void DlgProcess::startWorker()
 {
-    AbortFlag = 0;
+    m_context.AbortFlag = 0;
     const OperationWorker worker = operationWorker(m_nOperation);
     // An unknown operation has no worker to start, which ends like a thread that
     // cannot be made: the dialog closes at once with RESULT_FAILED.
-    if (!worker || !m_worker.start([this, worker] { worker(m_request); })) {
+    if (!worker || !m_worker.start([this, worker] { worker(m_context, m_request); })) {
         QCoreApplication::postEvent(
             this, new WindowMessage(WM_PROCESS_END, static_cast<quint32>(RESULT_FAILED), 0));
     }
@@ -236,7 +237,7 @@ void DlgProcess::onCloseButton()
     if (m_nOperation != OP_PIN_MONITOR || m_bClosing)
         return;
     m_bClosing = true;
-    AbortFlag = 1;
+    m_context.AbortFlag = 1;
     // The monitor notices the flag within its one-second wait, then the worker pauses.
     m_worker.join();
     QCoreApplication::removePostedEvents(this, WM_PROCESS_END);
@@ -245,12 +246,12 @@ void DlgProcess::onCloseButton()
 
 void DlgProcess::accept()
 {
-    AbortFlag = 1;
+    m_context.AbortFlag = 1;
 }
 
 void DlgProcess::reject()
 {
-    AbortFlag = 1;
+    m_context.AbortFlag = 1;
 }
 
 void DlgProcess::onFirmwareProgress(quint32 sent, qint64 size)

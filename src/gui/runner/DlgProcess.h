@@ -13,6 +13,7 @@
 #include <array>
 
 class CStaticEx;
+class ExchangeContext;
 class QTimer;
 struct DeviceEntry;
 
@@ -21,12 +22,14 @@ struct DeviceEntry;
 // itself when the worker reports its end (exec() returns IDC_OK); Esc, accept and
 // cancel only ask the running exchange to stop. The pin monitor also closes with its
 // button "閉じる" (or Enter), leaving m_nResult at 0.
-class DlgProcess : public QDialog
+class DlgProcess final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgProcess)
 
 public:
-    explicit DlgProcess(QWidget *parent = nullptr);
+    // The context outlives the dialog.
+    explicit DlgProcess(ExchangeContext &context, QWidget *parent = nullptr);
     ~DlgProcess() override;
 
     // Parameters, set before the dialog is shown; each notes the operations that use it.
@@ -77,6 +80,7 @@ private:
     void onPinState(quint32 pins, qint64 time);
     CStaticEx *text(int id) const;
 
+    ExchangeContext &m_context;
     DialogBuilder m_controls;
     ProcessRequest m_request;
     WorkerThread m_worker;

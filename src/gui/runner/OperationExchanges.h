@@ -4,6 +4,7 @@
 #include <functional>
 
 class QObject;
+class ExchangeContext;
 struct DeviceEntry;
 struct ProcessRequest;
 
@@ -11,11 +12,12 @@ struct ProcessRequest;
 // tests put their own in place to drive the progress dialog without a device.
 struct OperationExchanges
 {
-    std::function<int(ProcessRequest &)> scan;
-    std::function<int(DeviceEntry &)> writeConfig;
-    std::function<int(DeviceEntry &, QObject *, const quint8 *, qint32)> updateFirmware;
-    std::function<int(DeviceEntry &, QObject *)> monitorPins;
-    std::function<int(DeviceEntry *, ProcessRequest &)> factoryReset;
+    std::function<int(ExchangeContext &, ProcessRequest &)> scan;
+    std::function<int(ExchangeContext &, DeviceEntry &)> writeConfig;
+    std::function<int(ExchangeContext &, DeviceEntry &, QObject *, const quint8 *, qint32)>
+        updateFirmware;
+    std::function<int(ExchangeContext &, DeviceEntry &, QObject *)> monitorPins;
+    std::function<int(ExchangeContext &, DeviceEntry *, ProcessRequest &)> factoryReset;
 
     static OperationExchanges real();
 };

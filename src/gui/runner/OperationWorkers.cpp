@@ -1,8 +1,7 @@
 #include "OperationWorkers.h"
 
 #include "OperationExchanges.h"
-#include "core/protocol/DeviceTable.h"
-#include "core/protocol/ExchangeTiming.h"
+#include "core/protocol/ExchangeContext.h"
 #include "core/protocol/Operations.h"
 #include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
@@ -27,49 +26,49 @@ int postEnd(const ProcessRequest &request, int result)
 
 } // namespace
 
-int SearchThread(ProcessRequest &request)
+int SearchThread(ExchangeContext &context, ProcessRequest &request)
 {
-    ReleaseDeviceTable();
+    context.ReleaseDeviceTable();
     request.foundCount = 0;
-    const int result = operationExchanges().scan(request);
-    DeviceCount = request.foundCount;
+    const int result = operationExchanges().scan(context, request);
+    context.DeviceCount = request.foundCount;
     return postEnd(request, result);
 }
 
-int WriteConfigThread(ProcessRequest &request)
+int WriteConfigThread(ExchangeContext &context, ProcessRequest &request)
 {
     // Without an entry there is nothing to write; the exchange would have no block.
     if (!request.device)
         return postEnd(request, RESULT_FAILED);
-    exchangeTiming().sleep(BeforeWriteMsec);
-    const int result = operationExchanges().writeConfig(*request.device);
-    exchangeTiming().sleep(AfterWriteMsec);
+    context.timing().sleep(BeforeWriteMsec);
+    const int result = operationExchanges().writeConfig(context, *request.device);
+    context.timing().sleep(AfterWriteMsec);
     return postEnd(request, result);
 }
 
-int FirmwareThread(ProcessRequest &request)
+int FirmwareThread(ExchangeContext &context, ProcessRequest &request)
 {
     if (!request.device || (!request.firmwareData && request.firmwareSize > 0))
         return postEnd(request, RESULT_FAILED);
     const int result = operationExchanges().updateFirmware(
-        *request.device, request.hWnd, request.firmwareData, request.firmwareSize);
-    exchangeTiming().sleep(AfterExchangeMsec);
+        context, *request.device, request.hWnd, request.firmwareData, request.firmwareSize);
+    context.timing().sleep(AfterExchangeMsec);
     return postEnd(request, result);
 }
 
-int PinMonitorThread(ProcessRequest &request)
+int PinMonitorThread(ExchangeContext &context, ProcessRequest &request)
 {
     if (!request.device)
         return postEnd(request, RESULT_FAILED);
-    const int result = operationExchanges().monitorPins(*request.device, request.hWnd);
-    exchangeTiming().sleep(AfterExchangeMsec);
+    const int result = operationExchanges().monitorPins(context, *request.device, request.hWnd);
+    context.timing().sleep(AfterExchangeMsec);
     return postEnd(request, result);
 }
 
-int FactoryResetThread(ProcessRequest &request)
+int FactoryResetThread(ExchangeContext &context, ProcessRequest &request)
 {
     // A reset without an entry goes out by broadcast to the request's MAC address.
-    const int result = operationExchanges().factoryReset(request.device, request);
+    const int result = operationExchanges().factoryReset(context, request.device, request);
     return postEnd(request, result);
 }
 

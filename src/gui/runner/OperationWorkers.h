@@ -1,19 +1,20 @@
 #pragma once
 
+class ExchangeContext;
 struct ProcessRequest;
 
 // The worker procedures of the progress dialog, one per operation. Each runs on the
-// worker thread, runs its exchange with the request, and as its last act posts
+// worker thread, runs its exchange with the context and the request, and as its last act posts
 // WM_PROCESS_END with the result code to request.hWnd; it returns 0. Their fixed pauses
-// go through the exchanges' timing, so tests can take them out.
+// go through the context's timing, so tests can take them out.
 
-int SearchThread(ProcessRequest &request);
-int WriteConfigThread(ProcessRequest &request);
-int FirmwareThread(ProcessRequest &request);
-int PinMonitorThread(ProcessRequest &request);
-int FactoryResetThread(ProcessRequest &request);
+int SearchThread(ExchangeContext &context, ProcessRequest &request);
+int WriteConfigThread(ExchangeContext &context, ProcessRequest &request);
+int FirmwareThread(ExchangeContext &context, ProcessRequest &request);
+int PinMonitorThread(ExchangeContext &context, ProcessRequest &request);
+int FactoryResetThread(ExchangeContext &context, ProcessRequest &request);
 
-using OperationWorker = int (*)(ProcessRequest &request);
+using OperationWorker = int (*)(ExchangeContext &context, ProcessRequest &request);
 
 // The worker of an operation code (OP_SEARCH ...), null for an unknown code.
 OperationWorker operationWorker(int operation);

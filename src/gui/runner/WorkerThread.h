@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <thread>
 
 // The one worker thread of a device operation: a plain thread without an event loop.
 // Starting may fail (the system has no thread to give); that is a result, not an
 // exception.
-class WorkerThread
+class WorkerThread final
 {
 public:
     // Makes the thread. May throw std::system_error, as std::thread does.
@@ -14,8 +15,7 @@ public:
 
     WorkerThread() = default;
     ~WorkerThread();
-    WorkerThread(const WorkerThread &) = delete;
-    WorkerThread &operator=(const WorkerThread &) = delete;
+    Q_DISABLE_COPY_MOVE(WorkerThread)
 
     // False when no thread could be made; body then never runs.
     bool start(std::function<void()> body);

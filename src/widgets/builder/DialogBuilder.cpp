@@ -1,6 +1,7 @@
 #include "DialogBuilder.h"
 
 #include "ControlFactory.h"
+#include "ControlLabels.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/controls/DigitsOnlyEdit.h"
 #include "widgets/controls/IpAddressControl.h"
@@ -45,6 +46,8 @@ QWidget *createEdit(QWidget *dialog, ControlStyles styles)
     if (styles.testFlag(ControlStyle::MultiLine)) {
         auto *edit = new QPlainTextEdit(dialog);
         edit->setReadOnly(styles.testFlag(ControlStyle::ReadOnly));
+        // In a dialog Tab moves on, as it does from every other field.
+        edit->setTabChangesFocus(true);
         return edit;
     }
     QLineEdit *edit = nullptr;
@@ -72,6 +75,8 @@ QWidget *createListView(QWidget *dialog)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setShowGrid(false);
     list->setWordWrap(false);
+    // Tab leaves the list for the next control; the arrow keys move the selection.
+    list->setTabKeyNavigation(false);
     return list;
 }
 
@@ -142,11 +147,7 @@ QString DialogBuilder::objectNameFor(int id)
 
 QSize DialogBuilder::baseUnitsFor(const QFont &font)
 {
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    // Average width of the 52 letters, rounded to the nearest pixel.
-    return {qMax(1, (width / 26 + 1) / 2), qMax(1, metrics.height())};
+    return UiFonts::baseUnits(font);
 }
 
 QRect DialogBuilder::toPixels(const QRect &dialogUnits, const QSize &baseUnits)
@@ -222,8 +223,19 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
     QButtonGroup *radioGroup = nullptr;
     QList<QWidget *> backdrops;
     auto *textFit = new TextFit(dialog);
-    for (const ControlTemplate &control : dialogTemplate.controls) {
+    const QStringList captions = ControlLabels::forTemplate(dialogTemplate);
+    const QList<int> captionIndexes = ControlLabels::captionIndexes(dialogTemplate);
+    QList<QWidget *> widgets;
+    for (qsizetype index = 0; index < dialogTemplate.controls.size(); ++index) {
+        const ControlTemplate &control = dialogTemplate.controls[index];
         QWidget *widget = createControl(dialog, control);
+        widgets.append(widget);
+        if (!captions[index].isEmpty()) {
+            if (auto *address = qobject_cast<IpAddressControl *>(widget))
+                address->setAccessibleCaption(captions[index]);
+            else
+                widget->setAccessibleName(captions[index]);
+        }
         widget->setObjectName(control.id == IDC_STATIC ? QString() : objectNameFor(control.id));
         QRect geometry = toPixels(QRect(control.x, control.y, control.width, control.height));
         if (control.kind == ControlKind::ComboBox)
@@ -262,6 +274,13 @@ void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
             widget->hide();
         if (control.id != IDC_STATIC)
             m_controls.insert(control.id, widget);
+    }
+    // A caption is its input's label also as a relation, which screen readers on Linux
+    // read for a drop-down list (its name there is the chosen item).
+    for (qsizetype index = 0; index < widgets.size(); ++index) {
+        const int caption = captionIndexes[index];
+        if (auto *label = caption >= 0 ? qobject_cast<QLabel *>(widgets[caption]) : nullptr)
+            label->setBuddy(widgets[index]);
     }
     // Lowered in reverse so that among themselves they keep template order.
     for (auto it = backdrops.crbegin(); it != backdrops.crend(); ++it)

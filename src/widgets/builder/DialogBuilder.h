@@ -28,7 +28,7 @@ class QLabel;
 //
 // Kinds map to widgets as listed with ControlKind. Combo boxes take the height of one
 // line (the template's height is that of the dropped list).
-class DialogBuilder
+class DialogBuilder final
 {
 public:
     // Font, caption, window kind and size of the dialog, then its controls.

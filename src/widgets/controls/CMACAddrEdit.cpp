@@ -1,5 +1,8 @@
 #include "CMACAddrEdit.h"
 
+#include "core/net/HexDigit.h"
+#include "core/net/MacAddress.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -19,18 +22,6 @@ void writeAt(QString &text, int position, QChar character)
         text[position] = character;
     else
         text.append(character);
-}
-
-int hexValue(QChar character)
-{
-    const char16_t c = character.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return 0;
 }
 
 // Standard key sequences whose default handling would edit the text past the mask.
@@ -69,13 +60,7 @@ CMACAddrEdit::CMACAddrEdit(QWidget *parent)
 
 QString CMACAddrEdit::formatMacAddress(const MacAddress &mac)
 {
-    QString text;
-    for (std::size_t i = 0; i < mac.size(); ++i) {
-        if (i > 0)
-            text.append(QLatin1Char(':'));
-        text.append(QStringLiteral("%1").arg(mac[i], 2, 16, QLatin1Char('0')).toUpper());
-    }
-    return text;
+    return ::MacAddress(mac).toString();
 }
 
 bool CMACAddrEdit::isDigitPosition(int position) const
@@ -101,7 +86,7 @@ CMACAddrEdit::MacAddress CMACAddrEdit::GetMacAddress() const
             high = 0;
             continue;
         }
-        const int nibble = p < current.size() ? hexValue(current.at(p)) : 0;
+        const int nibble = p < current.size() ? qMax(0, hexDigitValue(current.at(p))) : 0;
         if (expectingHigh) {
             high = nibble;
             expectingHigh = false;

@@ -15,7 +15,7 @@ class QMenu;
 //
 // Ctrl+C, Ctrl+V and Ctrl+X follow a flag that only the Ctrl key events reaching the
 // field set and clear, not the modifier state of the key itself.
-class CMACAddrEdit : public QLineEdit
+class CMACAddrEdit final : public QLineEdit
 {
     Q_OBJECT
 public:

@@ -12,7 +12,7 @@
 // The colours reach the painting through colourRequest(), which the control runs itself
 // whenever a colour changes: it puts the text colour into the palette and (re)makes the
 // one background brush when the background colour moved away from the brush's colour.
-class CStaticEx : public QLabel
+class CStaticEx final : public QLabel
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 // An edit that takes only the digits 0-9 from the keyboard. Pasted or programmatically
 // set text is not filtered, so the fields that read it must still check what they get.
-class DigitsOnlyEdit : public QLineEdit
+class DigitsOnlyEdit final : public QLineEdit
 {
     Q_OBJECT
 public:

@@ -28,6 +28,11 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("field%1").arg(i));
         edit->setFrame(false);
+        // The control paints the white ground. A field painting it again covers the
+        // control's frame where, at a fractional scale, its edge rounds onto the frame line.
+        QPalette fieldPalette = edit->palette();
+        fieldPalette.setBrush(QPalette::Base, Qt::transparent);
+        edit->setPalette(fieldPalette);
         edit->setAlignment(Qt::AlignCenter);
         edit->setMaxLength(3);
         edit->setValidator(validator);
@@ -47,6 +52,14 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
 QLineEdit *IpAddressControl::field(int field) const
 {
     return field >= 0 && field < FIELD_COUNT ? m_fields[field] : nullptr;
+}
+
+void IpAddressControl::setAccessibleCaption(const QString &caption)
+{
+    setAccessibleName(caption);
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        m_fields[i]->setAccessibleName(
+            QStringLiteral("%1 %2/%3").arg(caption).arg(i + 1).arg(FIELD_COUNT));
 }
 
 int IpAddressControl::fieldValue(int index) const

@@ -10,7 +10,7 @@ class QLineEdit;
 // a control whose four fields are all blank is "blank", which callers tell apart from
 // 0.0.0.0. Typing takes digits only; "." or a blank moves on to the next field, and so
 // does a third digit. A field typed above 255 becomes 255.
-class IpAddressControl : public QFrame
+class IpAddressControl final : public QFrame
 {
     Q_OBJECT
 public:
@@ -34,6 +34,9 @@ public:
     // Focus to the field with its whole text selected.
     void focusField(int field);
     QLineEdit *field(int field) const;
+
+    // The name a screen reader gives the control, and each field's, "caption 1/4" onwards.
+    void setAccessibleCaption(const QString &caption);
 
 signals:
     void addressChanged();

@@ -1,7 +1,12 @@
 #include "PasswordEdit.h"
 
+#include "PasswordMaskStyle.h"
+
 PasswordEdit::PasswordEdit(QWidget *parent) : QLineEdit(parent)
 {
+    auto *style = new PasswordMaskStyle;
+    style->setParent(this);
+    setStyle(style);
     setEchoMode(QLineEdit::Password);
 }
 

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 // A password field whose characters can be shown or masked at will.
-class PasswordEdit : public QLineEdit
+class PasswordEdit final : public QLineEdit
 {
     Q_OBJECT
 public:

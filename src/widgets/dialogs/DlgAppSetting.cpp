@@ -1,5 +1,6 @@
 #include "DlgAppSetting.h"
 
+#include "core/net/MacAddress.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/platform/LabelFit.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -34,20 +35,17 @@ DlgAppSetting::Pause rescanPause = [](int msec) {
     QThread::msleep(static_cast<unsigned long>(msec));
 };
 
-QString rangeText(int minimum, int maximum)
+QString rangeText(const ToolSettingKey &key)
 {
-    return StringTable::formatPattern(QStringLiteral("(%u～%u)"), {minimum, maximum});
+    return StringTable::formatPattern(QStringLiteral("(%u～%u)"),
+                                      {key.editable.minimum, key.editable.maximum});
 }
 
 QString hardwareAddressText(const AdapterRecord &adapter)
 {
     const quint32 length =
         std::min<quint32>(adapter.addressLength, quint32(adapter.address.size()));
-    QStringList bytes;
-    for (quint32 i = 0; i < length; ++i)
-        bytes.append(
-            QStringLiteral("%1").arg(adapter.address[i], 2, 16, QLatin1Char('0')).toUpper());
-    return bytes.join(QLatin1Char(':'));
+    return MacAddress::format(adapter.address.data(), int(length));
 }
 
 QString adapterTypeName(quint32 type)
@@ -60,7 +58,8 @@ QString adapterTypeName(quint32 type)
 }
 } // namespace
 
-DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
+DlgAppSetting::DlgAppSetting(ToolSettingValues &settings, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("DlgAppSetting"));
     m_controls.build(this, appSettingTemplate());
@@ -77,6 +76,9 @@ DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
     palette.setColor(QPalette::Text, kCurrentChoiceColor);
     current->setPalette(palette);
     m_controls.control<CStaticEx>(IDC_APPSET_NOTE)->setTextColor(kNoteColor);
+    // Inside the group box, whose ground is lighter than the button face here.
+    caption->setTransparent(true);
+    m_controls.control<CStaticEx>(IDC_APPSET_NOTE)->setTransparent(true);
     for (int id :
          {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_MAC_CAPTION, IDC_APPSET_SEND_COUNT_CAPTION,
           IDC_APPSET_RECV_COUNT_CAPTION, IDC_APPSET_RECV_DELAY_CAPTION})
@@ -95,14 +97,13 @@ DlgAppSetting::DlgAppSetting(QWidget *parent) : QDialog(parent)
     FillInterfaceChoice();
 
     m_controls.control<QLabel>(IDC_APPSET_SEND_COUNT_RANGE)
-        ->setText(
-            rangeText(SettingKey::MaxSendCmdLoopCountMin, SettingKey::MaxSendCmdLoopCountMax));
+        ->setText(rangeText(SettingKey::MaxSendCmdLoopCount));
     m_controls.control<QLabel>(IDC_APPSET_RECV_DELAY_RANGE)
-        ->setText(rangeText(SettingKey::RecvDelayMin, SettingKey::RecvDelayMax));
+        ->setText(rangeText(SettingKey::RecvDelay_msec));
     m_controls.control<QLabel>(IDC_APPSET_RECV_COUNT_RANGE)
-        ->setText(rangeText(SettingKey::MaxRecvLoopCountMin, SettingKey::MaxRecvLoopCountMax));
+        ->setText(rangeText(SettingKey::MaxRecvLoopCount));
 
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_settings;
     values.MaxSendCmdLoopCount = SettingKey::MaxSendCmdLoopCount.read();
     edit(IDC_APPSET_SEND_COUNT)->setText(QString::number(quint32(values.MaxSendCmdLoopCount)));
     values.RecvDelay_msec = SettingKey::RecvDelay_msec.read();
@@ -132,7 +133,7 @@ void DlgAppSetting::FillInterfaceChoice()
     m_adapters.clear();
     m_nAdapterCount = GetAdapterList(m_adapters);
 
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_settings;
     values.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
 
     const QString hostIp = SettingKey::HOST_IP.readText().trimmed();
@@ -229,7 +230,7 @@ void DlgAppSetting::timerEvent(QTimerEvent *event)
 void DlgAppSetting::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton && ++m_nRightDoubleClicks == 10) {
-        toolSettings().APP_SETTING_OPTION1 = 1;
+        m_settings.APP_SETTING_OPTION1 = 1;
         ShowExtendedFields(true);
     }
     QDialog::mouseDoubleClickEvent(event);
@@ -248,9 +249,11 @@ void DlgAppSetting::OnRescan()
 
 void DlgAppSetting::OnDefaults()
 {
-    edit(IDC_APPSET_SEND_COUNT)->setText(QStringLiteral("10"));
-    edit(IDC_APPSET_RECV_DELAY)->setText(QStringLiteral("20"));
-    edit(IDC_APPSET_RECV_COUNT)->setText(QStringLiteral("60"));
+    for (const auto &[id, key] :
+         {std::pair{IDC_APPSET_SEND_COUNT, &SettingKey::MaxSendCmdLoopCount},
+          std::pair{IDC_APPSET_RECV_DELAY, &SettingKey::RecvDelay_msec},
+          std::pair{IDC_APPSET_RECV_COUNT, &SettingKey::MaxRecvLoopCount}})
+        edit(id)->setText(QString::number(key->defaultValue));
 }
 
 void DlgAppSetting::OnOK()
@@ -260,7 +263,7 @@ void DlgAppSetting::OnOK()
     auto *choice = m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS);
     const int item = choice->currentIndex();
     const QString itemText = choice->currentText().trimmed();
-    ToolSettingValues &values = toolSettings();
+    ToolSettingValues &values = m_settings;
     if (item <= 0) {
         values.ALL_HOST_SCAN = 1;
         SettingKey::ALL_HOST_SCAN.write(1);
@@ -276,20 +279,19 @@ void DlgAppSetting::OnOK()
     }
 
     if (!StoreNumberField(
-            IDC_APPSET_SEND_COUNT, SettingKey::MaxSendCmdLoopCountMin,
-            SettingKey::MaxSendCmdLoopCountMax,
+            IDC_APPSET_SEND_COUNT,
             QStringLiteral("［コマンドパケット送信回数］の指定に無効な文字があります。\n"),
             QStringLiteral("［コマンドパケット送信回数］の指定が無効または範囲外です。\n"),
             values.MaxSendCmdLoopCount, SettingKey::MaxSendCmdLoopCount))
         return;
     if (!StoreNumberField(
-            IDC_APPSET_RECV_DELAY, SettingKey::RecvDelayMin, SettingKey::RecvDelayMax,
+            IDC_APPSET_RECV_DELAY,
             QStringLiteral("［応答パケット受信ディレイ］の指定に無効な文字があります。\n"),
             QStringLiteral("［応答パケット受信ディレイ］の指定が無効または範囲外です。\n"),
             values.RecvDelay_msec, SettingKey::RecvDelay_msec))
         return;
     if (!StoreNumberField(
-            IDC_APPSET_RECV_COUNT, SettingKey::MaxRecvLoopCountMin, SettingKey::MaxRecvLoopCountMax,
+            IDC_APPSET_RECV_COUNT,
             QStringLiteral("［応答パケット受信回数］の指定に無効な文字があります。\n"),
             QStringLiteral("［応答パケット受信回数］の指定が無効または範囲外です。\n"),
             values.MaxRecvLoopCount, SettingKey::MaxRecvLoopCount))
@@ -297,17 +299,16 @@ void DlgAppSetting::OnOK()
     accept();
 }
 
-bool DlgAppSetting::StoreNumberField(int id, int minimum, int maximum, const QString &invalidText,
-                                     const QString &rangeText, int &value,
-                                     const ToolSettingKey &key)
+bool DlgAppSetting::StoreNumberField(int id, const QString &invalidText, const QString &rangeText,
+                                     int &value, const ToolSettingKey &key)
 {
     QLineEdit *field = edit(id);
     const NumberReader::Result reading = NumberReader::parse(field->text());
     QString message;
     if (!reading.complete)
         message = invalidText;
-    else if (reading.overflow || reading.value < quint32(minimum) ||
-             reading.value > quint32(maximum))
+    else if (reading.overflow || reading.value < quint32(key.editable.minimum) ||
+             reading.value > quint32(key.editable.maximum))
         message = rangeText;
     if (!message.isEmpty()) {
         MessageBoxService::windowBox(this, message, QMessageBox::Warning);

@@ -15,8 +15,8 @@ class QLineEdit;
 
 // "ツール設定": which PC interface the search and the factory reset use, and the send
 // count, receive count and receive delay of the exchanges. Writes the store and the
-// process-wide values itself; its result means nothing to the caller.
-class DlgAppSetting : public QDialog
+// exchanges' settings snapshot itself; its result means nothing to the caller.
+class DlgAppSetting final : public QDialog
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ public:
     static constexpr int PENDING_MESSAGE_DELAY_MS = 500;
     static constexpr int RESCAN_PAUSE_MS = 1000;
 
-    explicit DlgAppSetting(QWidget *parent = nullptr);
+    explicit DlgAppSetting(ToolSettingValues &settings, QWidget *parent = nullptr);
 
     // Tests replace the rescan's pause (the UI thread is blocked for its length).
     using Pause = std::function<void(int msec)>;
@@ -44,11 +44,13 @@ private:
     void OnRescan();
     void OnDefaults();
     void OnOK();
-    // False after the field's message; the field then has the focus.
-    bool StoreNumberField(int id, int minimum, int maximum, const QString &invalidText,
-                          const QString &rangeText, int &value, const ToolSettingKey &key);
+    // Checks the field against the key's editable range and stores it; false after the
+    // field's message, the field then has the focus.
+    bool StoreNumberField(int id, const QString &invalidText, const QString &rangeText, int &value,
+                          const ToolSettingKey &key);
     QLineEdit *edit(int id) const;
 
+    ToolSettingValues &m_settings;
     DialogBuilder m_controls;
     AdapterList m_adapters;
     int m_nAdapterCount = 0;

@@ -1,5 +1,7 @@
 #include "DlgFactoryReset.h"
 
+#include "core/net/MacAddress.h"
+
 #include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/UiFonts.h"
@@ -61,10 +63,7 @@ void DlgFactoryReset::setVisible(bool visible)
 void DlgFactoryReset::accept()
 {
     const MacAddress mac = m_pMac->GetMacAddress();
-    const auto all = [&mac](quint8 value) {
-        return std::all_of(mac.cbegin(), mac.cend(), [value](quint8 b) { return b == value; });
-    };
-    if (all(0x00) || all(0xFF)) {
+    if (!::MacAddress(mac).isUnitAddress()) {
         MessageBoxService::appBox(StringTable::load(IDS_INVALID_MAC_ADDRESS), QMessageBox::Warning,
                                   QMessageBox::Ok, QMessageBox::NoButton, this);
         return;

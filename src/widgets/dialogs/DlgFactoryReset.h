@@ -14,7 +14,7 @@ class CMACAddrEdit;
 //     dialog.setMacAddress(selectedMac);   // zeros without a selected device
 //     if (dialog.exec() == IDC_OK)
 //         ... dialog.macAddress()
-class DlgFactoryReset : public QDialog
+class DlgFactoryReset final : public QDialog
 {
     Q_OBJECT
 public:

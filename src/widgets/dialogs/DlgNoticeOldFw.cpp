@@ -1,6 +1,6 @@
 #include "DlgNoticeOldFw.h"
 
-#include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeContext.h"
 #include "widgets/res/NoticeOldFwTemplate.h"
 #include "widgets/res/StringTable.h"
 
@@ -17,7 +17,8 @@ constexpr int kRecommendedMajor = 1;
 constexpr int kRecommendedMinor = 23;
 } // namespace
 
-DlgNoticeOldFw::DlgNoticeOldFw(QWidget *parent) : QDialog(parent)
+DlgNoticeOldFw::DlgNoticeOldFw(const ExchangeContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(QStringLiteral("DlgNoticeOldFw"));
     m_controls.build(this, noticeOldFwTemplate());
@@ -49,11 +50,12 @@ int DlgNoticeOldFw::exec()
 
 bool DlgNoticeOldFw::OnInitDialog()
 {
-    if (m_nDevice < 0 || m_nDevice >= DeviceCount || m_nDevice >= DeviceTableSize || noticeSilenced)
+    if (m_nDevice < 0 || m_nDevice >= m_context.DeviceCount || m_nDevice >= DeviceTableSize ||
+        noticeSilenced)
         return false;
     DialogBuilder::setStandardIcon(m_controls.control<QLabel>(IDC_OLDFW_ICON),
                                    QMessageBox::Warning);
-    const DeviceEntry &entry = DeviceTable[std::size_t(m_nDevice)];
+    const DeviceEntry &entry = m_context.DeviceTable[std::size_t(m_nDevice)];
     QVariantList values{m_nDevice + 1};
     for (const quint8 byte : entry.macAddress)
         values.append(byte);

@@ -4,18 +4,20 @@
 
 #include <QDialog>
 
+class ExchangeContext;
 class QCheckBox;
 
 // "古いファームウェア": tells that the selected device runs firmware older than 1.23.
 // Its check box silences the notice for the rest of the run: while silenced, exec()
 // returns IDC_CANCEL at once without showing anything. The caller ignores the result.
-class DlgNoticeOldFw : public QDialog
+class DlgNoticeOldFw final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DlgNoticeOldFw(QWidget *parent = nullptr);
+    explicit DlgNoticeOldFw(const ExchangeContext &context, QWidget *parent = nullptr);
 
-    // Index into DeviceTable; outside 0..DeviceCount-1 the notice does not open.
+    // Index into the context's DeviceTable; outside 0..DeviceCount-1 the notice does not
+    // open.
     void setDeviceIndex(int index) { m_nDevice = index; }
 
     // Process-wide, false at start, never stored.
@@ -30,6 +32,7 @@ private:
     bool OnInitDialog();
     void closeWith(int result);
 
+    const ExchangeContext &m_context;
     DialogBuilder m_controls;
     QCheckBox *m_pSilence = nullptr;
     int m_nDevice = -1;

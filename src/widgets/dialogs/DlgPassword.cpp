@@ -1,5 +1,6 @@
 #include "DlgPassword.h"
 
+#include "core/net/MacAddress.h"
 #include "core/settings/ToolSettings.h"
 #include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/controls/CStaticEx.h"
@@ -227,10 +228,7 @@ void DlgPassword::OnOK()
     MacAddress mac{};
     if (searchMac && oneDevice) {
         mac = m_pMac->GetMacAddress();
-        const auto all = [&mac](quint8 value) {
-            return std::all_of(mac.cbegin(), mac.cend(), [value](quint8 b) { return b == value; });
-        };
-        if (all(0x00) || all(0xFF)) {
+        if (!::MacAddress(mac).isUnitAddress()) {
             MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_MAC_ADDRESS),
                                          QMessageBox::Warning);
             m_pMac->setFocus();

@@ -24,7 +24,7 @@ class QLineEdit;
 //     dialog.setSearchMac(searchMac);
 //     if (dialog.exec() == IDC_OK)
 //         ... dialog.password(), oneDevice(), searchMac(), macAddress()
-class DlgPassword : public QDialog
+class DlgPassword final : public QDialog
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "MessageBoxService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QQueue>
 
@@ -47,12 +48,49 @@ QMessageBox::StandardButton MessageBoxService::show(QWidget *parent, const Reque
         return request.defaultButton != QMessageBox::NoButton ? request.defaultButton
                                                               : firstButton(request.buttons);
     }
-    QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+    const std::unique_ptr<QMessageBox> box = createBox(parent, request);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
+std::unique_ptr<QMessageBox> MessageBoxService::createBox(QWidget *parent, const Request &request)
+{
+    auto box = std::make_unique<QMessageBox>(request.icon, request.caption, request.text,
+                                             request.buttons, parent);
     // Texts may carry adapter descriptions or file names: never read them as markup.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     if (request.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(request.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+        box->setDefaultButton(request.defaultButton);
+    for (QAbstractButton *button : box->buttons()) {
+        const QString text = buttonText(box->standardButton(button));
+        if (!text.isEmpty())
+            button->setText(text);
+    }
+    return box;
+}
+
+QString MessageBoxService::buttonText(QMessageBox::StandardButton button)
+{
+    // Without mnemonics, as the Japanese desktop labels them.
+    switch (button) {
+    case QMessageBox::Ok:
+        return QStringLiteral("OK");
+    case QMessageBox::Cancel:
+        return QStringLiteral("キャンセル");
+    case QMessageBox::Yes:
+        return QStringLiteral("はい");
+    case QMessageBox::No:
+        return QStringLiteral("いいえ");
+    case QMessageBox::Abort:
+        return QStringLiteral("中止");
+    case QMessageBox::Retry:
+        return QStringLiteral("再試行");
+    case QMessageBox::Ignore:
+        return QStringLiteral("無視");
+    case QMessageBox::Close:
+        return QStringLiteral("閉じる");
+    default:
+        return {};
+    }
 }
 
 void MessageBoxService::setAppTitle(const QString &title)

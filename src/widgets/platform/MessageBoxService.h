@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
+
 // Every message box of the tool goes through here. Boxes raised by a window carry
 // the application title; the plain application box carries the program name.
 // Tests switch on scripted mode: nothing is shown, answers come from a queue and
@@ -32,6 +34,11 @@ public:
            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
            QWidget *parent = nullptr);
     static QMessageBox::StandardButton show(QWidget *parent, const Request &request);
+    // The box show() runs, not yet shown: its buttons carry the Japanese texts a Japanese
+    // desktop shows, whatever translations are installed.
+    static std::unique_ptr<QMessageBox> createBox(QWidget *parent, const Request &request);
+    // The Japanese text of a standard button; empty for a button without one.
+    static QString buttonText(QMessageBox::StandardButton button);
 
     static void setAppTitle(const QString &title);
     static QString appTitle();

@@ -1,16 +1,14 @@
 #include "NumberReader.h"
 
+#include "core/net/HexDigit.h"
+
 namespace {
+// strtoul reads no base above 16, so a character that is no hexadecimal digit is no
+// digit of any base it uses.
 int digitValue(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'z')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'Z')
-        return u - u'A' + 10;
-    return 99;
+    const int value = hexDigitValue(c);
+    return value < 0 ? 99 : value;
 }
 } // namespace
 

@@ -7,7 +7,7 @@
 // library's clear-text fallback stays off: without a protection service, calls answer
 // Unavailable. Each call waits for its job in a local event loop that takes no user
 // input, for at most the timeout.
-class PasswordVaultKeychain : public PasswordVault
+class PasswordVaultKeychain final : public PasswordVault
 {
 public:
     static constexpr int DEFAULT_TIMEOUT_MS = 10000;

@@ -6,7 +6,7 @@
 
 // A vault that lives as long as the process: what a settings store redirected to a
 // throwaway file pairs with, so that tests never reach the user's credential store.
-class PasswordVaultMemory : public PasswordVault
+class PasswordVaultMemory final : public PasswordVault
 {
 public:
     ReadResult read(const QString &key) override;

@@ -9,9 +9,10 @@ class QLockFile;
 
 // One running copy per user: a lock file held for the life of the process, and a
 // local server through which a second copy asks the first to come to the front.
-class SingleInstance : public QObject
+class SingleInstance final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SingleInstance)
 
 public:
     explicit SingleInstance(const QString &name, QObject *parent = nullptr);

@@ -9,7 +9,7 @@ class QWidget;
 // and its text does not fit
 // the control, its font shrinks in half-point steps, to three quarters of its size at
 // most, so the text stays whole instead of being cut off.
-class TextFit : public QObject
+class TextFit final : public QObject
 {
     Q_OBJECT
 

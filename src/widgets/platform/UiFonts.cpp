@@ -2,38 +2,103 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
 #include <QStringList>
 
 namespace {
-QString firstInstalled(const QStringList &candidates, QFontDatabase::SystemFont fallback)
+// A Windows face the dialogs name, per em: the average width of the 52 Latin letters
+// (what dialog units are made from), the line height and the advance of a digit. MS UI
+// Gothic 9 pt gives the dialog base units 6 x 12 px at 96 dpi; Consolas advances 0.55 em.
+struct WindowsFace
+{
+    const char *face;
+    double averageWidth;
+    double height;
+    double digitAdvance;
+};
+
+const WindowsFace kWindowsFaces[] = {
+    {"MS UI Gothic", 0.47, 1.00, 0.50},
+    {"MS Shell Dlg", 0.47, 1.00, 0.50}, // MS UI Gothic on a Japanese desktop
+    {"MS Gothic", 0.50, 1.00, 0.50},
+    {"BIZ UDゴシック", 0.50, 1.00, 0.50},
+    {"BIZ UDPゴシック", 0.55, 1.00, 0.55},
+    {"Consolas", 0.55, 1.17, 0.55},
+    {"Courier New", 0.60, 1.13, 0.60},
+    {"Terminal", 0.60, 1.13, 0.60},
+};
+constexpr int kDefaultGothic = 0;
+constexpr int kDefaultMonospace = 5;
+
+// Faces packaged in Debian, in order of preference where two measure alike.
+const char *const kJapaneseCandidates[] = {
+    "VL Gothic",   "IPAGothic",    "TakaoGothic",      "VL PGothic",   "IPAPGothic",
+    "IPAexGothic", "TakaoPGothic", "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP",
+};
+const char *const kMonospaceCandidates[] = {
+    "Inconsolata",
+    "Noto Sans Mono CJK JP",
+    "DejaVu Sans Mono",
+    "Liberation Mono",
+};
+
+const WindowsFace &windowsFace(const QString &face, bool monospace)
+{
+    for (const WindowsFace &known : kWindowsFaces) {
+        if (face.compare(QString::fromUtf8(known.face), Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return kWindowsFaces[monospace ? kDefaultMonospace : kDefaultGothic];
+}
+
+double logicalDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+// The installed candidate whose dialog base units at this size come closest to the
+// Windows face's, which GDI makes at a whole number of pixels per em. A monospace
+// stand-in must not advance further than the face, or fixed-width texts wrap.
+template <size_t N>
+QString closestInstalled(const char *const (&candidates)[N], const WindowsFace &target,
+                         qreal pointSize, bool limitAdvance, QFontDatabase::SystemFont fallback)
 {
     const QStringList families = QFontDatabase::families();
-    for (const QString &candidate : candidates) {
-        if (families.contains(candidate, Qt::CaseInsensitive))
-            return candidate;
+    QStringList installed;
+    for (const char *candidate : candidates) {
+        if (families.contains(QString::fromUtf8(candidate), Qt::CaseInsensitive))
+            installed << QString::fromUtf8(candidate);
     }
-    return QFontDatabase::systemFont(fallback).family();
-}
+    if (installed.isEmpty())
+        return QFontDatabase::systemFont(fallback).family();
+    if (installed.size() == 1)
+        return installed.first();
 
-QString gothicFace()
-{
-    static const QString face = firstInstalled(
-        {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-         QStringLiteral("Source Han Sans JP"), QStringLiteral("IPAexGothic"),
-         QStringLiteral("IPAGothic"), QStringLiteral("TakaoGothic"), QStringLiteral("VL Gothic"),
-         QStringLiteral("Hiragino Sans"), QStringLiteral("Meiryo"), QStringLiteral("Yu Gothic UI")},
-        QFontDatabase::GeneralFont);
-    return face;
-}
-
-QString monospaceFace()
-{
-    static const QString face =
-        firstInstalled({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                        QStringLiteral("Noto Sans Mono"), QStringLiteral("Noto Sans Mono CJK JP"),
-                        QStringLiteral("Menlo"), QStringLiteral("Courier New")},
-                       QFontDatabase::FixedFont);
-    return face;
+    const double em = qRound(pointSize * logicalDpi() / 72.0);
+    const double width = qMax(1, qRound(target.averageWidth * em));
+    const double height = qMax(1, qRound(target.height * em));
+    QString best;
+    double bestDistance = 0;
+    for (const QString &family : std::as_const(installed)) {
+        QFont font(family);
+        font.setPointSizeF(pointSize);
+        const QFontMetricsF metrics(font);
+        if (limitAdvance &&
+            metrics.horizontalAdvance(QLatin1Char('0')) > target.digitAdvance * em + 0.5)
+            continue;
+        const QSize units = UiFonts::baseUnits(font);
+        const double distance =
+            qAbs(units.width() - width) / width + qAbs(units.height() - height) / height;
+        if (best.isEmpty() || distance < bestDistance) {
+            best = family;
+            bestDistance = distance;
+        }
+    }
+    return best.isEmpty() ? installed.last() : best;
 }
 } // namespace
 
@@ -44,16 +109,37 @@ bool UiFonts::isMonospaceFace(const QString &face)
            face.compare(QLatin1String("Terminal"), Qt::CaseInsensitive) == 0;
 }
 
-QString UiFonts::resolveFace(const QString &face)
+QSize UiFonts::baseUnits(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    // Average width of the 52 letters, rounded to the nearest pixel.
+    return {qMax(1, (width / 26 + 1) / 2), qMax(1, metrics.height())};
+}
+
+QString UiFonts::resolveFace(const QString &face, qreal pointSize)
 {
     if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
         return face;
-    return isMonospaceFace(face) ? monospaceFace() : gothicFace();
+    static QHash<QString, QString> chosen;
+    const QString key = face + QLatin1Char('@') + QString::number(pointSize);
+    const auto known = chosen.constFind(key);
+    if (known != chosen.constEnd())
+        return *known;
+    const bool monospace = isMonospaceFace(face);
+    const WindowsFace &target = windowsFace(face, monospace);
+    const QString family = monospace ? closestInstalled(kMonospaceCandidates, target, pointSize,
+                                                        true, QFontDatabase::FixedFont)
+                                     : closestInstalled(kJapaneseCandidates, target, pointSize,
+                                                        false, QFontDatabase::GeneralFont);
+    chosen.insert(key, family);
+    return family;
 }
 
 QFont UiFonts::create(const FontSpec &spec)
 {
-    QFont font(resolveFace(spec.face));
+    QFont font(resolveFace(spec.face, spec.pointSize > 0 ? spec.pointSize : 9));
     if (spec.pointSize > 0)
         font.setPointSizeF(spec.pointSize);
     font.setWeight(static_cast<QFont::Weight>(qBound(1, spec.weight, 1000)));

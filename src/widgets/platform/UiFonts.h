@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 #include <utility>
@@ -42,7 +43,11 @@ public:
     // number of pixels (a font description that fixes the character width).
     static QFont withAverageCharWidth(const QFont &font, int pixels);
 
-    // The installed family that stands for the face (the face itself when installed).
-    static QString resolveFace(const QString &face);
+    // The installed family that stands for the face at that size (the face itself when
+    // installed): of the Debian faces installed, the one whose average character width
+    // and height come closest to the Windows face's, so the windows keep their size.
+    static QString resolveFace(const QString &face, qreal pointSize = 9);
+    // Pixels for 4 horizontal and 8 vertical dialog units in the font.
+    static QSize baseUnits(const QFont &font);
     static bool isMonospaceFace(const QString &face);
 };

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs nq48-bench-startup in a network namespace of its own (loopback only), then,
+# when strace is installed, counts the disk syncs of one tool start on a normal store.
+#   NQ48_BUILD_DIR  build folder (default: build)
+#   NQ48_JOBS       parallel build jobs (default: all cores)
+#   NQ48_RUNS       paired runs (default: 21)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NQ48_BUILD_DIR:-$root/build}
+[[ $build == /* ]] || build=$root/$build
+
+# The part that runs inside the namespace.
+if [[ ${1:-} == --isolated ]]; then
+    runs=${NQ48_RUNS:-21}
+    status=0
+    "$build/bench/nq48-bench-startup" --runs "$runs" \
+        --tool "$build/src/gui/NQ48ConfigTool" \
+        --reference "$build/bench/nq48-startup-reference" || status=$?
+    if command -v strace >/dev/null; then
+        tmp=$(mktemp -d)
+        mkdir -m 700 "$tmp/config" "$tmp/tmp" "$tmp/runtime"
+        tool() {
+            env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen HOME="$tmp" \
+                XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
+                XDG_RUNTIME_DIR="$tmp/runtime" TMPDIR="$tmp/tmp" \
+                NQ48_EXIT_AFTER_FIRST_PAINT="$tmp/first-paint" "$@"
+        }
+        tool "$build/src/gui/NQ48ConfigTool"
+        tool strace -f -qq -o "$tmp/strace" -e trace=fsync,fdatasync,sync_file_range \
+            "$build/src/gui/NQ48ConfigTool"
+        echo "disk syncs of one start on a normal store: $(grep -c sync "$tmp/strace" || true)"
+        rm -rf "$tmp"
+    fi
+    exit $status
+fi
+
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}" --target nq48-bench-startup
+
+exec "$root/tests/netns/nq48-netns-run" "$0" --isolated

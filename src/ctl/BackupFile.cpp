@@ -1,0 +1,161 @@
+#include "BackupFile.h"
+
+#include "BlockFields.h"
+#include "JsonSchema.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+// The settings of a backup that are read-only on the unit.
+const char *const ReadOnlyKeys[] = {"schema", "macAddress", "firmware", "deviceType",
+                                    "baudRateCode"};
+
+// The value as the text that nq48ctl set takes; nullopt when it has no such form.
+std::optional<QByteArray> assignmentText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QByteArray(value.toBool() ? "1" : "0");
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (number < 0 || number != double(qint64(number)))
+            return std::nullopt;
+        return QByteArray::number(qint64(number));
+    }
+    case QJsonValue::String: {
+        const QByteArray text = value.toString().toLatin1();
+        if (QString::fromLatin1(text) != value.toString())
+            return std::nullopt;
+        return text;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Reading a text normalises it in the block: done on a copy.
+QString secretText(DeviceInfoBlock block, const QString &name)
+{
+    const DeviceInfoBlock::Field field = name == QLatin1String("searchPassword")
+                                             ? DeviceInfoBlock::searchPassword
+                                             : DeviceInfoBlock::connectPassword;
+    return block.readText(field);
+}
+
+} // namespace
+
+QJsonObject BackupFile::content(const DeviceInfoBlock &original, bool includeSecrets)
+{
+    QJsonObject document = JsonSchema::unit(original);
+    if (includeSecrets) {
+        for (const QString &name : {QStringLiteral("searchPassword"),
+                                   QStringLiteral("connectPassword")})
+            document.insert(name, secretText(original, name));
+    }
+    return document;
+}
+
+QString BackupFile::write(const QString &path, const QJsonObject &content, bool secretsInside)
+{
+    QFile file(path);
+    bool opened = false;
+    if (secretsInside) {
+        // An existing file may be readable by others; a new one never is.
+        if (file.exists() && !file.remove())
+            return QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
+        opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    if (!opened)
+        return QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+    const QByteArray text = JsonSchema::text(content) + '\n';
+    if (file.write(text) != text.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.close();
+        file.remove();
+        return QStringLiteral("cannot write %1: %2").arg(path, error);
+    }
+    file.close();
+    return QString();
+}
+
+std::optional<QJsonObject> BackupFile::read(const QString &path, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 20), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
+        return std::nullopt;
+    }
+    const QJsonObject object = document.object();
+    if (!JsonSchema::hasVersion(object)) {
+        error = QStringLiteral("%1 is not a backup of schema %2")
+                    .arg(path, QLatin1String(JsonSchema::Version));
+        return std::nullopt;
+    }
+    if (!BlockFields::parseMac(object.value(QStringLiteral("macAddress")).toString())) {
+        error = QStringLiteral("%1 has no valid macAddress").arg(path);
+        return std::nullopt;
+    }
+    return object;
+}
+
+QString BackupFile::apply(const QJsonObject &backup, DeviceInfoBlock &block, bool extendedAllowed)
+{
+    QStringList known;
+    for (const char *key : ReadOnlyKeys)
+        known << QLatin1String(key);
+
+    DeviceInfoBlock result = block;
+    for (QString name : BlockFields::names()) {
+        const bool extended = name.endsWith(QLatin1Char('*'));
+        if (extended)
+            name.chop(1);
+        known << name;
+        if (BlockFields::isSecret(name)) {
+            // Without secrets the backup only says whether one was set: kept as it is.
+            known << name + QStringLiteral("Set");
+            if (!backup.contains(name))
+                continue;
+        } else if (!backup.contains(name)) {
+            return QStringLiteral("the backup has no %1").arg(name);
+        }
+        const QJsonValue value = backup.value(name);
+        // A baud rate code the tool does not know stays as the unit has it.
+        if (name == QLatin1String("baudRate") && value.isNull())
+            continue;
+        const auto text = assignmentText(value);
+        if (!text)
+            return QStringLiteral("%1 in the backup has a value of the wrong kind").arg(name);
+
+        // The rules of set, on the unit's block: what they store tells whether it changes.
+        DeviceInfoBlock trial = result;
+        const QString error = BlockFields::assign(trial, name, *text, true);
+        if (!error.isEmpty())
+            return error;
+        const bool unchanged =
+            BlockFields::isSecret(name)
+                ? secretText(result, name) == QString::fromLatin1(*text)
+                : BlockFields::toJson(result).value(name) == BlockFields::toJson(trial).value(name);
+        if (unchanged)
+            continue; // the unit's own bytes stay, whatever padding they have
+        if (extended && !extendedAllowed)
+            return BlockFields::assign(trial, name, *text, false);
+        result = trial;
+    }
+    for (auto it = backup.begin(); it != backup.end(); ++it) {
+        if (!known.contains(it.key()))
+            return QStringLiteral("unknown field '%1' in the backup").arg(it.key());
+    }
+    block = result;
+    return QString();
+}

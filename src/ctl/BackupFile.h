@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/protocol/DeviceInfoBlock.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+// nq48ctl backup and restore: a unit's settings as a JSON document of the nq48ctl
+// schema, the passwords in it only when asked for.
+class BackupFile
+{
+public:
+    static QJsonObject content(const DeviceInfoBlock &block, bool includeSecrets);
+
+    // A file with secrets is created anew, readable by its owner only from the start.
+    // Returns an error text, empty on success.
+    static QString write(const QString &path, const QJsonObject &content, bool secretsInside);
+    // nullopt after setting error.
+    static std::optional<QJsonObject> read(const QString &path, QString &error);
+
+    // Checks every field of the backup with the rules of nq48ctl set, then stores into
+    // block the fields whose value differs from the block's own; nothing is stored on an
+    // error. An extended field may differ only with extendedAllowed. Returns an error
+    // text, empty on success.
+    static QString apply(const QJsonObject &backup, DeviceInfoBlock &block, bool extendedAllowed);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/protocol/WireTrace.h"
+
+#include <QByteArray>
+#include <QTime>
+
+// nq48ctl --trace: one line on standard error for every datagram and stream write,
+// with the password bytes of the search request and of the settings block masked.
+class TraceLog
+{
+public:
+    // Turns the trace on for the rest of the process.
+    static void install();
+
+    static QByteArray line(const WireTraceEvent &event, const QTime &time);
+    // The bytes in hex, each secret byte as "**".
+    static QByteArray maskedHex(const char *data, qint64 size);
+    // The first known message tag in data and its offset; -1 when there is none.
+    static int tagOffset(const char *data, qint64 size);
+
+private:
+    static void write(const WireTraceEvent &event);
+};

@@ -1,0 +1,3 @@
+#include "ExtendedMode.h"
+
+bool extendedMode = false;

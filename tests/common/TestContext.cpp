@@ -1,0 +1,7 @@
+#include "TestContext.h"
+
+ExchangeContext &testContext()
+{
+    static ExchangeContext context;
+    return context;
+}

@@ -1,0 +1,134 @@
+#include "UsabilityWindows.h"
+
+#include "DeviceFixture.h"
+#include "TestContext.h"
+#include "core/protocol/DeviceTable.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/settings/ToolSettings.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "pages/DlgNetwork.h"
+#include "pages/DlgOption.h"
+#include "pages/DlgSerial.h"
+#include "pages/ExtendedMode.h"
+#include "widgets/dialogs/DlgAppSetting.h"
+#include "widgets/dialogs/DlgFactoryReset.h"
+#include "widgets/dialogs/DlgNoticeOldFw.h"
+#include "widgets/dialogs/DlgPassword.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/AppSettingTemplate.h"
+#include "widgets/res/FactoryResetTemplate.h"
+#include "widgets/res/MainWindowTemplate.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/NoticeOldFwTemplate.h"
+#include "widgets/res/OptionPageTemplate.h"
+#include "widgets/res/PasswordTemplate.h"
+#include "widgets/res/SerialPageTemplate.h"
+
+namespace {
+class FixtureAdapters : public HostInterfaceSource
+{
+public:
+    bool addressTable(HostAddrTable &rows) override
+    {
+        HostAddrRow row;
+        row.address = 0xC0A8010A;
+        rows = {row};
+        return true;
+    }
+    bool adapterList(AdapterList &adapters) override
+    {
+        AdapterRecord record;
+        record.adapterName = "eth0";
+        record.description = "Intel(R) Ethernet Connection I219-LM";
+        record.type = AdapterRecord::TypeEthernet;
+        record.addressLength = 6;
+        record.address = {0x00, 0x1B, 0x21, 0x3A, 0x4C, 0x5D, 0, 0};
+        record.ipAddress = "192.168.1.10";
+        adapters = {record};
+        return true;
+    }
+};
+
+FixtureAdapters adapters;
+
+template <class Page> std::unique_ptr<QWidget> page()
+{
+    auto result = std::make_unique<Page>();
+    result->EnableControls(true);
+    result->LoadFromBlock(testContext().DeviceTable[0]);
+    if constexpr (std::is_same_v<Page, DlgNetwork>)
+        result->ShowExtendedControls(true);
+    else
+        result->ShowExtendedControls();
+    return result;
+}
+} // namespace
+
+namespace UsabilityWindows {
+
+void setUp()
+{
+    MessageBoxService::setScripted(true);
+    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
+    setHostInterfaceSource(&adapters);
+    SettingKey::PinMonitor.write(1);
+    loadToolSettings(testContext().settings);
+    extendedMode = true;
+    testContext().ReleaseDeviceTable();
+    testContext().DeviceTable[0] = DeviceFixture::entry(1);
+    testContext().DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
+    testContext().DeviceCount = 2;
+}
+
+void tearDown()
+{
+    testContext().ReleaseDeviceTable();
+    setHostInterfaceSource(nullptr);
+    NQ48ConfigToolDlg::setOldFirmwareNotice({});
+    extendedMode = false;
+}
+
+QList<Window> all()
+{
+    return {
+        {QStringLiteral("main window"), &mainWindowTemplate(),
+         [] {
+             auto window =
+                 std::make_unique<NQ48ConfigToolDlg>(testContext(), QStringLiteral("NQ48"));
+             window->applyState(NQ48ConfigToolDlg::State::DevicesListed);
+             window->SelectRow(0);
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {QStringLiteral("network page"), &networkPageTemplate(), [] { return page<DlgNetwork>(); }},
+        {QStringLiteral("serial page"), &serialPageTemplate(), [] { return page<DlgSerial>(); }},
+        {QStringLiteral("option page"), &optionPageTemplate(), [] { return page<DlgOption>(); }},
+        {QStringLiteral("DlgPassword"), &passwordTemplate(),
+         [] {
+             auto dialog = std::make_unique<DlgPassword>();
+             dialog->setMacAddress(testContext().DeviceTable[0].macAddress);
+             dialog->setOneDevice(1);
+             dialog->setSearchMac(1);
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {QStringLiteral("DlgAppSetting"), &appSettingTemplate(),
+         [] {
+             return std::unique_ptr<QWidget>(
+                 std::make_unique<DlgAppSetting>(testContext().settings));
+         }},
+        {QStringLiteral("DlgFactoryReset"), &factoryResetTemplate(),
+         [] {
+             auto dialog = std::make_unique<DlgFactoryReset>();
+             dialog->setMacAddress(testContext().DeviceTable[0].macAddress);
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {QStringLiteral("DlgNoticeOldFw"), &noticeOldFwTemplate(),
+         [] {
+             auto dialog = std::make_unique<DlgNoticeOldFw>(testContext());
+             dialog->setDeviceIndex(1);
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+    };
+}
+
+} // namespace UsabilityWindows

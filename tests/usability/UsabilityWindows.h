@@ -1,0 +1,30 @@
+#pragma once
+
+#include "widgets/res/DialogTemplate.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Every window and page of the tool as a person meets it, each with the template it is
+// built from: the main window after a search (with the pin monitor button), the three
+// pages on their own with their extended fields, and the auxiliary dialogs. Fixture
+// devices and adapters stand in; nothing reaches the network.
+namespace UsabilityWindows {
+
+struct Window
+{
+    QString name;
+    const DialogTemplate *dialogTemplate = nullptr;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+// Sets up the fixtures once (scripted message boxes, device table, adapters).
+void setUp();
+void tearDown();
+QList<Window> all();
+
+} // namespace UsabilityWindows
