@@ -38,3 +38,16 @@ if(NQ48_FUZZ)
     # Coverage feedback in every library; the fuzz targets link libFuzzer's main.
     target_compile_options(nq48_common INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# On Windows, a version resource for a program (the tool has its own, with icon and
+# manifest): the product version that the program reports comes from it.
+function(nq48_add_version_resource target description)
+    if(NOT WIN32)
+        return()
+    endif()
+    set(NQ48_RC_NAME ${target})
+    set(NQ48_RC_DESCRIPTION "${description}")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()

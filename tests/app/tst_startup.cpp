@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/settings/SettingsStore.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +118,57 @@ private slots:
         QCOMPARE(keys.value(QStringLiteral("USE_BC_FUP")).toInt(), 0);
         QCOMPARE(startup.app.context().settings.RecvDelay_msec, 20);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
+    }
+
+    // The platform's own store (on Windows the registry): integers stay typed there, so
+    // the registry holds REG_DWORD values and texts REG_SZ ones.
+    void nativeStoreGetsTheStartupKeys()
+    {
+#ifdef Q_OS_WIN
+        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
+            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
+                  "tests/wine/nq48-wine-run");
+#endif
+        // Elsewhere the native store is a file in the test's temporary folder (TestSupport).
+        const QString section = QString::fromLatin1(SettingsStore::Section);
+        QSettings native(QSettings::NativeFormat, QSettings::UserScope,
+                         QString::fromLatin1(SettingsStore::Vendor),
+                         QString::fromLatin1(SettingsStore::Application));
+        native.remove(section);
+        native.sync();
+        SettingsStore::redirectTo(QString());
+        const auto back = qScopeGuard([&native, section] {
+            SettingsStore::redirectTo(TestSupport::settingsFile());
+            native.remove(section);
+        });
+
+        Startup startup;
+        QCOMPARE(startup.run(), 0);
+        QVERIFY(SettingsStore::writeProfileString(section, QStringLiteral("TextProbe"),
+                                                  QStringLiteral("veth-pc")));
+        native.sync();
+        native.beginGroup(section);
+        QStringList keys = native.childKeys();
+        keys.sort();
+        QCOMPARE(keys, QStringList({QStringLiteral("ALL_HOST_SCAN"),
+                                    QStringLiteral("APP_SETTING_OPTION1"),
+                                    QStringLiteral("MaxRecvLoopCount"),
+                                    QStringLiteral("MaxSendCmdLoopCount"),
+                                    QStringLiteral("TextProbe"), QStringLiteral("USE_BC_CFG"),
+                                    QStringLiteral("USE_BC_FUP")}));
+        QCOMPARE(native.value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
+        QCOMPARE(native.value(QStringLiteral("TextProbe")).toString(), QStringLiteral("veth-pc"));
+#ifdef Q_OS_WIN
+        for (const QString &key : keys) {
+            const QVariant value = native.value(key);
+            const int expected = key == QStringLiteral("TextProbe") ? QMetaType::QString
+                                                                    : QMetaType::Int;
+            QVERIFY2(value.typeId() == expected,
+                     qPrintable(key + QStringLiteral(": ") + QString::fromLatin1(value.typeName())));
+        }
+#endif
+        QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("MaxSendCmdLoopCount"), 0),
+                 10);
     }
 
     void storedValuesAreNormalised_data()
@@ -315,6 +368,10 @@ private slots:
     void secondCopy()
     {
         QFETCH(int, pinMonitor);
+        // Both copies share this thread, so the first reads only after the second gave up.
+        if (TestSupport::underWine() && pinMonitor == 0)
+            QSKIP("under Wine a named-pipe write does not complete until the other end reads, "
+                  "and the first copy here reads only after the second ended");
         store(QStringLiteral("PinMonitor"), pinMonitor);
         const QString instance = QStringLiteral("tst_startup_second_%1").arg(pinMonitor);
 

@@ -160,7 +160,7 @@ ModalDriver::Action answerPassword(const QString &password, bool oneDevice, bool
             filter->click();
         if (!mac.isEmpty())
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_PWD_MAC)->setText(mac);
-        DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+        DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
     };
 }
 

@@ -465,7 +465,7 @@ private slots:
             auto *mac = DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC);
             offered = mac->text();
             mac->setText(SecondMac);
-            DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+            DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
         });
         MessageBoxService::queueAnswer(QMessageBox::Yes);
         window.systemMenu()->actions().at(0)->trigger();
@@ -519,7 +519,7 @@ private slots:
                 time = labelText(dialog, IDC_PIN_TIME);
             }
             if (byButton)
-                QTest::mouseClick(DialogBuilder::find<QPushButton>(dialog, IDOK), Qt::LeftButton);
+                QTest::mouseClick(DialogBuilder::find<QPushButton>(dialog, IDC_OK), Qt::LeftButton);
             else
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });

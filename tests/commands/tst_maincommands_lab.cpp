@@ -204,7 +204,7 @@ private slots:
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(SecondMac);
-            DialogBuilder::find<QPushButton>(dialog, IDOK)->click();
+            DialogBuilder::find<QPushButton>(dialog, IDC_OK)->click();
         });
         MessageBoxService::queueAnswer(QMessageBox::Yes);
         window.systemMenu()->actions().at(0)->trigger();

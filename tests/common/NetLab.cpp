@@ -11,11 +11,25 @@ QString env(const char *name)
     return qEnvironmentVariable(name);
 }
 
+// A Windows test under Wine cannot run Linux programs itself: nq48-hostrun has the host
+// bridge of tests/wine/nq48-wine-run run them in the test's namespace.
+void setHostCommand(QProcess &process, const QString &program, const QStringList &args)
+{
+    if (qEnvironmentVariableIsSet("NQ48_HOST_BRIDGE")) {
+        process.setProgram(NetLab::builtProgram(QStringLiteral("tests/wine/nq48-hostrun")));
+        process.setArguments(QStringList{program} + args);
+    } else {
+        process.setProgram(program);
+        process.setArguments(args);
+    }
+}
+
 bool runIp(const QStringList &args)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QStringLiteral("ip"), args);
+    setHostCommand(process, QStringLiteral("ip"), args);
+    process.start();
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
@@ -80,10 +94,10 @@ bool NetLab::deviceIp(const QStringList &args)
 std::unique_ptr<QProcess> NetLab::startInDevice(const QString &program, const QStringList &args)
 {
     auto process = std::unique_ptr<QProcess>(new QProcess);
-    process->setProgram(QStringLiteral("ip"));
-    process->setArguments(
+    setHostCommand(
+        *process, QStringLiteral("ip"),
         QStringList{QStringLiteral("netns"), QStringLiteral("exec"), deviceNamespace(), program} +
-        args);
+            args);
     process->start();
     process->waitForStarted(5000);
     return process;

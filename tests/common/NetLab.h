@@ -22,12 +22,14 @@ public:
     static quint32 pcAddress();
     static quint32 deviceAddress();
 
-    // `ip ARGS` in the pc namespace (the test's own) or in the device namespace.
+    // `ip ARGS` in the pc namespace (the test's own) or in the device namespace. Under Wine
+    // these and startInDevice() run the Linux programs through tests/wine/nq48-hostrun.
     static bool pcIp(const QStringList &args);
     static bool deviceIp(const QStringList &args);
 
     // Starts PROGRAM inside the device namespace (`ip netns exec` execs it, so the
-    // process is the program itself and is killed when the returned object goes).
+    // process is the program itself and is killed when the returned object goes). Under
+    // Wine a program of this build stands for its Linux build (the Linux nq48-sim).
     static std::unique_ptr<QProcess> startInDevice(const QString &program, const QStringList &args);
 
     // A program built by this project, by its path under the build folder.

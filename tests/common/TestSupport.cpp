@@ -38,6 +38,16 @@ QString TestSupport::settingsFile()
     return folder().filePath(QStringLiteral("settings.ini"));
 }
 
+bool TestSupport::underWine()
+{
+    return qEnvironmentVariableIsSet("NQ48_UNDER_WINE");
+}
+
+int TestSupport::timeLimitMs(int ms)
+{
+    return underWine() ? ms * 3 / 2 : ms;
+}
+
 void TestSupport::clearSettings()
 {
     QSettings settings(settingsFile(), QSettings::IniFormat);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "core/protocol/DeviceInfoBlock.h"
+#include "core/protocol/HostInterfaces.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +17,25 @@
 #include <QUdpSocket>
 
 #include <csignal>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
+#include <memory>
+
+namespace {
+// Ctrl+C for a child program: SIGINT. A Windows console program gets it only through a
+// console it shares with the test (GenerateConsoleCtrlEvent), which a test under Wine
+// does not have, so there these cases skip and Ctrl+C is left to a real Windows console.
+[[maybe_unused]] constexpr const char *kNoCtrlC =
+    "Ctrl+C needs a console shared with the child; to be tried on a Windows console";
+
+void interrupt([[maybe_unused]] QProcess &process)
+{
+#ifndef Q_OS_WIN
+    ::kill(pid_t(process.processId()), SIGINT);
+#endif
+}
+} // namespace
 
 namespace {
 
@@ -49,13 +68,19 @@ private slots:
     {
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+#ifdef Q_OS_WIN
+        // nq48ctl reads the user's registry: only a throwaway Wine prefix's may be written.
+        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
+            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
+                  "tests/wine/nq48-wine-run");
+#endif
         QVERIFY(SimProcess::addDeviceAddress(AddressB));
     }
 
     void init()
     {
         TestSupport::clearSettings();
-        QFile::remove(storeFile());
+        clearStore();
         QVERIFY2(m_sim.start({device(MacA, NetLab::deviceAddressText()), device(MacB, AddressB)}),
                  qPrintable(m_sim.errorText()));
     }
@@ -371,6 +396,9 @@ private slots:
     }
     void firmwareSpecialFiles()
     {
+#ifdef Q_OS_WIN
+        QSKIP("device files and named pipes of this kind exist only on Unix");
+#else
         QFETCH(QString, target);
         QFETCH(QString, message);
         QTemporaryDir folder(TestSupport::temporaryFolder() + QStringLiteral("/special.XXXXXX"));
@@ -398,10 +426,14 @@ private slots:
         const QString error = QString::fromLocal8Bit(process.readAllStandardError());
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY(m_sim.logLines().isEmpty());
+#endif
     }
 
     void monitorPrintsReportsUntilInterrupted()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNoCtrlC);
+#endif
         m_sim.stop();
         QVERIFY2(
             m_sim.start({device(MacA, NetLab::deviceAddressText()) + QStringLiteral(",pins=100")}),
@@ -412,7 +444,7 @@ private slots:
         QVERIFY(process.waitForStarted());
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).count('\n') >= 3, 10000);
-        ::kill(pid_t(process.processId()), SIGINT);
+        interrupt(process);
         QVERIFY(process.waitForFinished(5000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
@@ -426,6 +458,9 @@ private slots:
 
     void interruptedSearchStops()
     {
+#ifdef Q_OS_WIN
+        QSKIP(kNoCtrlC);
+#endif
         QProcess process;
         process.setProcessEnvironment(withPassword("nobody"));
         process.start(program(), {QStringLiteral("search")}); // default pacing: about 13 s
@@ -433,7 +468,7 @@ private slots:
         QVERIFY(m_sim.waitForLog(QStringLiteral("FOND"), 1));
         QElapsedTimer timer;
         timer.start();
-        ::kill(pid_t(process.processId()), SIGINT);
+        interrupt(process);
         QVERIFY(process.waitForFinished(5000));
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(process.exitCode(), 16);
@@ -461,8 +496,9 @@ private slots:
         QTest::addColumn<QStringList>("store");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("status");
-        QTest::newRow("adapter from the store")
-            << QStringList{QStringLiteral("veth-pc")} << QStringList() << 0;
+        // The adapter's name as the system gives it (on Windows not the Linux name).
+        const QString veth = vethName();
+        QTest::newRow("adapter from the store") << QStringList{veth} << QStringList() << 0;
         QTest::newRow("missing adapter")
             << QStringList{QStringLiteral("nosuch0")} << QStringList() << 19;
         QTest::newRow("no adapter chosen") << QStringList{QString()} << QStringList() << 19;
@@ -470,7 +506,7 @@ private slots:
                                          << QStringList{QStringLiteral("--all-interfaces")} << 0;
         QTest::newRow("override to one")
             << QStringList()
-            << QStringList{QStringLiteral("--interface"), QStringLiteral("veth-pc")} << 0;
+            << QStringList{QStringLiteral("--interface"), veth} << 0;
         QTest::newRow("override to loopback")
             << QStringList() << QStringList{QStringLiteral("--interface"), QStringLiteral("lo")}
             << 19;
@@ -483,8 +519,7 @@ private slots:
         QFETCH(int, status);
         if (!store.isEmpty()) {
             writeStore({{QStringLiteral("ALL_HOST_SCAN"), 0}});
-            QSettings settings(storeFile(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("Setting/HOST_ADAPTERNAME"), store.first());
+            childStore()->setValue(QStringLiteral("Setting/HOST_ADAPTERNAME"), store.first());
         }
         const CtlRun run = ctl(Quick + options + QStringList{QStringLiteral("search")});
         QCOMPARE(run.status, status);
@@ -553,24 +588,50 @@ private:
 
     static QString program() { return NetLab::builtProgram(QStringLiteral("src/ctl/nq48ctl")); }
 
-    static QString storeFile()
+    // The store nq48ctl, a child with the user's own store, reads: the file under the
+    // test's XDG_CONFIG_HOME, or on Windows the registry (of the test's own Wine prefix).
+    static std::unique_ptr<QSettings> childStore()
     {
-        return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
-            .filePath(QStringLiteral("Pluvo Systems/NQ48ConfigTool.conf"));
+#ifdef Q_OS_WIN
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("Pluvo Systems"),
+                                           QStringLiteral("NQ48ConfigTool"));
+#else
+        return std::make_unique<QSettings>(
+            QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                .filePath(QStringLiteral("Pluvo Systems/NQ48ConfigTool.conf")),
+            QSettings::IniFormat);
+#endif
+    }
+
+    static QString vethName()
+    {
+        AdapterList list;
+        GetAdapterList(list);
+        for (const AdapterRecord &adapter : list) {
+            if (adapter.ipAddress == NetLab::pcAddressText().toLatin1())
+                return QString::fromUtf8(adapter.adapterName);
+        }
+        return QStringLiteral("veth-pc");
+    }
+
+    static void clearStore()
+    {
+        const auto settings = childStore();
+        settings->clear();
+        settings->sync();
     }
 
     static void writeStore(std::initializer_list<std::pair<QString, int>> values)
     {
-        QSettings settings(storeFile(), QSettings::IniFormat);
+        const auto settings = childStore();
         for (const auto &[key, value] : values)
-            settings.setValue(QStringLiteral("Setting/") + key, value);
+            settings->setValue(QStringLiteral("Setting/") + key, value);
     }
 
     static int readStore(const QString &key)
     {
-        return QSettings(storeFile(), QSettings::IniFormat)
-            .value(QStringLiteral("Setting/") + key)
-            .toInt();
+        return childStore()->value(QStringLiteral("Setting/") + key).toInt();
     }
 
     static QProcessEnvironment withPassword(const QByteArray &password)
@@ -593,8 +654,11 @@ private:
         if (!process.waitForFinished(60000))
             return run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        // A Windows console program ends its text lines with CR LF.
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.err = QString::fromLocal8Bit(process.readAllStandardError())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return run;
     }
 

@@ -51,8 +51,8 @@ void TestDlgFactoryReset::opening()
         QVERIFY(!mac->hasSelectedText());
         QCOMPARE(dialog.focusWidget(), mac);
         QVERIFY(mac->font().fixedPitch());
-        QVERIFY(ctl<QPushButton>(dialog, IDOK)->isDefault());
-        click(dialog, IDCANCEL);
+        QVERIFY(ctl<QPushButton>(dialog, IDC_OK)->isDefault());
+        click(dialog, IDC_CANCEL);
     });
 }
 
@@ -90,7 +90,7 @@ void TestDlgFactoryReset::addresses()
     const int code = runModal(dialog, [&dialog, typed, accepted] {
         if (!typed.isNull())
             ctl<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(typed);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
         if (accepted)
             return;
         QVERIFY(dialog.isVisible());
@@ -100,9 +100,9 @@ void TestDlgFactoryReset::addresses()
         QCOMPARE(shown[0].icon, QMessageBox::Warning);
         // The application's plain box: the program name, not the title.
         QCOMPARE(shown[0].caption, QStringLiteral("NQ48ConfigTool"));
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
-    QCOMPARE(code, accepted ? int(IDOK) : int(IDCANCEL));
+    QCOMPARE(code, accepted ? int(IDC_OK) : int(IDC_CANCEL));
     QCOMPARE(dialog.macAddress(), result);
     if (accepted)
         QVERIFY(MessageBoxService::takeShown().isEmpty());
@@ -119,7 +119,7 @@ void TestDlgFactoryReset::typedAddress()
         QCOMPARE(mac->text(), QStringLiteral("00:11:22:33:44:6A"));
         QTest::keyClick(mac, Qt::Key_Return);
     });
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QCOMPARE(dialog.macAddress(), (Mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x6A}));
 }
 
@@ -131,7 +131,7 @@ void TestDlgFactoryReset::escapeKeepsTheAddress()
         ctl<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(QStringLiteral("AA:AA:AA:AA:AA:AA"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
-    QCOMPARE(code, int(IDCANCEL));
+    QCOMPARE(code, int(IDC_CANCEL));
     QCOMPARE(dialog.macAddress(), (Mac{1, 2, 3, 4, 5, 6}));
 }
 

@@ -91,7 +91,7 @@ void TestDlgNoticeOldFw::text()
     dialog.setDeviceIndex(index);
     runModal(dialog, [&dialog, expected] {
         QCOMPARE(ctl<QLabel>(dialog, IDC_OLDFW_TEXT)->text(), expected);
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
 }
 
@@ -101,15 +101,15 @@ void TestDlgNoticeOldFw::opening()
     dialog.setDeviceIndex(2);
     const int code = runModal(dialog, [&dialog] {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("古いファームウェア"));
-        QVERIFY(!ctl<QPushButton>(dialog, IDOK)->isVisible());
-        QCOMPARE(ctl<QPushButton>(dialog, IDCANCEL)->text(), QStringLiteral("続行"));
-        QCOMPARE(dialog.focusWidget(), ctl<QWidget>(dialog, IDCANCEL));
+        QVERIFY(!ctl<QPushButton>(dialog, IDC_OK)->isVisible());
+        QCOMPARE(ctl<QPushButton>(dialog, IDC_CANCEL)->text(), QStringLiteral("続行"));
+        QCOMPARE(dialog.focusWidget(), ctl<QWidget>(dialog, IDC_CANCEL));
         QVERIFY(!ctl<QLabel>(dialog, IDC_OLDFW_ICON)->pixmap().isNull());
         QVERIFY(!ctl<QCheckBox>(dialog, IDC_OLDFW_SILENCE)->isChecked());
         // Enter presses the focused 続行, since the default button stays hidden.
-        QTest::keyClick(ctl<QPushButton>(dialog, IDCANCEL), Qt::Key_Return);
+        QTest::keyClick(ctl<QPushButton>(dialog, IDC_CANCEL), Qt::Key_Return);
     });
-    QCOMPARE(code, int(IDCANCEL));
+    QCOMPARE(code, int(IDC_CANCEL));
     QVERIFY(!DlgNoticeOldFw::isSilenced());
 }
 
@@ -131,14 +131,14 @@ void TestDlgNoticeOldFw::silencedUntilExit()
             if (escape)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else
-                click(dialog, IDCANCEL);
+                click(dialog, IDC_CANCEL);
         });
     }
     QVERIFY(DlgNoticeOldFw::isSilenced());
     for (const int index : {0, 1, 2}) {
         DlgNoticeOldFw next(testContext());
         next.setDeviceIndex(index);
-        QCOMPARE(runNeverShown(next), int(IDCANCEL));
+        QCOMPARE(runNeverShown(next), int(IDC_CANCEL));
         QVERIFY(!next.isVisible());
     }
     QVERIFY(DlgNoticeOldFw::isSilenced());
@@ -152,7 +152,7 @@ void TestDlgNoticeOldFw::clearBoxKeepsNotifying()
         bool shown = false;
         runModal(dialog, [&dialog, &shown] {
             shown = true;
-            click(dialog, IDCANCEL);
+            click(dialog, IDC_CANCEL);
         });
         QVERIFY(shown);
         QVERIFY(!DlgNoticeOldFw::isSilenced());
@@ -176,7 +176,7 @@ void TestDlgNoticeOldFw::indexOutsideTheTable()
     testContext().DeviceCount = count;
     DlgNoticeOldFw dialog(testContext());
     dialog.setDeviceIndex(index);
-    QCOMPARE(runNeverShown(dialog), int(IDCANCEL));
+    QCOMPARE(runNeverShown(dialog), int(IDC_CANCEL));
     QVERIFY(!DlgNoticeOldFw::isSilenced());
 }
 

@@ -136,19 +136,19 @@ void TestDlgPassword::opensWithItsTextsAndLook()
                  StringTable::load(IDS_PASSWORD_CAPTION));
         QCOMPARE(ctl<CStaticEx>(dialog, IDC_PWD_CAPTION)->textColor(), QColor(223, 216, 242));
         QVERIFY(ctl<CStaticEx>(dialog, IDC_PWD_CAPTION)->isTransparent());
-        QCOMPARE(ctl<QPushButton>(dialog, IDOK)->text(), StringTable::load(IDS_SEARCH_EXECUTE));
-        QVERIFY(ctl<QPushButton>(dialog, IDOK)->isDefault());
+        QCOMPARE(ctl<QPushButton>(dialog, IDC_OK)->text(), StringTable::load(IDS_SEARCH_EXECUTE));
+        QVERIFY(ctl<QPushButton>(dialog, IDC_OK)->isDefault());
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(104, 120, 92));
         QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(ctl<QPushButton>(dialog, IDOK)->font().weight(), QFont::DemiBold);
+        QCOMPARE(ctl<QPushButton>(dialog, IDC_OK)->font().weight(), QFont::DemiBold);
         QVERIFY(ctl<CMACAddrEdit>(dialog, IDC_PWD_MAC)->font().fixedPitch());
         QCOMPARE(ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->text(), QString());
         QVERIFY(!ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->showsCharacters());
         QCOMPARE(dialog.focusWidget(), ctl<QWidget>(dialog, IDC_PWD_EDIT));
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
-    QCOMPARE(result, int(IDCANCEL));
+    QCOMPARE(result, int(IDC_CANCEL));
 }
 
 void TestDlgPassword::emptyPasswordIsEightBlanksAndRemembered()
@@ -157,9 +157,9 @@ void TestDlgPassword::emptyPasswordIsEightBlanksAndRemembered()
         DlgPassword dialog;
         const int result = runModal(dialog, [&dialog] {
             click(dialog, IDC_PWD_SAVE);
-            click(dialog, IDOK);
+            click(dialog, IDC_OK);
         });
-        QCOMPARE(result, int(IDOK));
+        QCOMPARE(result, int(IDC_OK));
         QCOMPARE(dialog.password(), QByteArray("        "));
     }
     QCOMPARE(SettingKey::SaveFlag.read(), 1);
@@ -174,7 +174,7 @@ void TestDlgPassword::emptyPasswordIsEightBlanksAndRemembered()
         QCOMPARE(field->cursorPosition(), 0);
         QVERIFY(!field->hasSelectedText());
         QVERIFY(ctl<QCheckBox>(again, IDC_PWD_SAVE)->isChecked());
-        click(again, IDCANCEL);
+        click(again, IDC_CANCEL);
     });
     QVERIFY(MessageBoxService::takeShown().isEmpty());
 }
@@ -199,9 +199,9 @@ void TestDlgPassword::passwordBytes()
         auto *field = ctl<PasswordEdit>(dialog, IDC_PWD_EDIT);
         QTest::keyClicks(field, typed);
         QCOMPARE(field->text(), typed);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
-    QCOMPARE(result, int(IDOK));
+    QCOMPARE(result, int(IDC_OK));
     QCOMPARE(dialog.password(), bytes);
     QCOMPARE(dialog.password().size(), 8);
     QVERIFY(MessageBoxService::takeShown().isEmpty());
@@ -232,7 +232,7 @@ void TestDlgPassword::refusedPasswordWritesNothing()
         field->setText(typed);
         click(dialog, IDC_PWD_SAVE);
         click(dialog, IDC_PWD_SHOW);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
         QVERIFY(dialog.isVisible());
         const auto shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -241,9 +241,9 @@ void TestDlgPassword::refusedPasswordWritesNothing()
         QCOMPARE(shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(dialog.focusWidget(), field);
         QCOMPARE(field->selectedText(), typed);
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
-    QCOMPARE(result, int(IDCANCEL));
+    QCOMPARE(result, int(IDC_CANCEL));
     QVERIFY(!storeHas("SaveFlag"));
     QVERIFY(!storeHas("SavePassword"));
     QVERIFY(!storeHas("PasswordShow"));
@@ -287,9 +287,9 @@ void TestDlgPassword::narrowing()
     const int code = runModal(dialog, [&dialog, typedMac] {
         if (!typedMac.isEmpty())
             ctl<CMACAddrEdit>(dialog, IDC_PWD_MAC)->setText(typedMac);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QVERIFY(MessageBoxService::takeShown().isEmpty());
     QCOMPARE(dialog.oneDevice(), oneDevice);
     QCOMPARE(dialog.searchMac(), searchMac);
@@ -315,16 +315,16 @@ void TestDlgPassword::refusedMacKeepsThePasswordSettings()
         ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->setText(QStringLiteral("pw"));
         click(dialog, IDC_PWD_SAVE);
         ctl<CMACAddrEdit>(dialog, IDC_PWD_MAC)->setText(typedMac);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
         QVERIFY(dialog.isVisible());
         const auto shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, StringTable::load(IDS_INVALID_MAC_ADDRESS));
         QCOMPARE(shown[0].icon, QMessageBox::Warning);
         QCOMPARE(shown[0].caption, kAppTitle);
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
-    QCOMPARE(code, int(IDCANCEL));
+    QCOMPARE(code, int(IDC_CANCEL));
     // The password settings were stored before the address was checked.
     QCOMPARE(SettingKey::SaveFlag.read(), 1);
     QCOMPARE(m_vault.entries.value(kVaultKey), QStringLiteral("pw"));
@@ -366,7 +366,7 @@ void TestDlgPassword::openingVisibilityAndFocus()
         QCOMPARE(dialog.focusWidget(), focused);
         QCOMPARE(focused->cursorPosition(), 0);
         QVERIFY(!focused->hasSelectedText());
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
 }
 
@@ -399,7 +399,7 @@ void TestDlgPassword::reTickingMacFilterRestoresTheInput()
         click(dialog, IDC_PWD_ONE_DEVICE);
         QVERIFY(mac->isVisible());
         QVERIFY(mac->isEnabled());
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
 }
 
@@ -414,9 +414,9 @@ void TestDlgPassword::showCharacters()
         click(dialog, IDC_PWD_SHOW);
         QVERIFY(!field->showsCharacters());
         QCOMPARE(dialog.focusWidget(), field);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QCOMPARE(SettingKey::PasswordShow.read(), 0);
 }
 
@@ -433,9 +433,9 @@ void TestDlgPassword::forgetThenCancel()
         click(dialog, IDC_PWD_FORGET);
         QVERIFY(!ctl<QCheckBox>(dialog, IDC_PWD_SAVE)->isChecked());
         QCOMPARE(field->text(), QStringLiteral("pw"));
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
-    QCOMPARE(code, int(IDCANCEL));
+    QCOMPARE(code, int(IDC_CANCEL));
     QCOMPARE(SettingKey::SaveFlag.read(), 0);
     QVERIFY(!storeHas("SavePassword"));
     QVERIFY(m_vault.entries.isEmpty());
@@ -450,7 +450,7 @@ void TestDlgPassword::clearedSaveBoxLeavesThePasswordButDoesNotShowIt()
         DlgPassword dialog;
         runModal(dialog, [&dialog] {
             click(dialog, IDC_PWD_SAVE);
-            click(dialog, IDOK);
+            click(dialog, IDC_OK);
         });
         QCOMPARE(dialog.password(), QByteArray("pw      "));
     }
@@ -462,7 +462,7 @@ void TestDlgPassword::clearedSaveBoxLeavesThePasswordButDoesNotShowIt()
     runModal(again, [&again] {
         QCOMPARE(ctl<PasswordEdit>(again, IDC_PWD_EDIT)->text(), QString());
         QVERIFY(!ctl<QCheckBox>(again, IDC_PWD_SAVE)->isChecked());
-        click(again, IDCANCEL);
+        click(again, IDC_CANCEL);
     });
 }
 
@@ -473,9 +473,9 @@ void TestDlgPassword::legacyClearTextIsAcceptedAndReplaced()
     DlgPassword dialog;
     const int code = runModal(dialog, [&dialog] {
         QCOMPARE(ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->text(), QStringLiteral("old1pw"));
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QCOMPARE(dialog.password(), QByteArray("old1pw  "));
     QCOMPARE(SettingKey::SavePassword.readText(), kMarker);
     QCOMPARE(m_vault.entries.value(kVaultKey), QStringLiteral("old1pw"));
@@ -490,10 +490,10 @@ void TestDlgPassword::withoutAVaultNothingIsRememberedInClear()
     const int code = runModal(dialog, [&dialog] {
         ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->setText(QStringLiteral("secret"));
         click(dialog, IDC_PWD_SAVE);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
     // The search goes on; only the remembering failed, and the user was told.
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QCOMPARE(dialog.password(), QByteArray("secret  "));
     const auto shown = MessageBoxService::takeShown();
     QCOMPARE(shown.size(), 1);
@@ -516,14 +516,14 @@ void TestDlgPassword::unreadableVaultOpensEmpty()
     runModal(dialog, [&dialog] {
         QCOMPARE(ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->text(), QString());
         QVERIFY(ctl<QCheckBox>(dialog, IDC_PWD_SAVE)->isChecked());
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
     // The marker never becomes a password.
     m_vault.available = true;
     DlgPassword again;
     runModal(again, [&again] {
         QCOMPARE(ctl<PasswordEdit>(again, IDC_PWD_EDIT)->text(), QString());
-        click(again, IDCANCEL);
+        click(again, IDC_CANCEL);
     });
 }
 
@@ -539,9 +539,9 @@ void TestDlgPassword::cancelAndEscapeStoreNothing()
             if (escape)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else
-                click(dialog, IDCANCEL);
+                click(dialog, IDC_CANCEL);
         });
-        QCOMPARE(code, int(IDCANCEL));
+        QCOMPARE(code, int(IDC_CANCEL));
     }
     QVERIFY(storeFileContents().trimmed().isEmpty());
     QVERIFY(m_vault.entries.isEmpty());
@@ -564,7 +564,7 @@ void TestDlgPassword::redirectedStoreGetsAVaultInMemory()
         runModal(dialog, [&dialog] {
             ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->setText(QStringLiteral("mem"));
             click(dialog, IDC_PWD_SAVE);
-            click(dialog, IDOK);
+            click(dialog, IDC_OK);
         });
     }
     QCOMPARE(vault.read(kVaultKey).secret, QStringLiteral("mem"));

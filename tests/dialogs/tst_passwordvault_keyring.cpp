@@ -160,9 +160,9 @@ QString TestPasswordVaultKeyring::rememberWithDialog(const QString &typed)
         ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->setText(typed);
         if (!ctl<QCheckBox>(dialog, IDC_PWD_SAVE)->isChecked())
             click(dialog, IDC_PWD_SAVE);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
-    if (code != IDOK)
+    if (code != IDC_OK)
         return QStringLiteral("<dialog ended with %1>").arg(code);
 
     QString shown;
@@ -170,7 +170,7 @@ QString TestPasswordVaultKeyring::rememberWithDialog(const QString &typed)
     runShown(next, [&next, &shown] {
         shown = ctl<PasswordEdit>(next, IDC_PWD_EDIT)->text();
         QVERIFY(ctl<QCheckBox>(next, IDC_PWD_SAVE)->isChecked());
-        click(next, IDCANCEL);
+        click(next, IDC_CANCEL);
     });
     return shown;
 }
@@ -204,9 +204,9 @@ void TestPasswordVaultKeyring::forgetRemovesBoth()
     const int code = runShown(dialog, [&dialog] {
         click(dialog, IDC_PWD_FORGET);
         QVERIFY(!ctl<QCheckBox>(dialog, IDC_PWD_SAVE)->isChecked());
-        click(dialog, IDCANCEL);
+        click(dialog, IDC_CANCEL);
     });
-    QCOMPARE(code, int(IDCANCEL));
+    QCOMPARE(code, int(IDC_CANCEL));
     QCOMPARE(SettingKey::SaveFlag.read(), 0);
     QVERIFY(!storeHas("SavePassword"));
     QCOMPARE(m_vault.read(kVaultKey).status, PasswordVault::Status::NotFound);
@@ -219,9 +219,9 @@ void TestPasswordVaultKeyring::legacyClearTextIsReplacedByTheMarker()
     DlgPassword dialog(nullptr, &m_vault);
     const int code = runShown(dialog, [&dialog] {
         QCOMPARE(ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->text(), QStringLiteral("old1pw"));
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QCOMPARE(dialog.password(), QByteArray("old1pw  "));
     QCOMPARE(SettingKey::SavePassword.readText(), kMarker);
     QCOMPARE(m_vault.read(kVaultKey).secret, QStringLiteral("old1pw"));
@@ -258,10 +258,10 @@ void TestPasswordVaultKeyring::withoutTheServiceNothingIsRemembered()
     const int code = runShown(dialog, [&dialog] {
         ctl<PasswordEdit>(dialog, IDC_PWD_EDIT)->setText(QStringLiteral("secret"));
         click(dialog, IDC_PWD_SAVE);
-        click(dialog, IDOK);
+        click(dialog, IDC_OK);
     });
     // The search goes on; only the remembering failed, and the user was told.
-    QCOMPARE(code, int(IDOK));
+    QCOMPARE(code, int(IDC_OK));
     QCOMPARE(dialog.password(), QByteArray("secret  "));
     const auto shown = MessageBoxService::takeShown();
     QCOMPARE(shown.size(), 1);

@@ -1,6 +1,7 @@
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
@@ -265,6 +266,8 @@ private slots:
     // With every address searched, a unit heard only on the second is reset there.
     void factoryResetOnSecondPcAddress()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         m_secondPcAddress = addPcAddress(SecondPcAddress);
         QVERIFY(m_secondPcAddress);
         FixtureInterfaces interfaces;
@@ -285,6 +288,8 @@ private slots:
 
     void factoryResetOnVanishedAddress()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         testContext().settings.ALL_HOST_SCAN = 0;
         testContext().SelectedHostIp = NetLab::toNumber(QStringLiteral("10.48.0.99"));

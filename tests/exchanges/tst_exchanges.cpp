@@ -1,4 +1,5 @@
 #include "ExchangeTestSupport.h"
+#include "TestSupport.h"
 
 #include "TestContext.h"
 #include "core/protocol/DatagramBuffer.h"
@@ -153,6 +154,8 @@ private slots:
     }
     void tagSearch()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(QByteArray, datagram);
         QFETCH(int, limit);
         QFETCH(int, offset); // -2: not received at all
@@ -214,6 +217,8 @@ private slots:
     }
     void searchAddresses()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(HostAddrTable, rows);
         QFETCH(int, allHostScan);
         QFETCH(quint32, selected);
@@ -251,6 +256,8 @@ private slots:
 
     void searchBindFailure()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         m_interfaces.rows = {FixtureInterfaces::row(0x0A000001u)}; // not an address here
         ProcessRequest request;
         QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_ERR_BIND));
@@ -285,6 +292,8 @@ private slots:
     }
     void factoryResetAddresses()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(HostAddrTable, rows);
         QFETCH(int, allHostScan);
         QFETCH(quint32, selected);
@@ -333,6 +342,8 @@ private slots:
     }
     void writeConfigFailures()
     {
+        if (TestSupport::underWine() && QTest::currentDataTag() == QByteArray("PC address gone"))
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(int, cycles);
         QFETCH(int, blockSize);
         QFETCH(quint32, host);
@@ -402,6 +413,8 @@ private slots:
     }
     void pinReports()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(quint32, sender);
         QFETCH(QByteArray, report);
         QFETCH(bool, shown);

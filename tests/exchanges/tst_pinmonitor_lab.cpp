@@ -1,6 +1,7 @@
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
@@ -138,6 +139,8 @@ private slots:
     }
     void reports()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(QStringList, switches);
         QFETCH(bool, markerIsDeviceAddress);
         QFETCH(bool, shown);

@@ -1,6 +1,7 @@
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
+#include "TestSupport.h"
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
@@ -230,6 +231,8 @@ private slots:
     }
     void twoPcAddresses()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         QFETCH(int, oneDevice);
         QFETCH(QStringList, searchedFrom);
         m_secondPcAddress = addPcAddress(SecondPcAddress);

@@ -67,7 +67,7 @@ void setField(const DlgAppSetting &dialog, int id, const QString &text)
 
 void clickOk(DlgAppSetting &dialog)
 {
-    control<QPushButton>(dialog, IDOK)->click();
+    control<QPushButton>(dialog, IDC_OK)->click();
 }
 
 void choose(DlgAppSetting &dialog, int item)
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_SEND_COUNT)->text(), QStringLiteral("10"));
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_RECV_DELAY)->text(), QStringLiteral("20"));
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_RECV_COUNT)->text(), QStringLiteral("60"));
-        control<QPushButton>(dialog, IDCANCEL)->click();
+        control<QPushButton>(dialog, IDC_CANCEL)->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(storedKeys(), before);
     }

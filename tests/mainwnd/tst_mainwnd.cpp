@@ -168,7 +168,7 @@ private slots:
         listDevices(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (QWidget *target : {static_cast<QWidget *>(list_(window)), window.control(IDOK),
+        for (QWidget *target : {static_cast<QWidget *>(list_(window)), window.control(IDC_OK),
                                 window.control(IDC_SEARCH)}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QVERIFY(window.isVisible());
@@ -307,7 +307,7 @@ private slots:
             if (asked) // an unused answer would stay queued for later tests
                 MessageBoxService::queueAnswer(QMessageBox::StandardButton(answer));
             if (byButton)
-                qobject_cast<QPushButton *>(window.control(IDOK))->click();
+                qobject_cast<QPushButton *>(window.control(IDC_OK))->click();
             else
                 window.close();
             const auto shown = MessageBoxService::takeShown();
@@ -498,6 +498,10 @@ private slots:
 
     void menuOpensByKeyboardAndByRightClick()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the entries are in the window's own system menu (NativeWindow), "
+              "not in this menu");
+#endif
         MainWindow window(m_app);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,6 @@
+#include "NetLab.h"
 #include "core/protocol/HostInterfaces.h"
 
-#include <QProcess>
 #include <QTest>
 
 // The system's tables in the test's "pc" namespace, whose veth-pc side is an
@@ -14,22 +14,30 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("NQ48_NETNS_PC"))
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+        vethName();
     }
 
     void vethIsAUsableEthernetAdapter()
     {
         AdapterList list;
         QVERIFY(GetAdapterList(list) >= 2);
+        // Found by its address: Windows names adapters itself ("ethernet_32769"), and the
+        // Linux name is then the description.
         const auto veth = std::find_if(list.begin(), list.end(), [](const AdapterRecord &a) {
-            return a.adapterName == "veth-pc";
+            return a.ipAddress == "10.48.0.1";
         });
         QVERIFY(veth != list.end());
+#ifndef Q_OS_WIN
+        QCOMPARE(veth->adapterName, QByteArray("veth-pc"));
+#endif
         QCOMPARE(veth->type, AdapterRecord::TypeEthernet);
-        QCOMPARE(veth->ipAddress, QByteArray("10.48.0.1"));
         QCOMPARE(veth->addressLength, 6u);
         QVERIFY(veth->isUsable());
-        QCOMPARE(GetAdapterIpAddr("veth-pc"), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(vethName()), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(vethName() + "x"), 0u);
+#ifndef Q_OS_WIN
         QCOMPARE(GetAdapterIpAddr("VETH-PC"), 0u);
+#endif
     }
 
     void onlyTheFirstAddressOfAnAdapterCounts()
@@ -40,7 +48,7 @@ private slots:
         const auto usable = std::count_if(table.begin(), table.end(),
                                           [](const HostAddrRow &r) { return r.isUsable(); });
         QCOMPARE(usable, 2);
-        QCOMPARE(GetAdapterIpAddr("veth-pc"), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(vethName()), 0x0A300001u);
         QCOMPARE(ip({"addr", "del", "10.48.0.11/24", "dev", "veth-pc"}), 0);
     }
 
@@ -55,17 +63,32 @@ private slots:
         QVERIFY(row != table.end());
         QVERIFY(row->type & HostAddrRow::TypeDisconnected);
         QVERIFY(!row->isUsable());
-        QCOMPARE(GetAdapterIpAddr("veth-pc"), 0u);
+        QCOMPARE(GetAdapterIpAddr(vethName()), 0u);
         QCOMPARE(ip({"link", "set", "veth-pc", "up"}), 0);
     }
 
 private:
+    // The adapter name of veth-pc as the system tables gave it while the link was up.
+    static QByteArray vethName()
+    {
+        static const QByteArray name = [] {
+            AdapterList list;
+            GetAdapterList(list);
+            for (const AdapterRecord &a : list) {
+                if (a.ipAddress == "10.48.0.1")
+                    return a.adapterName;
+            }
+            return QByteArray("veth-pc");
+        }();
+        return name;
+    }
+
     static int ip(std::initializer_list<const char *> args)
     {
         QStringList list;
         for (const char *arg : args)
             list << QString::fromLatin1(arg);
-        return QProcess::execute(QStringLiteral("ip"), list);
+        return NetLab::pcIp(list) ? 0 : 1;
     }
 };
 

@@ -96,7 +96,7 @@ private:
     static bool searchFirst(int expected)
     {
         DlgProcess dialog(testContext());
-        return search(dialog) == IDOK && dialog.m_nResult == RESULT_OK &&
+        return search(dialog) == IDC_OK && dialog.m_nResult == RESULT_OK &&
                testContext().DeviceCount == expected;
     }
 
@@ -128,7 +128,7 @@ private slots:
         testContext().DeviceCount = 6;
 
         DlgProcess dialog(testContext());
-        QCOMPARE(search(dialog), int(IDOK));
+        QCOMPARE(search(dialog), int(IDC_OK));
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
         QCOMPARE(testContext().DeviceCount, 2);
         QStringList macs;
@@ -165,11 +165,11 @@ private slots:
         });
         const qint64 stopMs = sinceEscape.elapsed();
         QVERIFY(secondCycle);
-        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
         QCOMPARE(testContext().DeviceCount, 1);
         QCOMPARE(macText(testContext().DeviceTable[0].macAddress), FirstMac);
-        QVERIFY2(stopMs < 2000, qPrintable(QString::number(stopMs)));
+        QVERIFY2(stopMs < TestSupport::timeLimitMs(2000), qPrintable(QString::number(stopMs)));
         QVERIFY(sim.logLines(QStringLiteral("FOND")).size() < 10);
     }
 
@@ -203,7 +203,7 @@ private slots:
                 20000);
         });
         const qint64 tookMs = clock.elapsed();
-        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.m_nResult, int(RESULT_OK));
         QCOMPARE(textOf(&dialog, IDC_FIRMWARE_PERCENT), QStringLiteral("100.0 %"));
         QCOMPARE(textOf(&dialog, IDC_FIRMWARE_BYTES), QStringLiteral("(6000/6000\n)"));
@@ -258,7 +258,8 @@ private slots:
             time = textOf(&dialog, IDC_PIN_TIME);
             sinceStop.start();
             if (byButton)
-                QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDOK), Qt::LeftButton);
+                QTest::mouseClick(DialogBuilder::find<QPushButton>(&dialog, IDC_OK),
+                                  Qt::LeftButton);
             else
                 QTest::keyClick(&dialog, Qt::Key_Escape);
         });
@@ -270,10 +271,11 @@ private slots:
                      .match(time)
                      .hasMatch(),
                  qPrintable(time));
-        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.m_nResult, result);
         // Up to the monitor's one-second wait, then the worker's 500 ms.
-        QVERIFY2(stopMs >= 500 && stopMs < 2500, qPrintable(QString::number(stopMs)));
+        QVERIFY2(stopMs >= 500 && stopMs < TestSupport::timeLimitMs(2500),
+                 qPrintable(QString::number(stopMs)));
     }
 
     void escapeStopsTheFirmwareBeforeTheNextChunk()
@@ -298,7 +300,7 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         QCOMPARE(percentAtEscape, QStringLiteral("20.0 %"));
-        QCOMPARE(returned, int(IDOK));
+        QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
         // At most the chunk already under way went out after the stop.
         const QString shown = textOf(&dialog, IDC_FIRMWARE_PERCENT);
@@ -318,7 +320,7 @@ private slots:
         write.m_pDevice = &testContext().DeviceTable[0];
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(execWith(write), int(IDOK));
+        QCOMPARE(execWith(write), int(IDC_OK));
         QCOMPARE(write.m_nResult, int(RESULT_OK));
         // The worker's pauses around the exchange.
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
@@ -330,7 +332,7 @@ private slots:
         reset.m_pDevice = &testContext().DeviceTable[0];
         reset.m_macAddress = testContext().DeviceTable[0].macAddress;
         reset.m_bBroadcast = 0;
-        QCOMPARE(execWith(reset), int(IDOK));
+        QCOMPARE(execWith(reset), int(IDC_OK));
         QCOMPARE(reset.m_nResult, int(RESULT_OK));
         QVERIFY(sim.waitForLog(QStringLiteral("REST"), 1));
     }

@@ -510,6 +510,8 @@ private slots:
 
     void pinReportsGoToThePcThatLastReachedTheUnit()
     {
+        if (TestSupport::underWine())
+            QSKIP(TestSupport::WineBindsTheAdapter);
         SimProcess sim;
         QVERIFY2(sim.start({spec(QStringLiteral("pins=50,pins-len=7"))}),
                  qPrintable(sim.errorText()));
@@ -619,8 +621,12 @@ private slots:
             QCOMPARE(written.size(), DeviceInfoBlock::Size - 4);
         }
         QVERIFY(QFile::exists(state));
+        // Under Wine the file is the Linux simulator's, and Qt shows Unix permission bits
+        // only on Unix.
+#ifndef Q_OS_WIN
         QCOMPARE(QFile::permissions(state) & (QFile::ReadOther | QFile::ReadGroup),
                  QFile::Permissions());
+#endif
         {
             SimProcess sim;
             QVERIFY2(sim.start({spec()}, args), qPrintable(sim.errorText()));
@@ -667,7 +673,8 @@ private slots:
         const QByteArray block = pc.receiveOne().data();
         QCOMPARE(block.size(), DeviceInfoBlock::Size);
         QCOMPARE(DeviceInfoBlock(block).number(DeviceInfoBlock::keepAliveInterval), 60);
-        QVERIFY(sim.standardError().contains(QStringLiteral("state file")));
+        // Standard error is a pipe of its own: its text may come after READY.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.standardError().contains(QStringLiteral("state file")), 2000);
     }
 
     void badCommandLine_data()

@@ -123,9 +123,9 @@ void TestDialogBuilder::lookupById()
                   dialogWith({{1, ControlKind::PushButton, QStringLiteral("OK"), 0, 0, 40, 14},
                               {IDC_STATIC, ControlKind::Static, QStringLiteral("a"), 0, 20, 40, 8},
                               {1022, ControlKind::Edit, {}, 0, 30, 40, 14}}));
-    QVERIFY(builder.control<QPushButton>(IDOK));
-    QVERIFY(!builder.control<QCheckBox>(IDOK)); // wrong class
-    QVERIFY(!builder.widget(IDCANCEL));
+    QVERIFY(builder.control<QPushButton>(IDC_OK));
+    QVERIFY(!builder.control<QCheckBox>(IDC_OK)); // wrong class
+    QVERIFY(!builder.widget(IDC_CANCEL));
     QCOMPARE(builder.widget(1022)->objectName(), QStringLiteral("ctl1022"));
     QCOMPARE(DialogBuilder::find<QLineEdit>(&dialog, 1022), builder.control<QLineEdit>(1022));
     const QList<int> ids = builder.ids();
@@ -480,6 +480,9 @@ void TestDialogBuilder::customKinds()
 
 void TestDialogBuilder::fontSubstitutes()
 {
+    if (TestSupport::underWine())
+        QSKIP("Wine maps MS Shell Dlg to a face without Japanese (Japanese Windows maps it to "
+              "MS UI Gothic): to be tried on Japanese Windows");
     const QStringList installed = QFontDatabase::families();
     for (const QString &face :
          {QStringLiteral("MS UI Gothic"), QStringLiteral("BIZ UDゴシック"),

@@ -1,7 +1,7 @@
 #include "ProcessUsage.h"
 
-#include <psapi.h>
 #include <windows.h>
+#include <psapi.h>
 
 namespace {
 qint64 toMs(const FILETIME &time)

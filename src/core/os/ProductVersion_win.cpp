@@ -31,7 +31,7 @@ QString ProductVersion::text()
         translationSize < sizeof(Translation))
         return {};
     wchar_t query[64];
-    swprintf(query, 64, L"\\StringFileInfo\\%08x\\%s",
+    swprintf(query, 64, L"\\StringFileInfo\\%08x\\%ls",
              (static_cast<unsigned>(translation->language) << 16) | translation->codePage,
              L"ProductVersion");
     wchar_t *version = nullptr;

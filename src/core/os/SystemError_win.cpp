@@ -10,7 +10,11 @@ QString SystemError::messageText(quint32 code)
                                         buffer, MaxMessageLength, nullptr);
     if (length == 0)
         return {};
-    return QString::fromWCharArray(buffer, int(length));
+    // System messages end with a line break of their own; the callers add theirs.
+    QString text = QString::fromWCharArray(buffer, int(length));
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
 }
 
 bool SystemError::isTimeout(quint32 code)

@@ -28,7 +28,7 @@ void NQ48ConfigToolDlg::OnFactoryReset()
 
     DlgFactoryReset dialog(this);
     dialog.setMacAddress(selected ? selected->macAddress : DlgFactoryReset::MacAddress{});
-    if (dialog.exec() != IDOK)
+    if (dialog.exec() != IDC_OK)
         return;
     const DlgFactoryReset::MacAddress mac = dialog.macAddress();
 

@@ -63,7 +63,7 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
                 process.m_nFirmwareSize = m_nFirmwareFileSize - MagicLength;
                 const int returned = process.exec();
 
-                if (returned == IDOK && process.m_nResult == RESULT_OK) {
+                if (returned == IDC_OK && process.m_nResult == RESULT_OK) {
                     MessageBoxService::windowBox(this, StringTable::load(IDS_FIRMWARE_UPDATED),
                                                  QMessageBox::Information);
                     WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);

@@ -106,7 +106,7 @@ NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &wi
     m_bSearchLastMac = false;
     m_lastMac = {};
 
-    connect(m_controls.control<QPushButton>(IDOK), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_OK), &QPushButton::clicked, this,
             &NQ48ConfigToolDlg::OnOK);
     connect(m_controls.control<QPushButton>(IDC_SEARCH), &QPushButton::clicked, this,
             [this] { OnSearch(); });
@@ -162,7 +162,7 @@ void NQ48ConfigToolDlg::setupFonts()
     m_plainButtonFont = UiFonts::derive(dialogFont, 11, 400);
     m_listFont = UiFonts::derive(dialogFont, QStringLiteral("Consolas"), 10, 400, true);
     m_controls.widget(IDC_SEARCH)->setFont(m_boldButtonFont);
-    m_controls.widget(IDOK)->setFont(m_boldButtonFont);
+    m_controls.widget(IDC_OK)->setFont(m_boldButtonFont);
     m_controls.widget(IDC_WRITE_SETTINGS)->setFont(m_plainButtonFont);
     m_list->setFont(m_listFont);
     m_versionDisplay->setOwnedFont(

@@ -22,7 +22,7 @@ void NQ48ConfigToolDlg::OnPinMonitor()
     const int returned = process.exec();
 
     // The close button ends the monitor with 0; Escape or a failed start does not.
-    if (returned != IDOK || process.m_nResult != RESULT_OK) {
+    if (returned != IDC_OK || process.m_nResult != RESULT_OK) {
         MessageBoxService::appBox(StringTable::load(IDS_ERROR_OCCURRED), QMessageBox::Critical,
                                   QMessageBox::Ok, QMessageBox::NoButton, this);
         WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);

@@ -71,7 +71,7 @@ void NQ48ConfigToolDlg::OnSearch()
         dialog.setOneDevice(SettingKey::OneDevice.read());
         dialog.setSearchMac(storedSearchMacFlag);
         dialog.setMacAddress(dialogMac);
-        if (dialog.exec() != IDOK)
+        if (dialog.exec() != IDC_OK)
             return;
         SettingKey::OneDevice.write(dialog.oneDevice() == 1 ? 1 : 0);
         SettingKey::SearchMacFlag.write(dialog.searchMac() == 1 ? 1 : 0);

@@ -47,7 +47,7 @@ void NQ48ConfigToolDlg::OnWriteSettings()
     process.m_pDevice = &entry;
     const int returned = process.exec();
 
-    if (returned == IDOK && process.m_nResult == RESULT_OK) {
+    if (returned == IDC_OK && process.m_nResult == RESULT_OK) {
         MessageBoxService::windowBox(this, StringTable::load(IDS_CONFIG_WRITTEN),
                                      QMessageBox::Information);
         WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);

@@ -72,7 +72,7 @@ DlgProcess::DlgProcess(ExchangeContext &context, QWidget *parent)
     m_pTimer->setObjectName(QStringLiteral("animationTimer"));
     m_pTimer->setInterval(AnimationPeriodMsec);
     connect(m_pTimer, &QTimer::timeout, this, &DlgProcess::onTimer);
-    if (auto *button = m_controls.control<QPushButton>(IDOK))
+    if (auto *button = m_controls.control<QPushButton>(IDC_OK))
         connect(button, &QPushButton::clicked, this, &DlgProcess::onCloseButton);
 }
 
@@ -132,8 +132,9 @@ void DlgProcess::initDialog()
     text(IDC_PROCESS_TITLE)->setText(m_strTitle);
     text(IDC_PROCESS_MESSAGE)->setText(m_strMessage);
 
-    for (int id : {int(IDOK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
-                   int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
+    for (int id :
+         {int(IDC_OK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
+          int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
         m_controls.widget(id)->hide();
 
     switch (m_nOperation) {
@@ -144,7 +145,7 @@ void DlgProcess::initDialog()
         break;
     case OP_PIN_MONITOR:
         for (int id : {int(IDC_PROCESS_TITLE), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI),
-                       int(IDC_PIN_DCD), int(IDC_PIN_TIME), int(IDOK)})
+                       int(IDC_PIN_DCD), int(IDC_PIN_TIME), int(IDC_OK)})
             m_controls.widget(id)->show();
         m_controls.widget(IDC_PROCESS_DOTS)->hide();
         m_controls.widget(IDC_PROCESS_MESSAGE)->hide();
@@ -228,7 +229,7 @@ void DlgProcess::onProcessEnd(int result)
     // Posting the end is the worker's last act, so this wait is short.
     m_worker.join();
     m_pTimer->stop();
-    QDialog::done(IDOK);
+    QDialog::done(IDC_OK);
 }
 
 void DlgProcess::onCloseButton()
@@ -240,7 +241,7 @@ void DlgProcess::onCloseButton()
     // The monitor notices the flag within its one-second wait, then the worker pauses.
     m_worker.join();
     QCoreApplication::removePostedEvents(this, WM_PROCESS_END);
-    QDialog::done(IDOK);
+    QDialog::done(IDC_OK);
 }
 
 void DlgProcess::accept()

@@ -19,7 +19,7 @@ struct DeviceEntry;
 
 // The modal progress dialog that runs one device operation on a worker thread. The
 // caller sets the parameters, runs exec() and then reads m_nResult. The dialog closes
-// itself when the worker reports its end (exec() returns IDOK); Esc, accept and
+// itself when the worker reports its end (exec() returns IDC_OK); Esc, accept and
 // cancel only ask the running exchange to stop. The pin monitor also closes with its
 // button "閉じる" (or Enter), leaving m_nResult at 0.
 class DlgProcess final : public QDialog

@@ -65,7 +65,7 @@ DlgAppSetting::DlgAppSetting(ToolSettingValues &settings, QWidget *parent)
     m_controls.build(this, appSettingTemplate());
 
     const QFont font = m_controls.dialogFont();
-    auto *ok = m_controls.control<QPushButton>(IDOK);
+    auto *ok = m_controls.control<QPushButton>(IDC_OK);
     ok->setFont(UiFonts::derive(font, 11.0, 600));
     auto *caption = m_controls.control<CStaticEx>(IDC_APPSET_CURRENT_CAPTION);
     caption->setOwnedFont(UiFonts::derive(font, 8.0, 400));
@@ -85,7 +85,7 @@ DlgAppSetting::DlgAppSetting(ToolSettingValues &settings, QWidget *parent)
         LabelFit::growLeftToText(m_controls.control<QLabel>(id));
 
     connect(ok, &QPushButton::clicked, this, &DlgAppSetting::OnOK);
-    connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_CANCEL), &QPushButton::clicked, this,
             &QDialog::reject);
     connect(m_controls.control<QPushButton>(IDC_APPSET_RESCAN), &QPushButton::clicked, this,
             &DlgAppSetting::OnRescan);

@@ -24,9 +24,9 @@ DlgFactoryReset::DlgFactoryReset(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("DlgFactoryReset"));
     m_controls.build(this, factoryResetTemplate());
     m_pMac = m_controls.control<CMACAddrEdit>(IDC_FRESET_MAC);
-    connect(m_controls.control<QPushButton>(IDOK), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_OK), &QPushButton::clicked, this,
             &DlgFactoryReset::accept);
-    connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_CANCEL), &QPushButton::clicked, this,
             &DlgFactoryReset::reject);
 }
 
@@ -69,10 +69,10 @@ void DlgFactoryReset::accept()
         return;
     }
     m_macAddress = mac;
-    done(IDOK);
+    done(IDC_OK);
 }
 
 void DlgFactoryReset::reject()
 {
-    done(IDCANCEL);
+    done(IDC_CANCEL);
 }

@@ -12,7 +12,7 @@ class CMACAddrEdit;
 //
 //     DlgFactoryReset dialog(this);
 //     dialog.setMacAddress(selectedMac);   // zeros without a selected device
-//     if (dialog.exec() == IDOK)
+//     if (dialog.exec() == IDC_OK)
 //         ... dialog.macAddress()
 class DlgFactoryReset final : public QDialog
 {
@@ -22,11 +22,11 @@ public:
 
     explicit DlgFactoryReset(QWidget *parent = nullptr);
 
-    // The address shown at opening; after IDOK the address typed.
+    // The address shown at opening; after IDC_OK the address typed.
     void setMacAddress(const MacAddress &mac) { m_macAddress = mac; }
     MacAddress macAddress() const { return m_macAddress; }
 
-    // Runs the opening steps, then the modal loop: IDOK or IDCANCEL.
+    // Runs the opening steps, then the modal loop: IDC_OK or IDC_CANCEL.
     int exec() override;
     void accept() override;
     void reject() override;

@@ -23,9 +23,9 @@ DlgNoticeOldFw::DlgNoticeOldFw(const ExchangeContext &context, QWidget *parent)
     setObjectName(QStringLiteral("DlgNoticeOldFw"));
     m_controls.build(this, noticeOldFwTemplate());
     m_pSilence = m_controls.control<QCheckBox>(IDC_OLDFW_SILENCE);
-    connect(m_controls.control<QPushButton>(IDOK), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_OK), &QPushButton::clicked, this,
             &DlgNoticeOldFw::accept);
-    connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_CANCEL), &QPushButton::clicked, this,
             &DlgNoticeOldFw::reject);
 }
 
@@ -42,8 +42,8 @@ void DlgNoticeOldFw::setSilenced(bool silenced)
 int DlgNoticeOldFw::exec()
 {
     if (!OnInitDialog()) {
-        setResult(IDCANCEL);
-        return IDCANCEL;
+        setResult(IDC_CANCEL);
+        return IDC_CANCEL;
     }
     return QDialog::exec();
 }
@@ -63,7 +63,7 @@ bool DlgNoticeOldFw::OnInitDialog()
     m_controls.control<QLabel>(IDC_OLDFW_TEXT)
         ->setText(StringTable::format(IDS_OLD_FIRMWARE_NOTICE, values));
     QApplication::beep();
-    m_controls.widget(IDCANCEL)->setFocus();
+    m_controls.widget(IDC_CANCEL)->setFocus();
     return true;
 }
 
@@ -75,10 +75,10 @@ void DlgNoticeOldFw::closeWith(int result)
 
 void DlgNoticeOldFw::accept()
 {
-    closeWith(IDOK);
+    closeWith(IDC_OK);
 }
 
 void DlgNoticeOldFw::reject()
 {
-    closeWith(IDCANCEL);
+    closeWith(IDC_CANCEL);
 }

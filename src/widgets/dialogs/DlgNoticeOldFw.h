@@ -9,7 +9,7 @@ class QCheckBox;
 
 // "古いファームウェア": tells that the selected device runs firmware older than 1.23.
 // Its check box silences the notice for the rest of the run: while silenced, exec()
-// returns IDCANCEL at once without showing anything. The caller ignores the result.
+// returns IDC_CANCEL at once without showing anything. The caller ignores the result.
 class DlgNoticeOldFw final : public QDialog
 {
     Q_OBJECT

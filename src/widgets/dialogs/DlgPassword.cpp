@@ -57,9 +57,9 @@ DlgPassword::DlgPassword(QWidget *parent, PasswordVault *vault)
     m_pOneDevice = m_controls.control<QCheckBox>(IDC_PWD_ONE_DEVICE);
     m_pMacFilter = m_controls.control<QCheckBox>(IDC_PWD_MAC_FILTER);
 
-    connect(m_controls.control<QPushButton>(IDOK), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_OK), &QPushButton::clicked, this,
             &DlgPassword::accept);
-    connect(m_controls.control<QPushButton>(IDCANCEL), &QPushButton::clicked, this,
+    connect(m_controls.control<QPushButton>(IDC_CANCEL), &QPushButton::clicked, this,
             &DlgPassword::reject);
     connect(m_controls.control<QPushButton>(IDC_PWD_FORGET), &QPushButton::clicked, this,
             &DlgPassword::OnForget);
@@ -89,7 +89,7 @@ void DlgPassword::OnInitDialog()
 
     const QFont base = m_controls.dialogFont();
     const QFont bold = UiFonts::derive(base, 11.0, 600);
-    m_controls.widget(IDOK)->setFont(bold);
+    m_controls.widget(IDC_OK)->setFont(bold);
     m_pPassword->setFont(bold);
     auto *caption = m_controls.control<CStaticEx>(IDC_PWD_CAPTION);
     caption->setOwnedFont(UiFonts::withAverageCharWidth(UiFonts::derive(base, 10.5, 600), 8));
@@ -102,7 +102,7 @@ void DlgPassword::OnInitDialog()
     m_pSave->setChecked(remembered);
 
     caption->setText(StringTable::load(IDS_PASSWORD_CAPTION));
-    m_controls.control<QPushButton>(IDOK)->setText(StringTable::load(IDS_SEARCH_EXECUTE));
+    m_controls.control<QPushButton>(IDC_OK)->setText(StringTable::load(IDS_SEARCH_EXECUTE));
 
     m_pShow->setChecked(SettingKey::PasswordShow.read() != 0);
     m_pPassword->setShowCharacters(m_pShow->isChecked());
@@ -191,7 +191,7 @@ void DlgPassword::accept()
 
 void DlgPassword::reject()
 {
-    done(IDCANCEL);
+    done(IDC_CANCEL);
 }
 
 void DlgPassword::refuseField(QWidget *field, const QString &message)
@@ -241,7 +241,7 @@ void DlgPassword::OnOK()
     m_nSearchMac = searchMac;
     m_nOneDevice = oneDevice;
     m_macAddress = mac;
-    done(IDOK);
+    done(IDC_OK);
 }
 
 void DlgPassword::rememberPassword(const QString &text)

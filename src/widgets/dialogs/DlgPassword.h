@@ -22,7 +22,7 @@ class QLineEdit;
 //     dialog.setMacAddress(mac);
 //     dialog.setOneDevice(oneDevice);
 //     dialog.setSearchMac(searchMac);
-//     if (dialog.exec() == IDOK)
+//     if (dialog.exec() == IDC_OK)
 //         ... dialog.password(), oneDevice(), searchMac(), macAddress()
 class DlgPassword final : public QDialog
 {
@@ -47,14 +47,14 @@ public:
     void setOneDevice(int oneDevice) { m_nOneDevice = oneDevice; }
     void setSearchMac(int searchMac) { m_nSearchMac = searchMac; }
 
-    // Results after IDOK. The password is the 8 bytes that go on the wire: the typed text
+    // Results after IDC_OK. The password is the 8 bytes that go on the wire: the typed text
     // left-aligned and filled with blanks.
     QByteArray password() const { return m_password; }
     int oneDevice() const { return m_nOneDevice; }
     int searchMac() const { return m_nSearchMac; }
     MacAddress macAddress() const { return m_macAddress; }
 
-    // Runs the opening steps, then the modal loop: IDOK or IDCANCEL.
+    // Runs the opening steps, then the modal loop: IDC_OK or IDC_CANCEL.
     int exec() override;
     void accept() override;
     void reject() override;

@@ -1,6 +1,5 @@
 #include "PasswordVault.h"
 
-#include "PasswordVaultKeychain.h"
 #include "PasswordVaultMemory.h"
 #include "core/settings/SettingsStore.h"
 
@@ -18,8 +17,7 @@ PasswordVault &PasswordVault::defaultVault()
         static PasswordVaultMemory memory;
         return memory;
     }
-    static PasswordVaultKeychain keychain;
-    return keychain;
+    return systemVault();
 }
 
 void PasswordVault::setDefault(PasswordVault *vault)

@@ -35,4 +35,9 @@ public:
     static PasswordVault &defaultVault();
     // Not owned; null removes it again.
     static void setDefault(PasswordVault *vault);
+
+private:
+    // The platform's credential store; defined by the vault file the build picks for the
+    // platform (PasswordVaultKeychain or PasswordVaultWinCred).
+    static PasswordVault &systemVault();
 };

@@ -44,6 +44,13 @@ PasswordVault::Status runJob(Job *job, int timeoutMs, OnFinished onFinished)
 }
 } // namespace
 
+// The platform's credential store, as the default vault picks it.
+PasswordVault &PasswordVault::systemVault()
+{
+    static PasswordVaultKeychain keychain;
+    return keychain;
+}
+
 PasswordVaultKeychain::PasswordVaultKeychain(const QString &service, int timeoutMs)
     : m_strService(service), m_nTimeoutMs(timeoutMs)
 {}

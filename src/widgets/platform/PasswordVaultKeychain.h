@@ -2,8 +2,8 @@
 
 #include "PasswordVault.h"
 
-// PasswordVault on QtKeychain: the Secret Service or KWallet on Linux, the Credential
-// Store on Windows, the Keychain on macOS, under the service "NQ48ConfigTool". The
+// PasswordVault on QtKeychain: the Secret Service or KWallet on Linux, the Keychain on
+// macOS, under the service "NQ48ConfigTool" (Windows: PasswordVaultWinCred). The
 // library's clear-text fallback stays off: without a protection service, calls answer
 // Unavailable. Each call waits for its job in a local event loop that takes no user
 // input, for at most the timeout.

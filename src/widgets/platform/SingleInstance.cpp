@@ -78,6 +78,9 @@ bool SingleInstance::activateFirst(const QString &windowTitle)
     socket.flush();
     const bool written = socket.waitForBytesWritten(ConnectTimeoutMs) || socket.bytesToWrite() == 0;
     socket.disconnectFromServer();
+    // A pipe write still pending would be dropped with the socket.
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(ConnectTimeoutMs);
     return written;
 }
 

@@ -12,8 +12,8 @@ const DialogTemplate &appSettingTemplate()
         248,
         DialogStyle::Caption,
         {
-            {IDOK, K::PushButton, QStringLiteral("設定"), 101, 218, 50, 23, S::DefaultButton},
-            {IDCANCEL, K::PushButton, QStringLiteral("キャンセル"), 166, 218, 50, 23},
+            {IDC_OK, K::PushButton, QStringLiteral("設定"), 101, 218, 50, 23, S::DefaultButton},
+            {IDC_CANCEL, K::PushButton, QStringLiteral("キャンセル"), 166, 218, 50, 23},
             {IDC_APPSET_SEND_COUNT_CAPTION, K::Static, QStringLiteral("コマンドパケット送信回数"),
              31, 157, 83, 8},
             {IDC_APPSET_RECV_COUNT, K::Edit, QString(), 135, 174, 31, 14,

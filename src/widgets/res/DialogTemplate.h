@@ -13,11 +13,11 @@
 // into Qt widgets by DialogBuilder (platform/DialogBuilder.h). Positions and sizes are
 // dialog units: x/4 and y/8 of the dialog font's average character width and height.
 
-// Ids every dialog shares.
+// Ids every dialog shares. Not IDOK and IDCANCEL: winuser.h makes those macros.
 enum CommonControlId : int {
     IDC_STATIC = -1, // a control nobody looks up
-    IDOK = 1,
-    IDCANCEL = 2,
+    IDC_OK = 1,
+    IDC_CANCEL = 2,
 };
 
 enum class ControlKind {

@@ -16,7 +16,7 @@ enum DlgProcessControlId : int {
     IDC_PIN_RI = 1043,
     IDC_PIN_DCD = 1044,
     IDC_PIN_TIME = 1026, // pin monitor: time of the last report
-    // IDOK (1): "閉じる", the pin monitor's close button
+    // IDC_OK (1): "閉じる", the pin monitor's close button
 };
 
 const DialogTemplate &dlgProcessTemplate();

@@ -14,8 +14,8 @@ const DialogTemplate &factoryResetTemplate()
         {
             {IDC_FRESET_MAC, K::Custom, QString(), 102, 62, 94, 20, S::None,
              QStringLiteral("CMACAddrEdit")},
-            {IDOK, K::PushButton, QStringLiteral("OK"), 54, 96, 48, 22, S::DefaultButton},
-            {IDCANCEL, K::PushButton, QStringLiteral("キャンセル"), 115, 96, 48, 22},
+            {IDC_OK, K::PushButton, QStringLiteral("OK"), 54, 96, 48, 22, S::DefaultButton},
+            {IDC_CANCEL, K::PushButton, QStringLiteral("キャンセル"), 115, 96, 48, 22},
             {IDC_FRESET_ICON, K::Icon, QStringLiteral("IDI_WARNING"), 7, 15, 16, 21},
             {IDC_FRESET_PROMPT, K::Static,
              QStringLiteral("初期化（ファクトリーリセット）を行う NQ48 の "

@@ -12,7 +12,7 @@ const DialogTemplate &mainWindowTemplate()
         364,
         DialogStyle::Caption | DialogStyle::SystemMenu | DialogStyle::TaskbarButton,
         {
-            {IDOK, K::PushButton, QStringLiteral("終了"), 368, 338, 59, 21},
+            {IDC_OK, K::PushButton, QStringLiteral("終了"), 368, 338, 59, 21},
             {IDC_DEVICE_LIST, K::ListView, QString(), 15, 30, 140, 300, S::Border},
             {IDC_SEARCH, K::PushButton, QStringLiteral("NQ48の検索"), 165, 338, 59, 21,
              S::DefaultButton},

@@ -13,9 +13,9 @@ const DialogTemplate &noticeOldFwTemplate()
         DialogStyle::Caption | DialogStyle::SystemMenu,
         {
             // Nothing shows this button; only the default-button role is kept.
-            {IDOK, K::PushButton, QStringLiteral("【ファーム更新】\nを行う"), 7, 108, 67, 26,
+            {IDC_OK, K::PushButton, QStringLiteral("【ファーム更新】\nを行う"), 7, 108, 67, 26,
              S::DefaultButton | S::MultiLine | S::Hidden},
-            {IDCANCEL, K::PushButton, QStringLiteral("続行"), 90, 108, 67, 26},
+            {IDC_CANCEL, K::PushButton, QStringLiteral("続行"), 90, 108, 67, 26},
             {IDC_OLDFW_SILENCE, K::CheckBox,
              QStringLiteral("アプリを終了するまで、このメッセージを表示しない"), 90, 77, 149, 17},
             {IDC_OLDFW_TEXT, K::Static,

@@ -13,8 +13,8 @@ const DialogTemplate &passwordTemplate()
         165,
         DialogStyle::StayOnTop,
         {
-            {IDOK, K::PushButton, QStringLiteral("検索実行"), 39, 135, 68, 23, S::DefaultButton},
-            {IDCANCEL, K::PushButton, QStringLiteral("キャンセル"), 130, 135, 68, 23},
+            {IDC_OK, K::PushButton, QStringLiteral("検索実行"), 39, 135, 68, 23, S::DefaultButton},
+            {IDC_CANCEL, K::PushButton, QStringLiteral("キャンセル"), 130, 135, 68, 23},
             {IDC_PWD_EDIT, K::Edit, QString(), 56, 32, 83, 15, S::Password | S::AlignCenter},
             {IDC_PWD_CAPTION, K::Custom, QStringLiteral("検索パスワード （8文字まで）"), 10, 14,
              182, 10, S::None, QStringLiteral("CStaticEx")},

@@ -1,0 +1,113 @@
+; Installer of the NQ48 Configuration Tool for Windows x86_64, built on Linux with makensis
+; by scripts/windows-package.sh:
+;   makensis -DVERSION=1.0.0 -DDIST=<runnable folder> -DICON=<.ico> -DOUTFILE=<setup.exe> \
+;            NQ48ConfigTool.nsi
+; Installs the tool and nq48ctl.exe into Program Files, adds a Start-menu shortcut and an
+; entry in Add/Remove Programs. /S installs and uninstalls silently. The uninstaller leaves
+; the user's settings (HKCU\Software\Pluvo Systems\NQ48ConfigTool) in place.
+; 64-bit, like the tool: no 32-bit layer needed under Wine or Windows.
+Target amd64-unicode
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!ifndef VERSION | DIST | ICON | OUTFILE
+  !error "define VERSION, DIST, ICON and OUTFILE (see scripts/windows-package.sh)"
+!endif
+
+!define APP_NAME "NQ48 Configuration Tool"
+!define APP_EXE "NQ48ConfigTool.exe"
+!define COMPANY "Pluvo Systems"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\NQ48ConfigTool"
+!define SHORTCUT "$SMPROGRAMS\${APP_NAME}.lnk"
+
+!include "MUI2.nsh"
+!include "x64.nsh"
+!include "FileFunc.nsh"
+
+Name "${APP_NAME}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${COMPANY}\NQ48ConfigTool"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+RequestExecutionLevel admin
+BrandingText "${COMPANY}"
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=0 "ProductName" "${APP_NAME}"
+VIAddVersionKey /LANG=0 "CompanyName" "${COMPANY}"
+VIAddVersionKey /LANG=0 "FileDescription" "${APP_NAME} Setup"
+VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+  ${IfNot} ${RunningX64}
+    MessageBox MB_OK|MB_ICONSTOP "${APP_NAME} needs 64-bit Windows." /SD IDOK
+    Abort
+  ${EndIf}
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+Function un.onInit
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+Section "Install"
+  SetOutPath "$INSTDIR"
+  File "${DIST}\${APP_EXE}"
+  File "${DIST}\nq48ctl.exe"
+  File "${DIST}\*.dll"
+  SetOutPath "$INSTDIR\platforms"
+  File "${DIST}\platforms\*.dll"
+  SetOutPath "$INSTDIR\styles"
+  File "${DIST}\styles\*.dll"
+  SetOutPath "$INSTDIR"
+
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  CreateShortcut "${SHORTCUT}" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${APP_EXE},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+; Only what the installer put there goes, so a folder chosen by mistake loses nothing else.
+Section "Uninstall"
+  Delete "$INSTDIR\${APP_EXE}"
+  Delete "$INSTDIR\nq48ctl.exe"
+  Delete "$INSTDIR\Qt6*.dll"
+  Delete "$INSTDIR\libstdc++-6.dll"
+  Delete "$INSTDIR\libgcc_s_seh-1.dll"
+  Delete "$INSTDIR\libwinpthread-1.dll"
+  Delete "$INSTDIR\platforms\q*.dll"
+  Delete "$INSTDIR\styles\q*.dll"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR\platforms"
+  RMDir "$INSTDIR\styles"
+  RMDir "$INSTDIR"
+  RMDir "$PROGRAMFILES64\${COMPANY}"
+  Delete "${SHORTCUT}"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
