@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 Q_DECLARE_METATYPE(FirmwareFile::Status)
 
@@ -31,6 +33,8 @@ private slots:
         QVERIFY(file.hasMagic());
     }
 
+#ifndef Q_OS_WIN
+    // Device files and named pipes of this kind exist on Unix only.
     // None of these may block, read without end or allocate beyond a size it knows.
     void notRegularRefusedAtOnce_data()
     {
@@ -64,6 +68,7 @@ private slots:
         else
             QFile::remove(path);
     }
+#endif
 
     void missingFile()
     {
