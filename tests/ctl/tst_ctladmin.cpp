@@ -137,6 +137,10 @@ private slots:
     // The program gets a pseudo-terminal as its standard input through script(1).
     void resetAsksAtATerminal()
     {
+#ifdef Q_OS_WIN
+        QSKIP("gives nq48ctl a terminal through script(1), which Windows does not have; the "
+              "console prompt is to be tried on a Windows console");
+#endif
         QFETCH(QStringList, options);
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
@@ -381,8 +385,11 @@ private:
         if (!process.waitForFinished(60000))
             return run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        // A Windows console program ends its text lines with CR LF.
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.err = QString::fromLocal8Bit(process.readAllStandardError())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return run;
     }
 
