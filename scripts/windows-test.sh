@@ -22,7 +22,11 @@ declare -A not_on_windows=(
     [tst_singleinstance]="Unix only: a lock and socket in a folder that another Unix user could own; on Windows both live in the user's own session"
 )
 # Windows tests that Wine cannot run, and why.
-declare -A not_under_wine=()
+declare -A not_under_wine=(
+    [tst_dissector]="Linux only: runs tshark with the Wireshark dissector on captures; nothing Windows in it"
+    [tst_nojapanesefont]="Wine answers the font question of a system without Japanese fonts differently (no message shown); to be made Windows-aware and tried on Windows"
+    [tst_windowmetrics]="Wine maps MS Shell Dlg to a face without Japanese (Japanese Windows maps it to MS UI Gothic); to be tried on Japanese Windows"
+)
 
 start=$(nq48_seconds)
 linux_build=$nq48_root/build

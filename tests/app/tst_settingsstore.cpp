@@ -82,6 +82,8 @@ private slots:
         // QSettings objects of one process share unsynced changes; the file has none.
         QFile file(TestSupport::settingsFile());
         QVERIFY(!file.open(QIODevice::ReadOnly) || !file.readAll().contains("N=3"));
+        // Windows does not replace a file that is still open.
+        file.close();
         QVERIFY(store.sync());
         QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("N"), 0), 3);
         QCOMPARE(SettingsStore::getProfileString(section, QStringLiteral("T")),

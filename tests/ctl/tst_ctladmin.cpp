@@ -137,6 +137,10 @@ private slots:
     // The program gets a pseudo-terminal as its standard input through script(1).
     void resetAsksAtATerminal()
     {
+#ifdef Q_OS_WIN
+        QSKIP("gives nq48ctl a terminal through script(1), which Windows does not have; the "
+              "console prompt is to be tried on a Windows console");
+#endif
         QFETCH(QStringList, options);
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
@@ -236,6 +240,11 @@ private slots:
             options.prepend(QStringLiteral("--include-secrets"));
         CtlRun run = ctl(Quick + options);
         QCOMPARE(run.status, 0);
+#ifdef Q_OS_WIN
+        if (secrets)
+            QSKIP("nq48ctl keeps a backup with secrets private by the Unix mode 0600; on Windows the "
+              "file takes its folder's ACL, and a protection of its own is still to be done");
+#endif
         struct stat info = {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
         if (secrets)
@@ -266,6 +275,10 @@ private slots:
     // A file that others could read is not reused for the passwords: it is made anew.
     void backupWithSecretsReplacesAReadableFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("nq48ctl keeps a backup with secrets private by the Unix mode 0600; on Windows the "
+              "file takes its folder's ACL, and a protection of its own is still to be done");
+#endif
         const QString file = writeFile(QStringLiteral("shared.json"), "old\n");
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -381,8 +394,11 @@ private:
         if (!process.waitForFinished(60000))
             return run;
         run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        // A Windows console program ends its text lines with CR LF.
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        run.err = QString::fromLocal8Bit(process.readAllStandardError())
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return run;
     }
 

@@ -520,6 +520,10 @@ private slots:
     // Where a system menu opens: at the window's top-left, just below the title bar.
     void menuOpensAtTheWindowTopLeft()
     {
+#ifdef Q_OS_WIN
+        QSKIP("on Windows the entries are in the window's own system menu (NativeWindow), "
+              "not in this menu");
+#endif
         MainWindow window(m_app);
         window.move(240, 180);
         window.show();
