@@ -533,6 +533,10 @@ private slots:
     // the file it points to is neither written nor opened to anyone.
     void logPathLinkIsRefused()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Unix file modes and symbolic links; Windows files are the user's own by their "
+              "folder's access list");
+#endif
         const QString folder = TestSupport::temporaryFolder();
         const QString target = folder + QStringLiteral("/elsewhere.txt");
         const QString log = folder + QStringLiteral("/linked-log.jsonl");
@@ -562,6 +566,10 @@ private slots:
     }
     void logIsOwnerOnly()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Unix file modes and symbolic links; Windows files are the user's own by their "
+              "folder's access list");
+#endif
         QFETCH(bool, existing);
         const QString log = TestSupport::temporaryFolder() + QStringLiteral("/owner-log.jsonl");
         QFile::remove(log);
@@ -583,6 +591,10 @@ private slots:
     // A state file left readable by others is replaced by an owner-only one.
     void stateFileIsOwnerOnly()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Unix file modes and symbolic links; Windows files are the user's own by their "
+              "folder's access list");
+#endif
         const QString state = TestSupport::temporaryFolder() + QStringLiteral("/open-state.json");
         QFile::remove(state);
         QFile file(state);
