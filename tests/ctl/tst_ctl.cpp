@@ -1,3 +1,4 @@
+#include "CtlTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -37,25 +38,7 @@ void interrupt([[maybe_unused]] QProcess &process)
 }
 } // namespace
 
-namespace {
-
-const QString MacA = QStringLiteral("00:11:22:33:44:55");
-const QString MacB = QStringLiteral("00:11:22:33:44:66");
-const QString AddressB = QStringLiteral("10.48.0.3");
-
-// Small retry settings keep every search well under a second.
-const QStringList Quick{QStringLiteral("--send-count"), QStringLiteral("2"),
-                        QStringLiteral("--recv-count"), QStringLiteral("10"),
-                        QStringLiteral("--recv-delay"), QStringLiteral("16")};
-
-struct CtlRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
+using namespace CtlTest;
 
 // nq48ctl run as a separate program in the pc namespace against the simulator. The
 // program reads the per-user store under this test's own XDG_CONFIG_HOME.
@@ -586,8 +569,6 @@ private:
         return QStringLiteral("mac=%1,ip=%2").arg(mac, address);
     }
 
-    static QString program() { return NetLab::builtProgram(QStringLiteral("src/ctl/nq48ctl")); }
-
     // The store nq48ctl, a child with the user's own store, reads: the file under the
     // test's XDG_CONFIG_HOME, or on Windows the registry (of the test's own Wine prefix).
     static std::unique_ptr<QSettings> childStore()
@@ -634,48 +615,11 @@ private:
         return childStore()->value(QStringLiteral("Setting/") + key).toInt();
     }
 
-    static QProcessEnvironment withPassword(const QByteArray &password)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NQ48_SEARCH_PASSWORD"), QString::fromLatin1(password));
-        return env;
-    }
-
     static CtlRun ctl(const QStringList &arguments,
                       const QProcessEnvironment &env = withPassword(""),
                       const QByteArray &input = QByteArray())
     {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(program(), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        CtlRun run;
-        if (!process.waitForFinished(60000))
-            return run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        // A Windows console program ends its text lines with CR LF.
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
-                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        run.err = QString::fromLocal8Bit(process.readAllStandardError())
-                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return run;
-    }
-
-    // The unit's current block, asked for by hand.
-    static QByteArray searchAnswer(const QString &mac, const QByteArray &request)
-    {
-        QUdpSocket socket;
-        socket.bind(QHostAddress(NetLab::pcAddress()), 0);
-        socket.writeDatagram(request, QHostAddress::Broadcast, 5003);
-        while (socket.waitForReadyRead(1000)) {
-            while (socket.hasPendingDatagrams()) {
-                const QByteArray data = socket.receiveDatagram().data();
-                if (data.mid(4, 6).toHex(':').toUpper() == mac.toLatin1())
-                    return data;
-            }
-        }
-        return QByteArray();
+        return runCtl(arguments, env, input);
     }
 
     QJsonObject tcpLine() const

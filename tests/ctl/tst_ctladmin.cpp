@@ -1,3 +1,4 @@
+#include "CtlTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -15,24 +16,7 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-const QString MacA = QStringLiteral("00:11:22:33:44:55");
-const QString MacB = QStringLiteral("00:11:22:33:44:66");
-const QString AddressB = QStringLiteral("10.48.0.3");
-
-const QStringList Quick{QStringLiteral("--send-count"), QStringLiteral("2"),
-                        QStringLiteral("--recv-count"), QStringLiteral("10"),
-                        QStringLiteral("--recv-delay"), QStringLiteral("16")};
-
-struct CtlRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
+using namespace CtlTest;
 
 // What administrators expect of nq48ctl beyond its commands: the version, JSON of a
 // versioned schema, an output error that is not lost, the reset question, the wire
@@ -342,8 +326,6 @@ private slots:
     }
 
 private:
-    static QString program() { return NetLab::builtProgram(QStringLiteral("src/ctl/nq48ctl")); }
-
     static QString storeFile()
     {
         return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
@@ -376,46 +358,10 @@ private:
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
-    static QProcessEnvironment withPassword(const QByteArray &password)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NQ48_SEARCH_PASSWORD"), QString::fromLatin1(password));
-        return env;
-    }
-
     static CtlRun ctl(const QStringList &arguments,
                       const QProcessEnvironment &env = withPassword("pw"))
     {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(program(), arguments);
-        process.closeWriteChannel();
-        CtlRun run;
-        if (!process.waitForFinished(60000))
-            return run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        // A Windows console program ends its text lines with CR LF.
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
-                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        run.err = QString::fromLocal8Bit(process.readAllStandardError())
-                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return run;
-    }
-
-    // The unit's current block, asked for by hand.
-    static QByteArray searchAnswer(const QString &mac, const QByteArray &request)
-    {
-        QUdpSocket socket;
-        socket.bind(QHostAddress(NetLab::pcAddress()), 0);
-        socket.writeDatagram(request, QHostAddress::Broadcast, 5003);
-        while (socket.waitForReadyRead(1000)) {
-            while (socket.hasPendingDatagrams()) {
-                const QByteArray data = socket.receiveDatagram().data();
-                if (data.mid(4, 6).toHex(':').toUpper() == mac.toLatin1())
-                    return data;
-            }
-        }
-        return QByteArray();
+        return runCtl(arguments, env);
     }
 
     SimProcess m_sim;
