@@ -21,8 +21,7 @@ QProcessEnvironment withPassword(const QByteArray &password)
     return env;
 }
 
-CtlRun runCtl(const QStringList &arguments, const QProcessEnvironment &env,
-              const QByteArray &input)
+CtlRun runCtl(const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &input)
 {
     QProcess process;
     process.setProcessEnvironment(env);

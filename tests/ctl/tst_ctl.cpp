@@ -68,7 +68,10 @@ private slots:
                  qPrintable(m_sim.errorText()));
     }
 
-    void cleanup() { m_sim.stop(); }
+    void cleanup()
+    {
+        m_sim.stop();
+    }
 
     void searchListsEveryUnit()
     {
@@ -488,8 +491,7 @@ private slots:
         QTest::newRow("override to all") << QStringList{QStringLiteral("nosuch0")}
                                          << QStringList{QStringLiteral("--all-interfaces")} << 0;
         QTest::newRow("override to one")
-            << QStringList()
-            << QStringList{QStringLiteral("--interface"), veth} << 0;
+            << QStringList() << QStringList{QStringLiteral("--interface"), veth} << 0;
         QTest::newRow("override to loopback")
             << QStringList() << QStringList{QStringLiteral("--interface"), QStringLiteral("lo")}
             << 19;

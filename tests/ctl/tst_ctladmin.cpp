@@ -37,10 +37,11 @@ private slots:
     {
         TestSupport::clearSettings();
         QFile::remove(storeFile());
-        QVERIFY2(m_sim.start({QStringLiteral("mac=%1,ip=%2,password=pw")
-                                  .arg(MacA, NetLab::deviceAddressText()),
-                              QStringLiteral("mac=%1,ip=%2,password=pw").arg(MacB, AddressB)}),
-                 qPrintable(m_sim.errorText()));
+        QVERIFY2(
+            m_sim.start(
+                {QStringLiteral("mac=%1,ip=%2,password=pw").arg(MacA, NetLab::deviceAddressText()),
+                 QStringLiteral("mac=%1,ip=%2,password=pw").arg(MacB, AddressB)}),
+            qPrintable(m_sim.errorText()));
     }
 
     void cleanup() { m_sim.stop(); }
@@ -55,8 +56,8 @@ private slots:
 
     void searchJson()
     {
-        const CtlRun run = ctl(Quick + QStringList{QStringLiteral("--json"),
-                                                   QStringLiteral("search")});
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--json"), QStringLiteral("search")});
         QCOMPARE(run.status, 0);
         const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QCOMPARE(json.value(QStringLiteral("schema")).toString(), QStringLiteral("nq48ctl/1"));
@@ -138,8 +139,8 @@ private slots:
         QVERIFY(process.waitForStarted());
         QByteArray out;
         if (asked) {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (out += process.readAllStandardOutput()).contains("[y/N]"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("[y/N]"),
+                                     10000);
             QVERIFY(m_sim.logLines(QStringLiteral("REST")).isEmpty());
             process.write(answer);
         }
@@ -161,10 +162,10 @@ private slots:
     void traceShowsEveryMessageMasked()
     {
         const QString passwordFile = writeFile(QStringLiteral("new-password"), "Zq9Xw7\n");
-        const CtlRun run = ctl(Quick + QStringList{QStringLiteral("--trace"),
-                                                   QStringLiteral("--mac"), MacA,
-                                                   QStringLiteral("set"),
-                                                   QStringLiteral("searchPassword=@") + passwordFile});
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--trace"), QStringLiteral("--mac"), MacA,
+                                    QStringLiteral("set"),
+                                    QStringLiteral("searchPassword=@") + passwordFile});
         QCOMPARE(run.status, 0);
         const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QRegularExpression shape(QStringLiteral(
@@ -179,7 +180,8 @@ private slots:
         QCOMPARE(kinds.first(), QStringLiteral("sent FOND"));
         for (const char *kind : {"recv IAMI", "sent SETS", "recv SETI"})
             QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
-        QVERIFY(lines.first().contains(QStringLiteral("> 255.255.255.255:5003 FOND 12 46 4f 4e 44 ** ** ** ** ** ** ** **")));
+        QVERIFY(lines.first().contains(
+            QStringLiteral("> 255.255.255.255:5003 FOND 12 46 4f 4e 44 ** ** ** ** ** ** ** **")));
         // Neither the old nor the new password, in ASCII or in hex, anywhere.
         for (const QByteArray &secret : {QByteArray("pw      "), QByteArray("Zq9Xw7  ")}) {
             QVERIFY(!run.err.contains(QString::fromLatin1(secret.toHex(' '))));
@@ -192,12 +194,12 @@ private slots:
     void traceOfFirmwareStream()
     {
         const QString path = writeFile(QStringLiteral("nq48.bin"), "NQ48" + QByteArray(100, 'z'));
-        const CtlRun run = ctl(Quick + QStringList{QStringLiteral("--trace"),
-                                                   QStringLiteral("--mac"), MacB,
-                                                   QStringLiteral("firmware"), path});
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--trace"), QStringLiteral("--mac"), MacB,
+                                    QStringLiteral("firmware"), path});
         QCOMPARE(run.status, 0);
-        QVERIFY2(run.err.contains(QRegularExpression(QStringLiteral(
-                     R"(udp sent [\d.]+:5003 > 10\.48\.0\.3:5003 FIRM 187 )"))),
+        QVERIFY2(run.err.contains(QRegularExpression(
+                     QStringLiteral(R"(udp sent [\d.]+:5003 > 10\.48\.0\.3:5003 FIRM 187 )"))),
                  qPrintable(run.err));
         QVERIFY(run.err.contains(QStringLiteral("tcp sent ")));
         QVERIFY(run.err.contains(QStringLiteral("> 10.48.0.3:5005 - 4 00 00 00 64")));
@@ -226,8 +228,9 @@ private slots:
         QCOMPARE(run.status, 0);
 #ifdef Q_OS_WIN
         if (secrets)
-            QSKIP("nq48ctl keeps a backup with secrets private by the Unix mode 0600; on Windows the "
-              "file takes its folder's ACL, and a protection of its own is still to be done");
+            QSKIP(
+                "nq48ctl keeps a backup with secrets private by the Unix mode 0600; on Windows the "
+                "file takes its folder's ACL, and a protection of its own is still to be done");
 #endif
         struct stat info = {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
@@ -237,13 +240,15 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("schema")).toString(), QStringLiteral("nq48ctl/1"));
         QCOMPARE(saved.contains(QStringLiteral("searchPassword")), secrets);
         if (secrets)
-            QCOMPARE(saved.value(QStringLiteral("searchPassword")).toString(), QStringLiteral("pw"));
+            QCOMPARE(saved.value(QStringLiteral("searchPassword")).toString(),
+                     QStringLiteral("pw"));
 
         // Change settings, the search password among them when it is in the backup.
         const QString passwordFile = writeFile(QStringLiteral("pw2"), "other\n");
-        QStringList change{QStringLiteral("--mac"), MacA, QStringLiteral("set"),
-                           QStringLiteral("localPort=5000"), QStringLiteral("dataBits=7"),
-                           QStringLiteral("parity=odd"), QStringLiteral("packetTime=77")};
+        QStringList change{QStringLiteral("--mac"),        MacA,
+                           QStringLiteral("set"),          QStringLiteral("localPort=5000"),
+                           QStringLiteral("dataBits=7"),   QStringLiteral("parity=odd"),
+                           QStringLiteral("packetTime=77")};
         if (secrets)
             change << QStringLiteral("searchPassword=@") + passwordFile;
         QCOMPARE(ctl(Quick + change).status, 0);
@@ -266,9 +271,9 @@ private slots:
         const QString file = writeFile(QStringLiteral("shared.json"), "old\n");
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        const CtlRun run = ctl(Quick + QStringList{QStringLiteral("--include-secrets"),
-                                                   QStringLiteral("--mac"), MacA,
-                                                   QStringLiteral("backup"), file});
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("--include-secrets"), QStringLiteral("--mac"),
+                                    MacA, QStringLiteral("backup"), file});
         QCOMPARE(run.status, 0);
         struct stat info = {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
@@ -287,18 +292,19 @@ private slots:
                                 << QStringLiteral("localPort");
         QTest::newRow("baud") << QStringLiteral("baudRate") << QJsonValue(14400)
                               << QStringLiteral("baudRate");
-        QTest::newRow("address") << QStringLiteral("ipAddress") << QJsonValue(QStringLiteral("10.1"))
+        QTest::newRow("address") << QStringLiteral("ipAddress")
+                                 << QJsonValue(QStringLiteral("10.1"))
                                  << QStringLiteral("ipAddress");
         QTest::newRow("wrong kind") << QStringLiteral("dhcpEnabled") << QJsonValue(QJsonArray())
                                     << QStringLiteral("dhcpEnabled");
         QTest::newRow("unknown") << QStringLiteral("colour") << QJsonValue(1)
                                  << QStringLiteral("colour");
-        QTest::newRow("extended change") << QStringLiteral("domainName")
-                                         << QJsonValue(QStringLiteral("a.example"))
-                                         << QStringLiteral("MaskSetting");
-        QTest::newRow("wrong schema") << QStringLiteral("schema")
-                                      << QJsonValue(QStringLiteral("nq48ctl/0"))
-                                      << QStringLiteral("schema");
+        QTest::newRow("extended change")
+            << QStringLiteral("domainName") << QJsonValue(QStringLiteral("a.example"))
+            << QStringLiteral("MaskSetting");
+        QTest::newRow("wrong schema")
+            << QStringLiteral("schema") << QJsonValue(QStringLiteral("nq48ctl/0"))
+            << QStringLiteral("schema");
     }
 
     // Every field is checked before anything is written.
@@ -309,10 +315,10 @@ private slots:
         QFETCH(QString, message);
         const QString file = TestSupport::temporaryFolder() + QStringLiteral("/bad.json");
         QFile::remove(file);
-        QCOMPARE(ctl(Quick + QStringList{QStringLiteral("--mac"), MacA, QStringLiteral("backup"),
-                                         file})
-                     .status,
-                 0);
+        QCOMPARE(
+            ctl(Quick + QStringList{QStringLiteral("--mac"), MacA, QStringLiteral("backup"), file})
+                .status,
+            0);
         QJsonObject backup = readJson(file);
         backup.insert(field, value);
         writeFile(QStringLiteral("bad.json"), QJsonDocument(backup).toJson());

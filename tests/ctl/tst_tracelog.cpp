@@ -64,8 +64,9 @@ private slots:
     void lineNamesEverything()
     {
         const QByteArray data = QByteArray("FOND") + "        ";
-        const WireTraceEvent event{WireTraceEvent::Received, WireTraceEvent::Udp, 0x0A300001, 40000,
-                                   0x0A300002, 5003, data.constData(), data.size()};
+        const WireTraceEvent event{
+            WireTraceEvent::Received, WireTraceEvent::Udp, 0x0A300001, 40000, 0x0A300002, 5003,
+            data.constData(),         data.size()};
         QCOMPARE(TraceLog::line(event, QTime(9, 8, 7, 654)),
                  QByteArray("09:08:07.654 udp recv 10.48.0.2:5003 > 10.48.0.1:40000 FOND 12 "
                             "46 4f 4e 44 ** ** ** ** ** ** ** **"));

@@ -1,5 +1,7 @@
 #include "UsabilityWindows.h"
 
+#include <QTest>
+
 #include "DeviceFixture.h"
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
@@ -129,6 +131,22 @@ QList<Window> all()
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
     };
+}
+
+Window find(const QString &name)
+{
+    for (const Window &window : all()) {
+        if (window.name == name)
+            return window;
+    }
+    return {};
+}
+
+void addRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const Window &window : all())
+        QTest::newRow(qPrintable(window.name)) << window.name;
 }
 
 } // namespace UsabilityWindows

@@ -26,5 +26,9 @@ struct Window
 void setUp();
 void tearDown();
 QList<Window> all();
+// The window of that name; one without a maker when there is none.
+Window find(const QString &name);
+// One data row per window, in a column "name", for a test that checks every window.
+void addRows();
 
 } // namespace UsabilityWindows

@@ -74,29 +74,20 @@ private slots:
     }
     void cleanupTestCase() { UsabilityWindows::tearDown(); }
 
-    void everyInputHasAName_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const UsabilityWindows::Window &window : UsabilityWindows::all())
-            QTest::newRow(qPrintable(window.name)) << window.name;
-    }
+    void everyInputHasAName_data() { UsabilityWindows::addRows(); }
 
     void everyInputHasAName()
     {
         QFETCH(QString, name);
-        for (const UsabilityWindows::Window &subject : UsabilityWindows::all()) {
-            if (subject.name != name)
-                continue;
-            const std::unique_ptr<QWidget> window = subject.make();
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            Walk result;
-            walk(QAccessible::queryAccessibleInterface(window.get()), name, result);
-            qInfo("%s: %d inputs, %d without a name", qPrintable(name), result.inputs,
-                  int(result.unnamed.size()));
-            QVERIFY(result.inputs > 0);
-            QVERIFY2(result.unnamed.isEmpty(), qPrintable(result.unnamed.join(QLatin1Char('\n'))));
-        }
+        const std::unique_ptr<QWidget> window = UsabilityWindows::find(name).make();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        Walk result;
+        walk(QAccessible::queryAccessibleInterface(window.get()), name, result);
+        qInfo("%s: %d inputs, %d without a name", qPrintable(name), result.inputs,
+              int(result.unnamed.size()));
+        QVERIFY(result.inputs > 0);
+        QVERIFY2(result.unnamed.isEmpty(), qPrintable(result.unnamed.join(QLatin1Char('\n'))));
     }
 };
 

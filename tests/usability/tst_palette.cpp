@@ -77,10 +77,7 @@ struct Shown
 Shown show(const QString &windowName, int pageTab, int id)
 {
     Shown shown;
-    for (const UsabilityWindows::Window &window : UsabilityWindows::all()) {
-        if (window.name == windowName)
-            shown.window = window.make();
-    }
+    shown.window = UsabilityWindows::find(windowName).make();
     if (pageTab >= 0) {
         auto *main = static_cast<NQ48ConfigToolDlg *>(shown.window.get());
         main->ShowPage(pageTab);

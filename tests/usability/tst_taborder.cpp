@@ -59,23 +59,14 @@ private slots:
     }
     void cleanupTestCase() { UsabilityWindows::tearDown(); }
 
-    void followsTheTemplate_data()
-    {
-        QTest::addColumn<QString>("name");
-        for (const UsabilityWindows::Window &window : UsabilityWindows::all())
-            QTest::newRow(qPrintable(window.name)) << window.name;
-    }
+    void followsTheTemplate_data() { UsabilityWindows::addRows(); }
 
     // Tab from the first stop visits the template's tab stops that are shown and enabled,
     // in template order, and comes back to the first.
     void followsTheTemplate()
     {
         QFETCH(QString, name);
-        UsabilityWindows::Window subject;
-        for (const UsabilityWindows::Window &window : UsabilityWindows::all()) {
-            if (window.name == name)
-                subject = window;
-        }
+        const UsabilityWindows::Window subject = UsabilityWindows::find(name);
         const std::unique_ptr<QWidget> window = subject.make();
         window->show();
         QApplication::setActiveWindow(window.get());
