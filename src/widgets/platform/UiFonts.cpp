@@ -120,13 +120,17 @@ QSize UiFonts::baseUnits(const QFont &font)
 
 QString UiFonts::resolveFace(const QString &face, qreal pointSize)
 {
-    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive))
-        return face;
+    // Every control's font comes through here: look the font database up once per face
+    // and size, not once per control.
     static QHash<QString, QString> chosen;
     const QString key = face + QLatin1Char('@') + QString::number(pointSize);
     const auto known = chosen.constFind(key);
     if (known != chosen.constEnd())
         return *known;
+    if (!face.isEmpty() && QFontDatabase::families().contains(face, Qt::CaseInsensitive)) {
+        chosen.insert(key, face);
+        return face;
+    }
     const bool monospace = isMonospaceFace(face);
     const WindowsFace &target = windowsFace(face, monospace);
     const QString family = monospace ? closestInstalled(kMonospaceCandidates, target, pointSize,
