@@ -97,6 +97,10 @@ QString closestInstalled(const char *const (&candidates)[N], const WindowsFace &
             best = family;
             bestDistance = distance;
         }
+        // Nothing later can beat an exact match, and measuring a face opens its file:
+        // most of the start-up's font memory went to candidates that could only tie.
+        if (bestDistance == 0)
+            break;
     }
     return best.isEmpty() ? installed.last() : best;
 }
