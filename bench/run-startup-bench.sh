@@ -26,9 +26,14 @@ if [[ ${1:-} == --isolated ]]; then
                 NQ48_EXIT_AFTER_FIRST_PAINT="$tmp/first-paint" "$@"
         }
         tool "$build/src/gui/NQ48ConfigTool"
-        tool strace -f -qq -o "$tmp/strace" -e trace=fsync,fdatasync,sync_file_range \
+        tool strace -f -qq -y -o "$tmp/strace" -e trace=fsync,fdatasync,sync_file_range \
             "$build/src/gui/NQ48ConfigTool"
-        echo "disk syncs of one start on a normal store: $(grep -c sync "$tmp/strace" || true)"
+        # The single-instance lock lives in the runtime folder (a RAM disk on a desktop).
+        store=$(grep -c "<$tmp/config/" "$tmp/strace" || true)
+        others=$(($(grep -c sync "$tmp/strace" || true) - store))
+        echo "disk syncs of one start on a normal store: $store of the settings store," \
+            "$others elsewhere ($(grep sync "$tmp/strace" | grep -v "<$tmp/config/" |
+                sed -n 's/.*<\(.*\)>.*/\1/p' | xargs -r -n1 basename | sort -u | xargs))"
         rm -rf "$tmp"
     fi
     exit $status

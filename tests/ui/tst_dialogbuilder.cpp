@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ControlKind)
@@ -64,6 +65,7 @@ private slots:
     void windowKinds();
     void customKinds();
     void fontSubstitutes();
+    void fontChoicesKeptBetweenStarts();
 };
 
 void TestDialogBuilder::dialogUnitsToPixels_data()
@@ -520,6 +522,53 @@ void TestDialogBuilder::fontSubstitutes()
     QCOMPARE(narrow.pointSizeF(), 10.5);
     QVERIFY(narrow.stretch() > 0);
     QVERIFY(qAbs(QFontMetrics(narrow).averageCharWidth() - 8) <= 1);
+}
+
+void TestDialogBuilder::fontChoicesKeptBetweenStarts()
+{
+    if (TestSupport::underWine())
+        QSKIP("Windows has the faces the dialogs name: there is nothing to choose among");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cache/font-choices"));
+    const auto forget = qScopeGuard([] { UiFonts::setChoiceFile({}); });
+    const auto readLine = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    };
+    const auto writeFile = [&](const QByteArray &content) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    const QString face = QStringLiteral("MS UI Gothic");
+
+    // Measured once, then kept in the file under the candidates it chose among.
+    UiFonts::setChoiceFile(path);
+    const QString measured = UiFonts::resolveFace(face, 10);
+    const QList<QByteArray> fields = readLine().split('\t');
+    QCOMPARE(fields.size(), 2);
+    QCOMPARE(QString::fromUtf8(fields[1]), measured);
+    const QStringList candidates = QString::fromUtf8(fields[0]).section(QLatin1Char('|'), 2)
+                                       .split(QLatin1Char(','));
+    QVERIFY2(candidates.size() > 1, fields[0].constData());
+    QVERIFY(candidates.contains(measured));
+
+    // A later start takes the file's word for it, without measuring.
+    const QString other = candidates.first() == measured ? candidates.last() : candidates.first();
+    writeFile(fields[0] + '\t' + other.toUtf8() + '\n');
+    UiFonts::setChoiceFile(path);
+    QCOMPARE(UiFonts::resolveFace(face, 10), other);
+
+    // A face no longer installed, or a file that is not ours, is measured again.
+    const QByteArrayList broken{QByteArray(fields[0] + "\tNo Such Face\n"),
+                                QByteArray("\x00\xff\t\t\n\n", 6) + fields[0],
+                                QByteArray(100 * 1024, '\t')};
+    for (const QByteArray &content : broken) {
+        writeFile(content);
+        UiFonts::setChoiceFile(path);
+        QCOMPARE(UiFonts::resolveFace(face, 10), measured);
+    }
 }
 
 QTEST_MAIN(TestDialogBuilder)

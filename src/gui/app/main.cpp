@@ -2,8 +2,11 @@
 #include "NQ48ConfigToolApp.h"
 
 #include "core/os/ProcessHardening.h"
+#include "core/settings/SettingsStore.h"
+#include "widgets/platform/UiFonts.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -13,6 +16,11 @@ int main(int argc, char *argv[])
     // The desktop entry's id, so that the desktop matches the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.pluvo_systems.NQ48ConfigTool"));
     FirstPaintExit::installIfRequested();
+    // The program alone keeps font choices between starts; tests measure afresh.
+    UiFonts::setChoiceFile(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+        QStringLiteral("/%1/%2/font-choices").arg(QLatin1String(SettingsStore::Vendor),
+                                                  QLatin1String(SettingsStore::Application)));
     NQ48ConfigToolApp app;
     return app.InitInstance();
 }

@@ -1,10 +1,14 @@
 #include "UiFonts.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStringList>
 
@@ -60,6 +64,61 @@ double logicalDpi()
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
+// Choices measured at earlier starts. Measuring a candidate opens its font file, which
+// cost a start several milliseconds and megabytes per face; the choice only changes
+// when the installed candidates, the target or the pixel size do, and all three are in
+// the key. One line per choice: key, tab, family.
+struct ChoiceFile
+{
+    QString path;
+    bool loaded = false;
+    QHash<QString, QString> choices;
+
+    void load()
+    {
+        if (loaded)
+            return;
+        loaded = true;
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return;
+        // A cache, not settings: a file that is not ours is read no further than this.
+        const QByteArray content = file.read(64 * 1024);
+        for (const QByteArray &line : content.split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 2 && !fields[0].isEmpty() && !fields[1].isEmpty())
+                choices.insert(QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1]));
+        }
+    }
+
+    void store(const QString &key, const QString &family)
+    {
+        choices.insert(key, family);
+        if (path.isEmpty())
+            return;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        for (auto it = choices.cbegin(); it != choices.cend(); ++it)
+            file.write(it.key().toUtf8() + '\t' + it.value().toUtf8() + '\n');
+        file.commit(); // a cache that cannot be written is measured again next time
+    }
+};
+
+ChoiceFile &choiceFile()
+{
+    static ChoiceFile file;
+    return file;
+}
+
+// Faces chosen in this process, per face and size.
+QHash<QString, QString> &chosenFaces()
+{
+    static QHash<QString, QString> chosen;
+    return chosen;
+}
+
 // The installed candidate whose dialog base units at this size come closest to the
 // Windows face's, which GDI makes at a whole number of pixels per em. A monospace
 // stand-in must not advance further than the face, or fixed-width texts wrap.
@@ -79,6 +138,16 @@ QString closestInstalled(const char *const (&candidates)[N], const WindowsFace &
         return installed.first();
 
     const double em = qRound(pointSize * logicalDpi() / 72.0);
+    ChoiceFile &file = choiceFile();
+    file.load();
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(QString::fromUtf8(target.face), QString::number(em),
+                                 installed.join(QLatin1Char(',')));
+    const QString known = file.choices.value(key);
+    // Only a face still installed: the file may be old, or not ours.
+    if (installed.contains(known))
+        return known;
+
     const double width = qMax(1, qRound(target.averageWidth * em));
     const double height = qMax(1, qRound(target.height * em));
     QString best;
@@ -102,7 +171,9 @@ QString closestInstalled(const char *const (&candidates)[N], const WindowsFace &
         if (bestDistance == 0)
             break;
     }
-    return best.isEmpty() ? installed.last() : best;
+    const QString choice = best.isEmpty() ? installed.last() : best;
+    file.store(key, choice);
+    return choice;
 }
 } // namespace
 
@@ -126,7 +197,7 @@ QString UiFonts::resolveFace(const QString &face, qreal pointSize)
 {
     // Every control's font comes through here: look the font database up once per face
     // and size, not once per control.
-    static QHash<QString, QString> chosen;
+    QHash<QString, QString> &chosen = chosenFaces();
     const QString key = face + QLatin1Char('@') + QString::number(pointSize);
     const auto known = chosen.constFind(key);
     if (known != chosen.constEnd())
@@ -179,4 +250,12 @@ QFont UiFonts::withAverageCharWidth(const QFont &font, int pixels)
     if (pixels > 0 && natural > 0)
         result.setStretch(qBound(1, (100 * pixels + natural / 2) / natural, 4000));
     return result;
+}
+
+void UiFonts::setChoiceFile(const QString &path)
+{
+    ChoiceFile &file = choiceFile();
+    file = ChoiceFile{};
+    file.path = path;
+    chosenFaces().clear();
 }

@@ -47,6 +47,10 @@ public:
     // installed): of the Debian faces installed, the one whose average character width
     // and height come closest to the Windows face's, so the windows keep their size.
     static QString resolveFace(const QString &face, qreal pointSize = 9);
+    // Where resolveFace() keeps the choices it measured, so that later starts need not
+    // measure again; none (the default) keeps them for this process only. Setting it
+    // forgets the choices made so far.
+    static void setChoiceFile(const QString &path);
     // Pixels for 4 horizontal and 8 vertical dialog units in the font.
     static QSize baseUnits(const QFont &font);
     static bool isMonospaceFace(const QString &face);
