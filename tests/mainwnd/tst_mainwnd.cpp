@@ -74,8 +74,7 @@ private slots:
     {
         m_seams.scriptMessageBoxes();
         m_seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
-        m_seams.setOldFirmwareNotice(
-            [this](QWidget *, int index) { m_notices.append(index); });
+        m_seams.setOldFirmwareNotice([this](QWidget *, int index) { m_notices.append(index); });
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
         testContext().settings = ToolSettingValues{};

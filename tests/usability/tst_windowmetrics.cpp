@@ -63,10 +63,7 @@ class TestWindowMetrics : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        TestSupport::clearSettings();
-    }
+    void initTestCase() { TestSupport::clearSettings(); }
     void init()
     {
         m_seams.scriptMessageBoxes();
