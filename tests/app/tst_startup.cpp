@@ -1,3 +1,4 @@
+#include "GuiSeams.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/settings/SettingsStore.h"
@@ -91,7 +92,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { MessageBoxService::setScripted(true); }
+    void initTestCase() { m_seams.scriptMessageBoxes(); }
     void init()
     {
         TestSupport::clearSettings();
@@ -412,6 +413,9 @@ private slots:
             QVERIFY(!firstRaised);
         }
     }
+
+private:
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestStartup)

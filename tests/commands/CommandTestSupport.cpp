@@ -1,6 +1,7 @@
 #include "CommandTestSupport.h"
 
 #include "DeviceFixture.h"
+#include "GuiSeams.h"
 #include "TestSupport.h"
 
 #include "TestContext.h"
@@ -11,10 +12,7 @@
 #include "gui/runner/DlgProcess.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CMACAddrEdit.h"
-#include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
-#include "widgets/platform/PasswordVault.h"
-#include "widgets/platform/WaitService.h"
 #include "widgets/res/PasswordTemplate.h"
 
 #include <QApplication>
@@ -27,25 +25,25 @@
 
 namespace CommandTestSupport {
 
-void prepareLabApp(NQ48ConfigToolApp &app, PasswordVault *vault)
+void prepareLabApp(NQ48ConfigToolApp &app, GuiSeams &seams, PasswordVault *vault)
 {
-    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
     app.m_strAppTitle = MessageBoxService::appTitle();
     app.m_strWindowTitle = app.m_strAppTitle + QStringLiteral("  Ver 1.0.0");
-    NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
-    PasswordVault::setDefault(vault);
+    seams.setOldFirmwareNotice([](QWidget *, int) {});
+    seams.setPasswordVault(vault);
 }
 
-void resetForLabCase()
+void resetForLabCase(GuiSeams &seams)
 {
     TestSupport::clearSettings();
     SettingKey::MaxSendCmdLoopCount.write(2);
     SettingKey::MaxRecvLoopCount.write(10);
     SettingKey::RecvDelay_msec.write(20);
     loadToolSettings(testContext().settings);
-    MessageBoxService::setScripted(true);
-    FileDialogService::setScripted(true);
-    WaitService::setRecording(true);
+    seams.scriptMessageBoxes();
+    seams.scriptFileDialogs();
+    seams.recordHolds();
     testContext().ReleaseDeviceTable();
     testContext().SelectedHostIp = 0;
 }
@@ -107,7 +105,7 @@ void ModalDriver::poll()
     }
 }
 
-FakeExchanges::FakeExchanges()
+FakeExchanges::FakeExchanges(GuiSeams &seams) : m_seams(seams)
 {
     m_exchanges.scan = [this](ExchangeContext &, ProcessRequest &request) {
         const int code = finish();
@@ -126,14 +124,14 @@ FakeExchanges::FakeExchanges()
     m_exchanges.factoryReset = [this](ExchangeContext &, DeviceEntry *, ProcessRequest &) {
         return finish();
     };
-    setOperationExchanges(&m_exchanges);
-    testContext().setTiming(&m_timing);
+    m_seams.setExchanges(&m_exchanges);
+    m_seams.setTiming(&m_timing);
 }
 
 FakeExchanges::~FakeExchanges()
 {
-    setOperationExchanges(nullptr);
-    testContext().setTiming(nullptr);
+    m_seams.setExchanges(nullptr);
+    m_seams.setTiming(nullptr);
 }
 
 int FakeExchanges::finish()

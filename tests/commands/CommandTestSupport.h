@@ -17,17 +17,18 @@
 #include <atomic>
 #include <functional>
 
+class GuiSeams;
 class NQ48ConfigToolApp;
 class PasswordVault;
 
 namespace CommandTestSupport {
 
 // For the lab tests: the titles that start-up would set, the old firmware notice
-// silenced and the given vault as the default.
-void prepareLabApp(NQ48ConfigToolApp &app, PasswordVault *vault);
+// silenced and the given vault as the default, the seams through the test's guard.
+void prepareLabApp(NQ48ConfigToolApp &app, GuiSeams &seams, PasswordVault *vault);
 // Before each lab case: an empty store with small tool settings that keep every
 // exchange short, scripted prompts, recorded holds and an empty device table.
-void resetForLabCase();
+void resetForLabCase(GuiSeams &seams);
 
 void fillTable(int count);
 
@@ -75,11 +76,12 @@ private:
 
 // Exchanges that wait until the test lets them go (or the operation is stopped) and
 // return the result set for their operation; the search puts `found` entries in the
-// table. Installed for the object's life, with the workers' pauses skipped.
+// table. Installed through the test's guard for the object's life, with the workers'
+// pauses skipped.
 class FakeExchanges
 {
 public:
-    FakeExchanges();
+    explicit FakeExchanges(GuiSeams &seams);
     ~FakeExchanges();
     FakeExchanges(const FakeExchanges &) = delete;
     FakeExchanges &operator=(const FakeExchanges &) = delete;
@@ -102,6 +104,7 @@ private:
         QTime localTime() override { return QTime(12, 0); }
     };
 
+    GuiSeams &m_seams;
     std::atomic<bool> m_released{false};
     OperationExchanges m_exchanges;
     NoPauses m_timing;

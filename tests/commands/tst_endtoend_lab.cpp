@@ -1,4 +1,5 @@
 #include "CommandTestSupport.h"
+#include "GuiSeams.h"
 #include "NetLab.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -156,11 +157,10 @@ private slots:
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
         QVERIFY(SimProcess::addDeviceAddress(SecondAddress));
-        prepareLabApp(m_app, &m_vault);
+        prepareLabApp(m_app, m_seams, &m_vault);
     }
-    void cleanupTestCase() { PasswordVault::setDefault(nullptr); }
 
-    void init() { resetForLabCase(); }
+    void init() { resetForLabCase(m_seams); }
     void cleanup() { testContext().ReleaseDeviceTable(); }
 
     void searchListsBothUnitsAndLoadsTheFirst()
@@ -573,6 +573,7 @@ private slots:
 private:
     NQ48ConfigToolApp m_app;
     PasswordVaultMemory m_vault;
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestEndToEndLab)

@@ -1,4 +1,5 @@
 #include "CommandTestSupport.h"
+#include "GuiSeams.h"
 #include "TestSupport.h"
 
 #include "TestContext.h"
@@ -111,29 +112,24 @@ class TestCommands : public QObject
 private slots:
     void initTestCase()
     {
-        MessageBoxService::setAppTitle(kAppTitle);
         m_app.m_strAppTitle = kAppTitle;
         m_app.m_strWindowTitle = kAppTitle + QStringLiteral("  Ver 1.0.0");
-        NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
-        PasswordVault::setDefault(&m_vault);
-        setHostInterfaceSource(&m_interfaces);
-    }
-    void cleanupTestCase()
-    {
-        setHostInterfaceSource(nullptr);
-        PasswordVault::setDefault(nullptr);
     }
     void init()
     {
+        m_seams.setAppTitle(kAppTitle);
+        m_seams.setOldFirmwareNotice([](QWidget *, int) {});
+        m_seams.setPasswordVault(&m_vault);
+        m_seams.setHostInterfaces(&m_interfaces);
+        m_seams.scriptMessageBoxes();
+        m_seams.scriptFileDialogs();
+        m_seams.recordHolds();
         TestSupport::clearSettings();
-        MessageBoxService::setScripted(true);
-        FileDialogService::setScripted(true);
-        WaitService::setRecording(true);
         testContext().settings = ToolSettingValues{};
         testContext().ReleaseDeviceTable();
         testContext().SelectedHostIp = 0;
     }
-    void cleanup() { testContext().ReleaseDeviceTable(); }
+    void cleanup() { m_seams.reset(); }
 
     // --- the test driver ------------------------------------------------------------
 
@@ -156,7 +152,7 @@ private slots:
 
     void searchListsTheDevicesAndSelectsTheFirst()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.found = 3;
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
@@ -193,7 +189,7 @@ private slots:
 
     void searchWithTheMacFilterStoresIt()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.found = 1;
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
@@ -214,7 +210,7 @@ private slots:
     // Only a password that found devices is reused, and only once per arming.
     void reuseOfTheLastPassword()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.found = 1;
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.m_bReusePassword = true; // armed without a password: the dialog asks
@@ -297,7 +293,7 @@ private slots:
         QFETCH(int, found);
         QFETCH(QString, text);
         QFETCH(int, icon);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.result = result;
         fake.found = found;
         fillTable(2);
@@ -349,7 +345,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(bool, searched);
         QFETCH(QString, text);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.result = RESULT_NO_HOST;
         SettingKey::ALL_HOST_SCAN.write(0);
         SettingKey::HOST_ADAPTERNAME.writeText(adapter);
@@ -382,7 +378,7 @@ private slots:
     void commandsNeedASelectedDevice()
     {
         QFETCH(int, button);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         clickButton(window, button);
         const QList<Box> shown = MessageBoxService::takeShown();
@@ -396,7 +392,7 @@ private slots:
 
     void writeRollsBackWhenAPageRefuses()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -445,7 +441,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, icon);
         QFETCH(int, hold);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.result = result;
         SettingKey::USE_BC_CFG.write(0);
         fillTable(2);
@@ -489,7 +485,7 @@ private slots:
     {
         QFETCH(QByteArray, contents);
         QFETCH(bool, accepted);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -560,7 +556,7 @@ private slots:
         QFETCH(int, oneDevice);
         QFETCH(QString, text);
         QFETCH(int, hold);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.found = 2;
         SettingKey::OneDevice.write(oneDevice);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
@@ -626,7 +622,7 @@ private slots:
         if (TestSupport::underWine())
             QSKIP("Qt opens the native file dialog on Windows; under Wine it did not report the "
                   "rejected dialog as a cancel: to be tried on Windows");
-        FileDialogService::setScripted(false);
+        m_seams.scriptFileDialogs(false);
         QString title;
         QStringList filters;
         QTimer::singleShot(50, this, [&] {
@@ -639,7 +635,6 @@ private slots:
         const QString path = FileDialogService::getOpenFileName(
             nullptr, {QStringLiteral("title"), QStringLiteral("."), QStringLiteral("nq48_*.bin"),
                       QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
-        FileDialogService::setScripted(true);
         QVERIFY(path.isEmpty());
         QCOMPARE(title, QStringLiteral("title"));
         QCOMPARE(filters, QStringList{QStringLiteral("NQ48 firm data file (nq48_*.bin)")});
@@ -647,7 +642,7 @@ private slots:
 
     void firmwareFileThatCannotBeOpened()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -689,7 +684,7 @@ private slots:
     // A named pipe chosen as the file neither holds the command nor passes as firmware.
     void firmwareFromANamedPipe()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -714,7 +709,7 @@ private slots:
         QFileInfo info(path);
         if (!info.exists() || info.size() <= 18)
             QSKIP("needs a sysfs file whose size exceeds its contents");
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -736,7 +731,7 @@ private slots:
     // is allocated or sent.
     void firmwareFileTooLarge()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -806,7 +801,7 @@ private slots:
         QFETCH(bool, selected);
         QFETCH(QString, typed);
         QFETCH(int, broadcast);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         if (selected) {
             fillTable(2);
@@ -861,7 +856,7 @@ private slots:
 
     void factoryResetQuestionDefaultsToNo()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fillTable(1);
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -904,7 +899,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, text);
         QFETCH(int, icon);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.result = result;
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         ModalDriver driver;
@@ -926,7 +921,7 @@ private slots:
 
     void factoryResetWithoutAnAdapter()
     {
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         SettingKey::ALL_HOST_SCAN.write(0);
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("lab9"));
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
@@ -975,7 +970,7 @@ private slots:
     {
         QFETCH(bool, byButton);
         QFETCH(bool, error);
-        FakeExchanges fake;
+        FakeExchanges fake(m_seams);
         fake.result = RESULT_FAILED;
         fake.waitForStop = true;
         SettingKey::PinMonitor.write(1);
@@ -1009,6 +1004,7 @@ private:
     NQ48ConfigToolApp m_app;
     PasswordVaultMemory m_vault;
     FixtureInterfaces m_interfaces;
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestCommands)

@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -26,13 +27,16 @@ private slots:
     void addresses();
     void typedAddress();
     void escapeKeepsTheAddress();
+
+private:
+    WidgetSeams m_seams;
 };
 
 void TestDlgFactoryReset::init()
 {
     TestSupport::clearSettings();
-    MessageBoxService::setScripted(true);
-    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    m_seams.scriptMessageBoxes();
+    m_seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
 }
 
 void TestDlgFactoryReset::opening()

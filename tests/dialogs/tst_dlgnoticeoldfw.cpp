@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 #include "TestContext.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "core/protocol/DeviceTable.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/res/NoticeOldFwTemplate.h"
@@ -43,12 +44,14 @@ private slots:
     void clearBoxKeepsNotifying();
     void indexOutsideTheTable_data();
     void indexOutsideTheTable();
+
+private:
+    WidgetSeams m_seams;
 };
 
 void TestDlgNoticeOldFw::init()
 {
     TestSupport::clearSettings();
-    DlgNoticeOldFw::setSilenced(false);
     testContext().ReleaseDeviceTable();
     putDevice(0, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01}, 0, 99);
     putDevice(1, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x02}, 1, 5);
@@ -58,8 +61,7 @@ void TestDlgNoticeOldFw::init()
 
 void TestDlgNoticeOldFw::cleanup()
 {
-    testContext().ReleaseDeviceTable();
-    DlgNoticeOldFw::setSilenced(false);
+    m_seams.reset();
 }
 
 void TestDlgNoticeOldFw::text_data()

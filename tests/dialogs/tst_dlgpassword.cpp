@@ -1,5 +1,6 @@
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "core/settings/ToolSettings.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CMACAddrEdit.h"
@@ -112,20 +113,21 @@ private slots:
 
 private:
     FakeVault m_vault;
+    WidgetSeams m_seams;
 };
 
 void TestDlgPassword::init()
 {
     TestSupport::clearSettings();
-    MessageBoxService::setScripted(true);
-    MessageBoxService::setAppTitle(kAppTitle);
+    m_seams.scriptMessageBoxes();
+    m_seams.setAppTitle(kAppTitle);
     m_vault = FakeVault();
-    PasswordVault::setDefault(&m_vault);
+    m_seams.setPasswordVault(&m_vault);
 }
 
 void TestDlgPassword::cleanup()
 {
-    PasswordVault::setDefault(nullptr);
+    m_seams.reset();
 }
 
 void TestDlgPassword::opensWithItsTextsAndLook()
@@ -549,7 +551,7 @@ void TestDlgPassword::cancelAndEscapeStoreNothing()
 
 void TestDlgPassword::redirectedStoreGetsAVaultInMemory()
 {
-    PasswordVault::setDefault(nullptr);
+    m_seams.setPasswordVault(nullptr);
     PasswordVault &vault = PasswordVault::defaultVault();
     QVERIFY(dynamic_cast<PasswordVaultMemory *>(&vault));
     QCOMPARE(vault.read(QStringLiteral("k")).status, PasswordVault::Status::NotFound);

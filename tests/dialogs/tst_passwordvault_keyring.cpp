@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "core/settings/ToolSettings.h"
 #include "widgets/controls/PasswordEdit.h"
 #include "widgets/dialogs/DlgPassword.h"
@@ -92,6 +93,7 @@ private:
     QString rememberWithDialog(const QString &typed);
 
     PasswordVaultKeychain m_vault;
+    WidgetSeams m_seams;
 };
 
 void TestPasswordVaultKeyring::initTestCase()
@@ -107,8 +109,8 @@ void TestPasswordVaultKeyring::initTestCase()
 void TestPasswordVaultKeyring::init()
 {
     TestSupport::clearSettings();
-    MessageBoxService::setScripted(true);
-    MessageBoxService::setAppTitle(kAppTitle);
+    m_seams.scriptMessageBoxes();
+    m_seams.setAppTitle(kAppTitle);
     MessageBoxService::takeShown();
     if (!isNoServiceChild())
         QCOMPARE(m_vault.remove(kVaultKey), PasswordVault::Status::Ok);

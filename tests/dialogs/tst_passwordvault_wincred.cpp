@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "core/settings/ToolSettings.h"
 #include "widgets/controls/PasswordEdit.h"
 #include "widgets/dialogs/DlgPassword.h"
@@ -48,8 +49,8 @@ private slots:
     void init()
     {
         TestSupport::clearSettings();
-        MessageBoxService::setScripted(true);
-        MessageBoxService::setAppTitle(kAppTitle);
+        m_seams.scriptMessageBoxes();
+        m_seams.setAppTitle(kAppTitle);
         MessageBoxService::takeShown();
         QCOMPARE(m_vault.remove(kVaultKey), PasswordVault::Status::Ok);
     }
@@ -183,6 +184,7 @@ private:
     }
 
     PasswordVaultWinCred m_vault;
+    WidgetSeams m_seams;
 };
 
 int main(int argc, char **argv)

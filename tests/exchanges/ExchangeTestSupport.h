@@ -35,16 +35,6 @@ private:
     QList<int> m_sleeps;
 };
 
-// Puts timing in place for the lifetime of the scope.
-class TimingScope
-{
-public:
-    explicit TimingScope(ExchangeTiming *timing) { testContext().setTiming(timing); }
-    ~TimingScope() { testContext().setTiming(nullptr); }
-    TimingScope(const TimingScope &) = delete;
-    TimingScope &operator=(const TimingScope &) = delete;
-};
-
 // Fixture address tables in place of the system's.
 class FixtureInterfaces : public HostInterfaceSource
 {

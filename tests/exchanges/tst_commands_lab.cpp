@@ -1,3 +1,4 @@
+#include "CoreSeams.h"
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
@@ -73,7 +74,7 @@ private slots:
     void init()
     {
         useSettings(3, Polls, Delay);
-        testContext().setTiming(&m_timing);
+        m_seams.setTiming(&m_timing);
         m_timing.clear();
         m_timing.onSleep = nullptr;
         testContext().AbortFlag = 0;
@@ -81,8 +82,7 @@ private slots:
     }
     void cleanup()
     {
-        testContext().setTiming(nullptr);
-        setHostInterfaceSource(nullptr);
+        m_seams.reset();
         if (m_secondPcAddress)
             removePcAddress(SecondPcAddress);
         m_secondPcAddress = false;
@@ -274,7 +274,7 @@ private slots:
         interfaces.rows = {FixtureInterfaces::row(0x7F000001u),
                            FixtureInterfaces::row(NetLab::pcAddress()),
                            FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress))};
-        setHostInterfaceSource(&interfaces);
+        m_seams.setHostInterfaces(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("cycle=3"))}));
         testContext().settings.MaxSendCmdLoopCount = 2;
         ProcessRequest request;
@@ -312,7 +312,7 @@ private slots:
     void realTiming()
     {
         QFETCH(bool, write);
-        testContext().setTiming(nullptr);
+        m_seams.setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("silent"))}));
         testContext().settings.MaxSendCmdLoopCount = 2;
         testContext().settings.ALL_HOST_SCAN = 0;
@@ -334,6 +334,7 @@ private:
     SimProcess m_sim;
     RecordingTiming m_timing;
     bool m_secondPcAddress = false;
+    CoreSeams m_seams;
 };
 
 QTEST_GUILESS_MAIN(TestCommandsLab)

@@ -1,3 +1,4 @@
+#include "CoreSeams.h"
 #include "ExchangeTestSupport.h"
 #include "TestSupport.h"
 
@@ -115,8 +116,8 @@ class TestExchanges : public QObject
 private slots:
     void init()
     {
-        setHostInterfaceSource(&m_interfaces);
-        testContext().setTiming(&m_timing);
+        m_seams.setHostInterfaces(&m_interfaces);
+        m_seams.setTiming(&m_timing);
         m_interfaces = FixtureInterfaces{};
         m_timing.clear();
         m_timing.realSleep = false;
@@ -127,12 +128,7 @@ private slots:
         testContext().SelectedHostIp = 0;
         testContext().ReleaseDeviceTable();
     }
-    void cleanup()
-    {
-        setHostInterfaceSource(nullptr);
-        testContext().setTiming(nullptr);
-        testContext().AbortFlag = 0;
-    }
+    void cleanup() { m_seams.reset(); }
 
     // The tag is looked for up to the first zero byte and never past the datagram.
     void tagSearch_data()
@@ -481,6 +477,7 @@ private slots:
 private:
     FixtureInterfaces m_interfaces;
     RecordingTiming m_timing;
+    CoreSeams m_seams;
 };
 
 QTEST_GUILESS_MAIN(TestExchanges)

@@ -1,3 +1,4 @@
+#include "CoreSeams.h"
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
@@ -84,7 +85,7 @@ private slots:
     void init()
     {
         useSettings(3, 6, 16);
-        testContext().setTiming(&m_timing);
+        m_seams.setTiming(&m_timing);
         m_timing.clear();
         m_timing.realSleep = false;
         m_timing.onSleep = nullptr;
@@ -92,7 +93,7 @@ private slots:
     }
     void cleanup()
     {
-        testContext().setTiming(nullptr);
+        m_seams.reset();
         m_sim.stop();
     }
 
@@ -224,7 +225,7 @@ private slots:
     // The real pauses: 300 + 300 + 400 per chunk + 1000 ms.
     void realTiming()
     {
-        testContext().setTiming(nullptr);
+        m_seams.setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         DeviceEntry entry = unitEntry();
         const QByteArray bytes = image(5121);
@@ -245,6 +246,7 @@ private slots:
 private:
     SimProcess m_sim;
     RecordingTiming m_timing;
+    CoreSeams m_seams;
 };
 
 QTEST_GUILESS_MAIN(TestFirmwareLab)

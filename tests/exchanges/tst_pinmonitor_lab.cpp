@@ -1,3 +1,4 @@
+#include "CoreSeams.h"
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
@@ -108,14 +109,14 @@ private slots:
     void init()
     {
         useSettings(1, 6, 16);
-        testContext().setTiming(&m_timing);
+        m_seams.setTiming(&m_timing);
         m_timing.fixedTime = QTime(13, 5, 9, 347);
         testContext().AbortFlag = 0;
         testContext().ReleaseDeviceTable();
     }
     void cleanup()
     {
-        testContext().setTiming(nullptr);
+        m_seams.reset();
         testContext().AbortFlag = 0;
         m_sim.stop();
     }
@@ -202,7 +203,7 @@ private slots:
     // No reports at all: the monitor still ends within about a second of the stop.
     void stopWithoutReports()
     {
-        testContext().setTiming(nullptr);
+        m_seams.setTiming(nullptr);
         DeviceEntry entry;
         entry.hostIpAddress = NetLab::pcAddress();
         entry.ipAddress = NetLab::deviceAddress();
@@ -227,6 +228,7 @@ private slots:
 private:
     SimProcess m_sim;
     RecordingTiming m_timing;
+    CoreSeams m_seams;
 };
 
 QTEST_GUILESS_MAIN(TestPinMonitorLab)

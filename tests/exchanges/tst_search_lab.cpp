@@ -1,3 +1,4 @@
+#include "CoreSeams.h"
 #include "ExchangeTestSupport.h"
 #include "NetLab.h"
 #include "SimProcess.h"
@@ -64,7 +65,7 @@ private slots:
     void init()
     {
         useSettings(Cycles, Polls, Delay);
-        testContext().setTiming(&m_timing);
+        m_seams.setTiming(&m_timing);
         m_timing.clear();
         m_timing.onSleep = nullptr;
         testContext().AbortFlag = 0;
@@ -72,8 +73,7 @@ private slots:
     }
     void cleanup()
     {
-        testContext().setTiming(nullptr);
-        setHostInterfaceSource(nullptr);
+        m_seams.reset();
         if (m_secondPcAddress)
             removePcAddress(SecondPcAddress);
         m_secondPcAddress = false;
@@ -241,7 +241,7 @@ private slots:
         interfaces.rows = {FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress)),
                            FixtureInterfaces::row(0x7F000001u),
                            FixtureInterfaces::row(NetLab::pcAddress())};
-        setHostInterfaceSource(&interfaces);
+        m_seams.setHostInterfaces(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
 
         ProcessRequest request;
@@ -260,7 +260,7 @@ private slots:
         FixtureInterfaces interfaces;
         interfaces.rows = {FixtureInterfaces::row(NetLab::pcAddress()),
                            FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress))};
-        setHostInterfaceSource(&interfaces);
+        m_seams.setHostInterfaces(&interfaces);
         QStringList specs;
         for (int n = 1; n <= 17; ++n)
             specs << deviceSpec(unitMac(n), unitAddress(n));
@@ -330,7 +330,7 @@ private slots:
     // The real pauses, without the recorder: about a cycle's polls and 100 ms per cycle.
     void realTiming()
     {
-        testContext().setTiming(nullptr);
+        m_seams.setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
         testContext().settings.RecvDelay_msec = 20;
         QElapsedTimer timer;
@@ -350,6 +350,7 @@ private:
     SimProcess m_sim;
     RecordingTiming m_timing;
     bool m_secondPcAddress = false;
+    CoreSeams m_seams;
 };
 
 QTEST_GUILESS_MAIN(TestSearchLab)

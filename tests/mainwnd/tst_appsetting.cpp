@@ -1,5 +1,6 @@
 #include "TestContext.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/settings/ToolSettings.h"
 #include "widgets/dialogs/DlgAppSetting.h"
@@ -109,15 +110,11 @@ class TestAppSetting : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        MessageBoxService::setScripted(true);
-        setHostInterfaceSource(&m_fixture);
-        DlgAppSetting::setRescanPause([this](int msec) { m_pauses.append(msec); });
-    }
-    void cleanupTestCase() { setHostInterfaceSource(nullptr); }
     void init()
     {
+        m_seams.scriptMessageBoxes();
+        m_seams.setHostInterfaces(&m_fixture);
+        m_seams.setRescanPause([this](int msec) { m_pauses.append(msec); });
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
         testContext().settings = ToolSettingValues{};
@@ -130,6 +127,7 @@ private slots:
             adapter("wlan0", "Wireless LAN", AdapterRecord::TypeWireless, "10.0.0.5"),
         };
     }
+    void cleanup() { m_seams.reset(); }
 
     void listsUsableAdaptersWithTheirPositions()
     {
@@ -417,14 +415,13 @@ private slots:
 
     void rescanPausesForASecond()
     {
-        DlgAppSetting::setRescanPause(nullptr);
+        m_seams.setRescanPause(nullptr);
         DlgAppSetting dialog(testContext().settings);
         dialog.show();
         QElapsedTimer timer;
         timer.start();
         control<QPushButton>(dialog, IDC_APPSET_RESCAN)->click();
         const qint64 elapsed = timer.elapsed();
-        DlgAppSetting::setRescanPause([this](int msec) { m_pauses.append(msec); });
         QVERIFY2(elapsed >= 1000 && elapsed < 3000, qPrintable(QString::number(elapsed)));
     }
 
@@ -447,6 +444,7 @@ private slots:
 private:
     FixtureAdapters m_fixture;
     QList<int> m_pauses;
+    WidgetSeams m_seams;
 };
 
 QTEST_MAIN(TestAppSetting)

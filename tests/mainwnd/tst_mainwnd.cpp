@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "GuiSeams.h"
 #include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
@@ -66,23 +67,21 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        MessageBoxService::setScripted(true);
-        MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
-        NQ48ConfigToolDlg::setOldFirmwareNotice(
-            [this](QWidget *, int index) { m_notices.append(index); });
         m_app.m_strWindowTitle = QStringLiteral("Pluvo NQ48 Configuration Tool  Ver 1.0.0");
         m_app.m_strAppTitle = QStringLiteral("Pluvo NQ48 Configuration Tool");
     }
     void init()
     {
+        m_seams.scriptMessageBoxes();
+        m_seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+        m_seams.setOldFirmwareNotice([this](QWidget *, int index) { m_notices.append(index); });
         TestSupport::clearSettings();
         MessageBoxService::takeShown();
         testContext().settings = ToolSettingValues{};
-        extendedMode = false;
         m_notices.clear();
         fillTable(3);
     }
-    void cleanup() { testContext().ReleaseDeviceTable(); }
+    void cleanup() { m_seams.reset(); }
 
     void opensEmptyAndDisabled()
     {
@@ -386,8 +385,7 @@ private slots:
 
     void oldFirmwareOpensTheNotice()
     {
-        NQ48ConfigToolDlg::setOldFirmwareNotice(nullptr);
-        DlgNoticeOldFw::setSilenced(false);
+        m_seams.setOldFirmwareNotice(nullptr);
         fillTable(2, 1, 20);
         MainWindow window(m_app);
         window.show();
@@ -399,8 +397,6 @@ private slots:
             }
         });
         listDevices(window);
-        NQ48ConfigToolDlg::setOldFirmwareNotice(
-            [this](QWidget *, int index) { m_notices.append(index); });
         QCOMPARE(opened, QStringLiteral("DlgNoticeOldFw"));
         QCOMPARE(window.m_nSelected, 0);
     }
@@ -608,6 +604,7 @@ private:
 
     NQ48ConfigToolApp m_app;
     QList<int> m_notices;
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -1,8 +1,8 @@
 #include "PageFixture.h"
+#include "PageSeams.h"
 #include "TestSupport.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/IpAddressControl.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -65,9 +65,9 @@ private slots:
     void init()
     {
         TestSupport::clearSettings();
-        MessageBoxService::setScripted(true);
-        extendedMode = false;
+        m_seams.scriptMessageBoxes();
     }
+    void cleanup() { m_seams.reset(); }
 
     void unchangedDeviceStoresIdentically();
     void localPort_data();
@@ -91,6 +91,9 @@ private slots:
     void extendedControlsShown();
     void enterAndEscapeStayInPage();
     void shortBlockIgnored();
+
+private:
+    PageSeams m_seams;
 };
 
 void TestDlgNetwork::unchangedDeviceStoresIdentically()

@@ -1,9 +1,9 @@
 #include "PageFixture.h"
+#include "PageSeams.h"
 #include "TestSupport.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/controls/PasswordEdit.h"
@@ -50,9 +50,9 @@ private slots:
     void init()
     {
         TestSupport::clearSettings();
-        MessageBoxService::setScripted(true);
-        extendedMode = false;
+        m_seams.scriptMessageBoxes();
     }
+    void cleanup() { m_seams.reset(); }
 
     void initialState();
     void searchPassword_data();
@@ -72,6 +72,9 @@ private slots:
     void allPagesRoundTrip_data();
     void allPagesRoundTrip();
     void everyFieldEditedLeavesOtherBytes();
+
+private:
+    PageSeams m_seams;
 };
 
 void TestDlgOption::initialState()

@@ -1,7 +1,7 @@
 #include "PageFixture.h"
+#include "PageSeams.h"
 #include "TestSupport.h"
 #include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/SerialPageTemplate.h"
@@ -35,9 +35,9 @@ private slots:
     void init()
     {
         TestSupport::clearSettings();
-        MessageBoxService::setScripted(true);
-        extendedMode = false;
+        m_seams.scriptMessageBoxes();
     }
+    void cleanup() { m_seams.reset(); }
 
     void unchangedDeviceStoresIdentically();
     void loadsFields();
@@ -57,6 +57,9 @@ private slots:
     void extendedFieldsOnlyInExtendedMode();
     void disabledPageStoresNothing();
     void extendedControlsShown();
+
+private:
+    PageSeams m_seams;
 };
 
 void TestDlgSerial::unchangedDeviceStoresIdentically()

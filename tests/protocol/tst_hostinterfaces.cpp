@@ -1,3 +1,4 @@
+#include "CoreSeams.h"
 #include "core/protocol/HostInterfaces.h"
 
 #include <QTest>
@@ -53,10 +54,10 @@ class TestHostInterfaces : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { setHostInterfaceSource(&m_fixture); }
+    void init() { m_seams.setHostInterfaces(&m_fixture); }
     void cleanup()
     {
-        setHostInterfaceSource(nullptr);
+        m_seams.reset();
         m_fixture = FixtureInterfaces{};
     }
 
@@ -184,7 +185,7 @@ private slots:
     // The system's own tables, inside the test's namespace: loopback only.
     void systemTablesInIsolation()
     {
-        setHostInterfaceSource(nullptr);
+        m_seams.setHostInterfaces(nullptr);
         HostAddrTable table;
         const int rows = GetHostAddrTable(table);
         QVERIFY(rows >= 1);
@@ -202,6 +203,7 @@ private slots:
 
 private:
     FixtureInterfaces m_fixture;
+    CoreSeams m_seams;
 };
 
 QTEST_GUILESS_MAIN(TestHostInterfaces)

@@ -1,3 +1,4 @@
+#include "GuiSeams.h"
 #include "TestSupport.h"
 
 #include "TestContext.h"
@@ -172,6 +173,7 @@ private:
     FakeExchange *m_fake = nullptr;
     OperationExchanges m_exchanges;
     DeviceEntry m_entry;
+    GuiSeams m_seams;
 
     // A dialog for the operation with every parameter set, as a caller would.
     void prepare(DlgProcess &dialog, int operation)
@@ -208,10 +210,10 @@ private slots:
     {
         TestSupport::clearSettings();
         m_timing = new RecordingTiming;
-        testContext().setTiming(m_timing);
+        m_seams.setTiming(m_timing);
         m_fake = new FakeExchange;
         m_exchanges = m_fake->exchanges();
-        setOperationExchanges(&m_exchanges);
+        m_seams.setExchanges(&m_exchanges);
         testContext().ReleaseDeviceTable();
         m_entry = DeviceEntry{};
         testContext().AbortFlag = 1; // the dialog must clear it itself
@@ -219,15 +221,11 @@ private slots:
 
     void cleanup()
     {
-        WorkerThread::setStarter({});
-        setOperationExchanges(nullptr);
-        testContext().setTiming(nullptr);
+        m_seams.reset();
         delete m_fake;
         m_fake = nullptr;
         delete m_timing;
         m_timing = nullptr;
-        testContext().ReleaseDeviceTable();
-        testContext().AbortFlag = 0;
     }
 
     void operationsFillTheRequest_data()
@@ -707,7 +705,7 @@ private slots:
         QFETCH(bool, threadFails);
 
         if (threadFails) {
-            WorkerThread::setStarter([](std::function<void()>) -> std::thread {
+            m_seams.setWorkerStarter([](std::function<void()>) -> std::thread {
                 throw std::system_error(
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             });

@@ -5,6 +5,7 @@
 // runs it once per display scale (QT_SCALE_FACTOR).
 
 #include "DeviceFixture.h"
+#include "GuiSeams.h"
 #include "TestContext.h"
 #include "core/os/ProductVersion.h"
 #include "core/protocol/DeviceTable.h"
@@ -27,7 +28,6 @@
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
-#include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
 #include "widgets/res/OptionPageTemplate.h"
 #include "widgets/res/StringTable.h"
@@ -246,16 +246,17 @@ int main(int argc, char *argv[])
     app.m_strAppTitle = StringTable::load(IDS_APP_TITLE);
     app.m_strWindowTitle =
         QStringLiteral("%1  Ver %2").arg(app.m_strAppTitle, ProductVersion::text());
-    MessageBoxService::setScripted(true);
-    MessageBoxService::setAppTitle(app.m_strAppTitle);
     loadToolSettings(testContext().settings);
 
     FixtureInterfaces interfaces;
-    setHostInterfaceSource(&interfaces);
     const OperationExchanges exchanges = fixtureExchanges();
-    setOperationExchanges(&exchanges);
     PasswordVaultMemory vault;
-    PasswordVault::setDefault(&vault);
+    GuiSeams seams;
+    seams.scriptMessageBoxes();
+    seams.setAppTitle(app.m_strAppTitle);
+    seams.setHostInterfaces(&interfaces);
+    seams.setExchanges(&exchanges);
+    seams.setPasswordVault(&vault);
 
     testContext().ReleaseDeviceTable();
     testContext().DeviceTable[0] = DeviceFixture::entry(1);
@@ -299,9 +300,6 @@ int main(int argc, char *argv[])
     shootProgress(QStringLiteral("DlgProcess-factoryreset"), OP_FACTORY_RESET,
                   IDS_FACTORY_RESETTING, pleaseWait(), &testContext().DeviceTable[0]);
 
-    setOperationExchanges(nullptr);
-    setHostInterfaceSource(nullptr);
-    PasswordVault::setDefault(nullptr);
     testContext().ReleaseDeviceTable();
     return failures == 0 ? 0 : 1;
 }

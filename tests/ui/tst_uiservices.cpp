@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetSeams.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
 
@@ -25,19 +26,22 @@ private slots:
     void recordedHoldsDoNotWait();
     void realHoldBlocksForItsTime();
     void waitCursorNests();
+
+private:
+    WidgetSeams m_seams;
 };
 
 void TestUiServices::init()
 {
     TestSupport::clearSettings();
-    MessageBoxService::setScripted(true);
-    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
-    WaitService::setRecording(true);
+    m_seams.scriptMessageBoxes();
+    m_seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    m_seams.recordHolds();
 }
 
 void TestUiServices::cleanup()
 {
-    WaitService::setRecording(false);
+    m_seams.reset();
     while (WaitService::isWaitCursorShown())
         WaitService::endWaitCursor();
 }
@@ -128,7 +132,7 @@ void TestUiServices::buttonsCarryJapaneseTexts()
 // The real path: the box on screen, its buttons read while it waits for an answer.
 void TestUiServices::shownQuestionHasJapaneseButtons()
 {
-    MessageBoxService::setScripted(false);
+    m_seams.scriptMessageBoxes(false);
     QStringList texts;
     QTimer poll;
     connect(&poll, &QTimer::timeout, this, [&texts] {
@@ -141,7 +145,6 @@ void TestUiServices::shownQuestionHasJapaneseButtons()
     poll.start(20);
     const auto answer = MessageBoxService::appBox(
         QStringLiteral("終了しますか？"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
-    MessageBoxService::setScripted(true);
     QCOMPARE(answer, QMessageBox::No);
     QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")}));
 }
@@ -163,7 +166,7 @@ void TestUiServices::recordedHoldsDoNotWait()
 
 void TestUiServices::realHoldBlocksForItsTime()
 {
-    WaitService::setRecording(false);
+    m_seams.recordHolds(false);
     QElapsedTimer timer;
     timer.start();
     WaitService::hold(120);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "DeviceFixture.h"
+#include "GuiSeams.h"
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/HostInterfaces.h"
@@ -11,12 +12,10 @@
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
-#include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/AppSettingTemplate.h"
 #include "widgets/res/FactoryResetTemplate.h"
 #include "widgets/res/MainWindowTemplate.h"
@@ -68,27 +67,19 @@ template <class Page> std::unique_ptr<QWidget> page()
 
 namespace UsabilityWindows {
 
-void setUp()
+void setUp(GuiSeams &seams)
 {
-    MessageBoxService::setScripted(true);
-    MessageBoxService::setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
-    NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
-    setHostInterfaceSource(&adapters);
+    seams.scriptMessageBoxes();
+    seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
+    seams.setOldFirmwareNotice([](QWidget *, int) {});
+    seams.setHostInterfaces(&adapters);
     SettingKey::PinMonitor.write(1);
     loadToolSettings(testContext().settings);
-    extendedMode = true;
+    seams.setExtendedMode();
     testContext().ReleaseDeviceTable();
     testContext().DeviceTable[0] = DeviceFixture::entry(1);
     testContext().DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
     testContext().DeviceCount = 2;
-}
-
-void tearDown()
-{
-    testContext().ReleaseDeviceTable();
-    setHostInterfaceSource(nullptr);
-    NQ48ConfigToolDlg::setOldFirmwareNotice({});
-    extendedMode = false;
 }
 
 QList<Window> all()

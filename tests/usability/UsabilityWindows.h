@@ -2,6 +2,8 @@
 
 #include "widgets/res/DialogTemplate.h"
 
+class GuiSeams;
+
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -22,9 +24,9 @@ struct Window
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-// Sets up the fixtures once (scripted message boxes, device table, adapters).
-void setUp();
-void tearDown();
+// Sets up the fixtures once: the seams (scripted message boxes, adapters, extended mode)
+// through the test's guard, which takes them and the device table away again.
+void setUp(GuiSeams &seams);
 QList<Window> all();
 // The window of that name; one without a maker when there is none.
 Window find(const QString &name);

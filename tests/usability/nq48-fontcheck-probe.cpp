@@ -2,6 +2,7 @@
 // window, and prints each message box text it raised, one per record ending in a line
 // "--". tst_nojapanesefont runs it under a font configuration of its own.
 
+#include "GuiSeams.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "widgets/platform/MessageBoxService.h"
 
@@ -13,7 +14,8 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    MessageBoxService::setScripted(true);
+    GuiSeams seams;
+    seams.scriptMessageBoxes();
     NQ48ConfigToolApp app;
     app.setMainWindowFactory([](NQ48ConfigToolApp &) { return std::unique_ptr<QDialog>(); });
     app.setSocketStartup([] { return true; });

@@ -1,3 +1,4 @@
+#include "GuiSeams.h"
 #include "TestSupport.h"
 #include "UsabilityWindows.h"
 
@@ -70,9 +71,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::clearSettings();
-        UsabilityWindows::setUp();
+        UsabilityWindows::setUp(m_seams);
     }
-    void cleanupTestCase() { UsabilityWindows::tearDown(); }
 
     void everyInputHasAName_data() { UsabilityWindows::addRows(); }
 
@@ -89,6 +89,9 @@ private slots:
         QVERIFY(result.inputs > 0);
         QVERIFY2(result.unnamed.isEmpty(), qPrintable(result.unnamed.join(QLatin1Char('\n'))));
     }
+
+private:
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -1,3 +1,4 @@
+#include "GuiSeams.h"
 #include "TestSupport.h"
 #include "UsabilityWindows.h"
 #include "gui/app/NQ48ConfigToolApp.h"
@@ -107,9 +108,8 @@ private slots:
         app.setInstanceName(QStringLiteral("tst_palette"));
         QCOMPARE(app.InitInstance(), 0);
         // After the start-up, which releases the device table when it ends.
-        UsabilityWindows::setUp();
+        UsabilityWindows::setUp(m_seams);
     }
-    void cleanupTestCase() { UsabilityWindows::tearDown(); }
 
     void colouredTextsStayReadable_data()
     {
@@ -186,6 +186,9 @@ private slots:
         const QColor page = commonest(image, shown.control->y() > 4 ? above : below);
         QCOMPARE(commonest(image, area).name(), page.name());
     }
+
+private:
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestPalette)

@@ -1,3 +1,4 @@
+#include "GuiSeams.h"
 #include "TestSupport.h"
 #include "UsabilityWindows.h"
 #include "widgets/builder/DialogBuilder.h"
@@ -55,9 +56,8 @@ private slots:
     void initTestCase()
     {
         TestSupport::clearSettings();
-        UsabilityWindows::setUp();
+        UsabilityWindows::setUp(m_seams);
     }
-    void cleanupTestCase() { UsabilityWindows::tearDown(); }
 
     void followsTheTemplate_data() { UsabilityWindows::addRows(); }
 
@@ -127,6 +127,9 @@ private slots:
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentIndex().row(), 1);
     }
+
+private:
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestTabOrder)

@@ -1,4 +1,5 @@
 #include "DeviceFixture.h"
+#include "GuiSeams.h"
 #include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
@@ -9,7 +10,6 @@
 #include "gui/runner/DlgProcess.h"
 #include "gui/runner/OperationExchanges.h"
 #include "pages/DlgOption.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/UiFonts.h"
@@ -63,12 +63,13 @@ class TestWindowMetrics : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
+    void initTestCase() { TestSupport::clearSettings(); }
+    void init()
     {
-        TestSupport::clearSettings();
-        MessageBoxService::setScripted(true);
-        NQ48ConfigToolDlg::setOldFirmwareNotice([](QWidget *, int) {});
+        m_seams.scriptMessageBoxes();
+        m_seams.setOldFirmwareNotice([](QWidget *, int) {});
     }
+    void cleanup() { m_seams.reset(); }
 
     void substituteFaces_data()
     {
@@ -131,7 +132,7 @@ private slots:
                 window, new WindowMessage(WM_PIN_STATE, 0x31303031u, (qint64(13) << 24) | 34));
             return waitForStop();
         };
-        setOperationExchanges(&exchanges);
+        m_seams.setExchanges(&exchanges);
         testContext().ReleaseDeviceTable();
         testContext().DeviceTable[0] = DeviceFixture::entry(1);
         testContext().DeviceCount = 1;
@@ -155,7 +156,6 @@ private slots:
         poll.start(20);
         QTimer::singleShot(10000, &dialog, &QDialog::reject);
         dialog.exec();
-        setOperationExchanges(nullptr);
 
         QCOMPARE(pins.size(), 4);
         for (QLabel *pin : pins) {
@@ -171,7 +171,7 @@ private slots:
     // The connection password of the extended option page shows all 8 mask characters.
     void connectionPasswordShowsEveryMaskCharacter()
     {
-        extendedMode = true;
+        m_seams.setExtendedMode();
         DlgOption page;
         page.ShowExtendedControls();
         page.show();
@@ -183,8 +183,10 @@ private slots:
         const int width = edit->fontMetrics().horizontalAdvance(edit->displayText());
         qInfo("8 mask characters: %d px in a field with room for %d px", width, textRoom(edit));
         QVERIFY(width <= textRoom(edit));
-        extendedMode = false;
     }
+
+private:
+    GuiSeams m_seams;
 };
 
 QTEST_MAIN(TestWindowMetrics)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "PageSeams.h"
+
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "gui/runner/OperationExchanges.h"
+#include "gui/runner/WorkerThread.h"
+
+// The seams of the GUI on top of those of the layers below (see CoreSeams). Change the
+// exchanges and the worker's starter only while no worker runs.
+class GuiSeams : public PageSeams
+{
+public:
+    GuiSeams() = default;
+    ~GuiSeams() { restoreGui(); }
+    Q_DISABLE_COPY_MOVE(GuiSeams)
+
+    // Null: the real exchanges. They must outlive every worker that uses them.
+    void setExchanges(const OperationExchanges *exchanges) { setOperationExchanges(exchanges); }
+    // Empty: std::thread.
+    void setWorkerStarter(WorkerThread::Starter starter)
+    {
+        WorkerThread::setStarter(std::move(starter));
+    }
+    // Empty: the real notice.
+    void setOldFirmwareNotice(NQ48ConfigToolDlg::OldFirmwareNotice notice)
+    {
+        NQ48ConfigToolDlg::setOldFirmwareNotice(std::move(notice));
+    }
+
+    void reset()
+    {
+        restoreGui();
+        PageSeams::reset();
+    }
+
+private:
+    static void restoreGui()
+    {
+        setOperationExchanges(nullptr);
+        WorkerThread::setStarter({});
+        NQ48ConfigToolDlg::setOldFirmwareNotice({});
+    }
+};
