@@ -16,6 +16,8 @@ class QKeyEvent;
 class DevicePage : public QWidget
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DevicePage)
+
 public:
     QString title() const { return m_strTitle; }
     // The widget of a control id of the page's template (null for an unknown id).

@@ -13,6 +13,8 @@ class DlgOption;
 class DlgNetwork final : public DevicePage
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgNetwork)
+
 public:
     enum class AddressMode { Manual, Dhcp };
     enum class OperationMode { TcpServer, TcpClient, Mixed };

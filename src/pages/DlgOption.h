@@ -10,6 +10,8 @@ struct DeviceEntry;
 class DlgOption final : public DevicePage
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgOption)
+
 public:
     explicit DlgOption(QWidget *parent = nullptr);
 

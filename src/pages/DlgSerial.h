@@ -11,6 +11,8 @@ struct DeviceEntry;
 class DlgSerial final : public DevicePage
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgSerial)
+
 public:
     explicit DlgSerial(QWidget *parent = nullptr);
 

@@ -76,18 +76,18 @@ void ModalDriver::poll()
     dialog->setProperty("driven", true);
     seen << dialog->objectName();
     if (auto *process = qobject_cast<DlgProcess *>(dialog)) {
+        const DlgProcess::Params &params = process->params();
         ProcessRun run;
-        run.operation = process->m_nOperation;
-        run.title = process->m_strTitle;
-        run.message = process->m_strMessage;
-        run.password = process->m_strPassword;
-        run.device = process->m_pDevice;
-        run.mac = process->m_macAddress;
-        run.oneDevice = process->m_bOneDevice;
-        run.broadcast = process->m_bBroadcast;
-        if (process->m_pFirmwareData && process->m_nFirmwareSize > 0)
-            run.firmware = QByteArray(reinterpret_cast<const char *>(process->m_pFirmwareData),
-                                      process->m_nFirmwareSize);
+        run.operation = params.m_nOperation;
+        run.title = params.m_strTitle;
+        run.message = params.m_strMessage;
+        run.password = params.m_strPassword;
+        run.device = params.m_pDevice;
+        run.mac = params.m_macAddress;
+        run.oneDevice = params.m_bOneDevice;
+        run.broadcast = params.m_bBroadcast;
+        if (!params.m_pFirmwareData.isEmpty() && params.m_nFirmwareSize > 0)
+            run.firmware = params.m_pFirmwareData.left(params.m_nFirmwareSize);
         runs << run;
     }
     if (const Action action = m_actions.value(dialog->objectName())) {

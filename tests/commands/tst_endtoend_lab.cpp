@@ -179,7 +179,7 @@ private slots:
         const QString first = macs.first();
         macs.sort();
         QCOMPARE(macs, (QStringList{FirstMac, SecondMac}));
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(macText(testContext().DeviceTable[0].macAddress), first);
         // The pages and the version display show the unit of row 1.
         QCOMPARE(shownAddress(window), addressOf(first));
@@ -214,7 +214,7 @@ private slots:
 
         ProgressRecorder recorder;
         driver.on(QStringLiteral("DlgProcess"), [&recorder](QDialog *dialog) {
-            if (static_cast<DlgProcess *>(dialog)->m_nOperation == OP_FIRMWARE)
+            if (static_cast<DlgProcess *>(dialog)->params().m_nOperation == OP_FIRMWARE)
                 dialog->installEventFilter(&recorder);
         });
         FileDialogService::queueAnswer(path);
@@ -272,9 +272,9 @@ private slots:
         QVERIFY(sim.waitForLog(QStringLiteral("FOND"), 6, 10000));
         QCOMPARE(sim.logLines(QStringLiteral("FOND")).size(), 6);
         QCOMPARE(deviceList(window)->rowCount(), 2);
-        QCOMPARE(window.m_nSelected, 0);
-        QCOMPARE(macText(window.m_lastMac), updated);
-        QCOMPARE(window.m_strLastPassword, QByteArray("        "));
+        QCOMPARE(window.selected(), 0);
+        QCOMPARE(macText(window.commands().lastMac()), updated);
+        QCOMPARE(window.commands().lastPassword(), QByteArray("        "));
     }
 
     // Escape during the transfer: string 145, and the search still follows.
@@ -294,7 +294,7 @@ private slots:
         file.close();
         QString percentAtEscape;
         driver.on(QStringLiteral("DlgProcess"), [&percentAtEscape](QDialog *dialog) {
-            if (static_cast<DlgProcess *>(dialog)->m_nOperation != OP_FIRMWARE)
+            if (static_cast<DlgProcess *>(dialog)->params().m_nOperation != OP_FIRMWARE)
                 return;
             (void)QTest::qWaitFor(
                 [&] { return labelText(dialog, IDC_FIRMWARE_PERCENT) == QLatin1String("20.0 %"); },
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(driver.seen.count(QStringLiteral("DlgPassword")), 1);
         QVERIFY(sim.waitForLog(QStringLiteral("FOND"), 4, 10000));
         QCOMPARE(deviceList(window)->rowCount(), 2);
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
     }
 
     // The unit confirms the write; the page shows the value from its answer, the
@@ -331,7 +331,7 @@ private slots:
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         window.SelectRow(1);
-        QCOMPARE(window.m_nSelected, 1);
+        QCOMPARE(window.selected(), 1);
         const QString edited = macText(testContext().DeviceTable[1].macAddress);
         const QString other = macText(testContext().DeviceTable[0].macAddress);
 
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(deviceList(window)->rowCount(), 0);
         QCOMPARE(testContext().DeviceCount, 0);
         QVERIFY(!window.control(IDC_FIRMWARE_UPDATE)->isEnabled());
-        QVERIFY(window.m_strLastPassword.isEmpty());
+        QVERIFY(window.commands().lastPassword().isEmpty());
 
         // The reset answers before its progress dialog can be looked at; the log tells
         // how it went out.
@@ -541,7 +541,7 @@ private slots:
         QCOMPARE(WaitService::takeHolds(), QList<int>{byButton ? 500 : 1000});
         // The window is as the search left it.
         QCOMPARE(deviceList(window)->rowCount(), 2);
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
     }
 
     // Escape after the first send cycle: the units that answered it are listed.
@@ -565,9 +565,9 @@ private slots:
         QVERIFY(secondCycle);
         QVERIFY(sim.logLines(QStringLiteral("FOND")).size() < 20);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(shownAddress(window), addressOf(macText(testContext().DeviceTable[0].macAddress)));
-        QCOMPARE(window.m_strLastPassword, QByteArray("        "));
+        QCOMPARE(window.commands().lastPassword(), QByteArray("        "));
     }
 
 private:

@@ -179,10 +179,10 @@ private slots:
         QCOMPARE(list->item(2, 1)->text(), QStringLiteral("00:80:4C:00:00:03"));
         QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(list->selectionModel()->selectedRows().first().row(), 0);
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(portField(window)->text(), QStringLiteral("10001"));
         QVERIFY(window.control(IDC_FIRMWARE_UPDATE)->isEnabled());
-        QCOMPARE(window.m_strLastPassword, QByteArray("abc     "));
+        QCOMPARE(window.commands().lastPassword(), QByteArray("abc     "));
         QVERIFY(MessageBoxService::takeShown().isEmpty());
         QVERIFY(!WaitService::isWaitCursorShown());
     }
@@ -213,13 +213,13 @@ private slots:
         FakeExchanges fake(m_seams);
         fake.found = 1;
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
-        window.m_bReusePassword = true; // armed without a password: the dialog asks
+        window.commands().setReusePassword(true); // armed without a password: the dialog asks
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw1")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
         clickButton(window, IDC_SEARCH);
-        QVERIFY(window.m_bReusePassword);
-        QCOMPARE(window.m_strLastPassword, QByteArray("pw1     "));
+        QVERIFY(window.commands().reusePassword());
+        QCOMPARE(window.commands().lastPassword(), QByteArray("pw1     "));
 
         fake.found = 0;
         clickButton(window, IDC_SEARCH);
@@ -227,9 +227,9 @@ private slots:
                  (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
                               QStringLiteral("DlgProcess")}));
         QCOMPARE(driver.runs.at(1).password, QByteArray("pw1     "));
-        QVERIFY(!window.m_bReusePassword);
+        QVERIFY(!window.commands().reusePassword());
         // Found nothing with the reused password: it stays for the next reuse.
-        QCOMPARE(window.m_strLastPassword, QByteArray("pw1     "));
+        QCOMPARE(window.commands().lastPassword(), QByteArray("pw1     "));
     }
 
     // The dialog starts with the selected device's MAC, else a stored 12-digit one.
@@ -270,7 +270,7 @@ private slots:
         // Cancelled: the list and the table stay as they were.
         QCOMPARE(deviceList(window)->rowCount(), selected ? 2 : 0);
         QCOMPARE(testContext().DeviceCount, selected ? 2 : 0);
-        QVERIFY(window.m_strLastPassword.isEmpty());
+        QVERIFY(window.commands().lastPassword().isEmpty());
     }
 
     void searchOutcomes_data()
@@ -300,7 +300,7 @@ private slots:
         NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
-        window.m_strLastPassword = "previous";
+        window.commands().setLastPassword("previous");
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(!window.control(IDC_WRITE_SETTINGS)->isEnabled());
         // Found nothing: the firmware button goes; a failure leaves it as it was.
         QCOMPARE(window.control(IDC_FIRMWARE_UPDATE)->isEnabled(), result != RESULT_OK);
-        QVERIFY(window.m_strLastPassword.isEmpty());
+        QVERIFY(window.commands().lastPassword().isEmpty());
     }
 
     // The adapter of the tool settings decides; its description names it in the text.
@@ -521,9 +521,9 @@ private slots:
         }
         // No to the question, or a refused file: nothing sent, no search, buffer freed.
         QCOMPARE(fake.calls.load(), 0);
-        QVERIFY(window.m_pFirmwareImage.isNull());
-        QCOMPARE(window.m_nFirmwareFileSize, 0);
-        QCOMPARE(window.m_nSelected, 0);
+        QVERIFY(window.commands().firmwareImage().isNull());
+        QCOMPARE(window.commands().firmwareFileSize(), 0);
+        QCOMPARE(window.selected(), 0);
     }
 
     void firmwareSendsTheImageAndSearchesAgain_data()
@@ -564,7 +564,8 @@ private slots:
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QStringLiteral("secret"), oneDevice == 1));
         driver.on(QStringLiteral("DlgProcess"), [&fake, result](QDialog *dialog) {
-            const bool transfer = qobject_cast<DlgProcess *>(dialog)->m_nOperation == OP_FIRMWARE;
+            const bool transfer =
+                qobject_cast<DlgProcess *>(dialog)->params().m_nOperation == OP_FIRMWARE;
             fake.result = transfer ? result : int(RESULT_OK);
             fake.release();
         });
@@ -601,7 +602,7 @@ private slots:
         QCOMPARE(search.oneDevice, oneDevice);
         QCOMPARE(macText(search.mac), oneDevice ? QStringLiteral("00:80:4C:00:00:02")
                                                 : QStringLiteral("00:00:00:00:00:00"));
-        QCOMPARE(macText(window.m_lastMac), QStringLiteral("00:80:4C:00:00:02"));
+        QCOMPARE(macText(window.commands().lastMac()), QStringLiteral("00:80:4C:00:00:02"));
 
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 2); // the question, then the outcome
@@ -609,10 +610,10 @@ private slots:
         QCOMPARE(shown[1].icon,
                  result == RESULT_OK ? QMessageBox::Information : QMessageBox::Warning);
         QCOMPARE(WaitService::takeHolds(), QList<int>{hold});
-        QVERIFY(!window.m_bReusePassword);
-        QVERIFY(!window.m_bSearchLastMac);
-        QVERIFY(window.m_pFirmwareImage.isNull());
-        QCOMPARE(window.m_nSelected, 0);
+        QVERIFY(!window.commands().reusePassword());
+        QVERIFY(!window.commands().searchLastMac());
+        QVERIFY(window.commands().firmwareImage().isNull());
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(deviceList(window)->rowCount(), 2);
     }
 
@@ -723,8 +724,8 @@ private slots:
                  kInvalidFirmware + QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"));
         QCOMPARE(shown[0].icon, QMessageBox::Critical);
         QCOMPARE(fake.calls.load(), 0);
-        QVERIFY(window.m_pFirmwareImage.isNull());
-        QCOMPARE(window.m_nFirmwareFileSize, 0);
+        QVERIFY(window.commands().firmwareImage().isNull());
+        QCOMPARE(window.commands().firmwareFileSize(), 0);
     }
 
     // A file whose size does not fit the signed 32-bit count is refused before anything
@@ -752,7 +753,7 @@ private slots:
                                                                   "（2147483648 バイト）。"));
         QCOMPARE(shown[0].icon, QMessageBox::Critical);
         QCOMPARE(fake.calls.load(), 0);
-        QVERIFY(window.m_pFirmwareImage.isNull());
+        QVERIFY(window.commands().firmwareImage().isNull());
     }
 
     void win32ErrorTexts_data()
@@ -778,7 +779,7 @@ private slots:
     {
         QFETCH(quint32, code);
         QFETCH(QString, text);
-        NQ48ConfigToolDlg::ShowWin32Error(code);
+        MainCommands::ShowWin32Error(code);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, text);
@@ -808,8 +809,8 @@ private slots:
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
             window.SelectRow(1);
         }
-        window.m_strLastPassword = "secret  ";
-        window.m_bReusePassword = true;
+        window.commands().setLastPassword("secret  ");
+        window.commands().setReusePassword(true);
         QString opened;
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [&](QDialog *dialog) {
@@ -849,8 +850,8 @@ private slots:
         QCOMPARE(deviceList(window)->rowCount(), 0);
         QVERIFY(!deviceList(window)->isEnabled());
         QVERIFY(!window.control(IDC_FIRMWARE_UPDATE)->isEnabled());
-        QVERIFY(window.m_strLastPassword.isEmpty());
-        QVERIFY(!window.m_bReusePassword);
+        QVERIFY(window.commands().lastPassword().isEmpty());
+        QVERIFY(!window.commands().reusePassword());
         QCOMPARE(testContext().DeviceCount, 0);
     }
 

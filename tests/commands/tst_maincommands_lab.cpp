@@ -107,12 +107,12 @@ private slots:
         QStringList macs{list->item(0, 1)->text(), list->item(1, 1)->text()};
         macs.sort();
         QCOMPARE(macs, (QStringList{FirstMac, SecondMac}));
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(list->selectionModel()->selectedRows().first().row(), 0);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
         QCOMPARE(SimProcess::bytesOf(sim.logLines(QStringLiteral("FOND")).value(0)),
                  QByteArray("FOND        "));
-        QCOMPARE(window.m_strLastPassword, QByteArray("        "));
+        QCOMPARE(window.commands().lastPassword(), QByteArray("        "));
     }
 
     void searchWithoutUnitsFindsNothing()
@@ -178,7 +178,7 @@ private slots:
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[1].text, QStringLiteral("ファームのアップデートが完了しました。"));
-        QCOMPARE(macText(window.m_lastMac), updated);
+        QCOMPARE(macText(window.commands().lastMac()), updated);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 for (const QJsonObject &line : sim.logLines())
@@ -248,7 +248,7 @@ private slots:
             QVERIFY(window->grab().save(screenshotFolder() +
                                         QStringLiteral("/mainwnd-after-search.png")));
             window->SelectRow(1);
-            QCOMPARE(window->m_nSelected, 1);
+            QCOMPARE(window->selected(), 1);
             portField(*window)->setText(QStringLiteral("4001"));
             click(*window, IDC_WRITE_SETTINGS);
             const QList<QJsonObject> sets = sim.logLines(QStringLiteral("SETS"));

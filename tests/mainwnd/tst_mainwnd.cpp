@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!window.control(IDC_FIRMWARE_UPDATE)->isEnabled());
         QVERIFY(window.isMenuEntryEnabled(IDM_FACTORY_RESET));
         QVERIFY(window.control(IDC_PIN_MONITOR)->isHidden());
-        QCOMPARE(window.m_nSelected, -1);
+        QCOMPARE(window.selected(), -1);
         auto *tabs = qobject_cast<QTabWidget *>(window.control(IDC_PAGE_TABS));
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("ネットワーク設定"));
@@ -150,8 +150,8 @@ private slots:
         QCOMPARE(list->item(1, 0)->text(), QStringLiteral("2"));
         QCOMPARE(list->item(1, 0)->data(Qt::UserRole).toInt(), 2);
         QCOMPARE(list->item(1, 1)->text(), QStringLiteral("00:80:4C:00:00:02"));
-        QCOMPARE(window.m_nSelected, 0);
-        QCOMPARE(window.m_nPrevSelected, -1);
+        QCOMPARE(window.selected(), 0);
+        QCOMPARE(window.prevSelected(), -1);
         QCOMPARE(qobject_cast<QLabel *>(window.control(IDC_SELECTION_TEXT))->text(),
                  QStringLiteral("選択 No. 1"));
         QCOMPARE(versionText(window), QStringLiteral("1.30"));
@@ -212,8 +212,8 @@ private slots:
         QVERIFY(!window.IsDeviceModified(0));
         window.SelectRow(1);
         QVERIFY(MessageBoxService::takeShown().isEmpty());
-        QCOMPARE(window.m_nSelected, 1);
-        QCOMPARE(window.m_nPrevSelected, 0);
+        QCOMPARE(window.selected(), 1);
+        QCOMPARE(window.prevSelected(), 0);
     }
 
     void modifiedOutsideTheTableIsFalse()
@@ -244,7 +244,7 @@ private slots:
             QStringLiteral("（No.1）の情報は変更されていますが、［設定］が行われずに（No.3）が選"
                            "択されました。\n（No.1）への変更内容は反映されませんが、よろしいで"
                            "すか？"));
-        QCOMPARE(window.m_nSelected, 2);
+        QCOMPARE(window.selected(), 2);
         QCOMPARE(portField(window)->text(), QStringLiteral("10001"));
     }
 
@@ -260,11 +260,11 @@ private slots:
         timer.start();
         window.SelectRow(1);
         QCOMPARE(MessageBoxService::takeShown().size(), 1);
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(list_(window)->currentRow(), 1); // until the re-select timer fires
         QTRY_COMPARE(selectedRow(window), 0);
         QVERIFY2(timer.elapsed() >= 150, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(portField(window)->text(), QStringLiteral("81"));
         QCOMPARE(testContext().DeviceTable[0].block.bytes(), before);
         QVERIFY(MessageBoxService::takeShown().isEmpty()); // the re-selection asks nothing
@@ -276,7 +276,7 @@ private slots:
         listDevices(window);
         window.SelectRow(1);
         list_(window)->clearSelection();
-        QCOMPARE(window.m_nSelected, 1);
+        QCOMPARE(window.selected(), 1);
         QCOMPARE(qobject_cast<QLabel *>(window.control(IDC_SELECTION_TEXT))->text(),
                  QStringLiteral("選択 No. 2"));
     }
@@ -398,7 +398,7 @@ private slots:
         });
         listDevices(window);
         QCOMPARE(opened, QStringLiteral("DlgNoticeOldFw"));
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
     }
 
     void startupRunsTheMainWindow()
@@ -453,7 +453,7 @@ private slots:
         listDevices(window);
         testContext().DeviceCount = 2; // the list still shows a third row
         window.SelectRow(2);
-        QCOMPARE(window.m_nSelected, 0);
+        QCOMPARE(window.selected(), 0);
         QCOMPARE(selectedRow(window), 0);
     }
 
@@ -598,7 +598,7 @@ private:
     static void listDevices(NQ48ConfigToolDlg &window)
     {
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
-        window.m_nSelected = window.m_nPrevSelected = -1;
+        window.forgetSelection();
         window.SelectRow(0);
     }
 

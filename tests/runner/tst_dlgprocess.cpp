@@ -176,18 +176,22 @@ private:
     GuiSeams m_seams;
 
     // A dialog for the operation with every parameter set, as a caller would.
-    void prepare(DlgProcess &dialog, int operation)
+    DlgProcess::Params prepare(int operation)
     {
-        dialog.m_nOperation = operation;
-        dialog.m_strTitle = QStringLiteral("NQ48の検索中   ");
-        dialog.m_strMessage = QStringLiteral("しばらくお待ちください...");
-        dialog.m_strPassword = QByteArrayLiteral("abc");
-        dialog.m_pDevice = operation == OP_SEARCH ? testContext().DeviceTable.data() : &m_entry;
-        dialog.m_macAddress = Mac;
-        dialog.m_bOneDevice = 1;
-        dialog.m_bBroadcast = 1;
-        dialog.m_pFirmwareData = Image;
-        dialog.m_nFirmwareSize = sizeof(Image);
+        DlgProcess::Params params;
+        params.m_nOperation = operation;
+        params.m_strTitle = QStringLiteral("NQ48の検索中   ");
+        params.m_strMessage = QStringLiteral("しばらくお待ちください...");
+        params.m_strPassword = QByteArrayLiteral("abc");
+        params.m_pDevice = operation == OP_SEARCH ? testContext().DeviceTable.data() : &m_entry;
+        params.m_macAddress = Mac;
+        params.m_bOneDevice = 1;
+        params.m_bBroadcast = 1;
+        // Not a copy: the worker is to get these very bytes.
+        params.m_pFirmwareData =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(Image), sizeof(Image));
+        params.m_nFirmwareSize = sizeof(Image);
+        return params;
     }
 
     // exec() with the action queued to run inside it, and a watchdog that ends a
@@ -259,18 +263,17 @@ private slots:
         QFETCH(bool, imageFields);
 
         m_fake->result = exchangeResult;
-        DlgProcess dialog(testContext());
-        prepare(dialog, operation);
+        DlgProcess dialog(testContext(), prepare(operation));
         QCOMPARE(execWith(dialog), int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, exchangeResult);
+        QCOMPARE(dialog.resultCode(), exchangeResult);
         QCOMPARE(m_fake->calls.load(), 1);
         QCOMPARE(testContext().AbortFlag.load(), 0);
         QCOMPARE(m_timing->sleeps(), pauses);
 
         const ProcessRequest &request = dialog.request();
         QCOMPARE(request.hWnd, &dialog);
-        QCOMPARE(request.device, dialog.m_pDevice);
-        QCOMPARE(m_fake->device, dialog.m_pDevice);
+        QCOMPARE(request.device, dialog.params().m_pDevice);
+        QCOMPARE(m_fake->device, dialog.params().m_pDevice);
         const std::array<char, 8> blanks{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
         const std::array<char, 8> padded{'a', 'b', 'c', ' ', ' ', ' ', ' ', ' '};
         QCOMPARE(request.password, searchFields ? padded : blanks);
@@ -307,15 +310,14 @@ private slots:
             testContext().DeviceTable[0].block = DeviceInfoBlock(QByteArray(187, 'x'));
             testContext().DeviceTable[1].block = DeviceInfoBlock(QByteArray(190, 'y'));
         };
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_SEARCH);
+        DlgProcess dialog(testContext(), prepare(OP_SEARCH));
         QCOMPARE(execWith(dialog), int(IDC_OK));
         QVERIFY(emptied);
         QCOMPARE(countSeen, 0);
         QCOMPARE(testContext().DeviceCount, 2);
         QCOMPARE(dialog.request().foundCount, 2);
         QCOMPARE(testContext().DeviceTable[2].block.isNull(), true);
-        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(dialog.resultCode(), int(RESULT_OK));
     }
 
     void openingLayout_data()
@@ -348,8 +350,7 @@ private slots:
         QFETCH(bool, animated);
 
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext());
-        prepare(dialog, operation);
+        DlgProcess dialog(testContext(), prepare(operation));
         QList<int> visible;
         QStringList texts;
         QColor painted;
@@ -374,8 +375,8 @@ private slots:
         std::sort(shown.begin(), shown.end());
         std::sort(visible.begin(), visible.end());
         QCOMPARE(visible, shown);
-        QCOMPARE(texts.value(0), dialog.m_strTitle);
-        QCOMPARE(texts.value(2), dialog.m_strMessage);
+        QCOMPARE(texts.value(0), dialog.params().m_strTitle);
+        QCOMPARE(texts.value(2), dialog.params().m_strMessage);
         // Dots, progress and pin fields start empty.
         for (int i : {1, 3, 4, 5, 6, 7, 8, 9})
             QCOMPARE(texts.value(i), QString());
@@ -419,8 +420,7 @@ private slots:
         QFETCH(int, weight);
         QFETCH(QColor, color);
 
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_WRITE_CONFIG);
+        DlgProcess dialog(testContext(), prepare(OP_WRITE_CONFIG));
         dialog.show();
         CStaticEx *text = textOf(&dialog, id);
         QVERIFY(text);
@@ -439,8 +439,7 @@ private slots:
     void dotAnimation()
     {
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_SEARCH);
+        DlgProcess dialog(testContext(), prepare(OP_SEARCH));
         QList<int> counts;
         QList<int> lengths;
         execWith(dialog, [&] {
@@ -462,8 +461,7 @@ private slots:
     void dotsFollowTheRealTimer()
     {
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_FACTORY_RESET);
+        DlgProcess dialog(testContext(), prepare(OP_FACTORY_RESET));
         qint64 firstTick = -1;
         execWith(dialog, [&] {
             QElapsedTimer clock;
@@ -517,8 +515,7 @@ private slots:
 
         m_fake->untilAborted = true;
         m_fake->messages = {{WM_FIRMWARE_PROGRESS, sent, size}};
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_FIRMWARE);
+        DlgProcess dialog(testContext(), prepare(OP_FIRMWARE));
         QString shownPercent;
         QString shownBytes;
         execWith(dialog, [&] {
@@ -530,7 +527,7 @@ private slots:
         });
         QCOMPARE(shownPercent, percent);
         QCOMPARE(shownBytes, bytes);
-        QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
+        QCOMPARE(dialog.resultCode(), int(RESULT_ABORTED));
     }
 
     void pinStates_data()
@@ -574,8 +571,7 @@ private slots:
         m_fake->untilAborted = true;
         m_fake->abortedResult = RESULT_FAILED;
         m_fake->messages = {{WM_PIN_STATE, pins, time}};
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_PIN_MONITOR);
+        DlgProcess dialog(testContext(), prepare(OP_PIN_MONITOR));
         QStringList shown;
         execWith(dialog, [&] {
             (void)QTest::qWaitFor([&] { return !textOf(&dialog, IDC_PIN_TIME)->text().isEmpty(); });
@@ -585,7 +581,7 @@ private slots:
         });
         QCOMPARE(shown, texts);
         // Esc ends the monitor as a failure.
-        QCOMPARE(dialog.m_nResult, int(RESULT_FAILED));
+        QCOMPARE(dialog.resultCode(), int(RESULT_FAILED));
     }
 
     void enterKey_data()
@@ -604,8 +600,7 @@ private slots:
         const bool monitor = operation == OP_PIN_MONITOR;
         m_fake->untilAborted = true;
         m_fake->abortedResult = monitor ? RESULT_FAILED : RESULT_ABORTED;
-        DlgProcess dialog(testContext());
-        prepare(dialog, operation);
+        DlgProcess dialog(testContext(), prepare(operation));
         bool openAfterEnter = false;
         int flagAfterEnter = -1;
         const int returned = execWith(dialog, [&] {
@@ -621,7 +616,7 @@ private slots:
         QCOMPARE(openAfterEnter, !monitor);
         QCOMPARE(flagAfterEnter, monitor ? 1 : 0);
         // The monitor closed by Enter as by its button: success, and the worker is gone.
-        QCOMPARE(dialog.m_nResult, monitor ? int(RESULT_OK) : int(RESULT_ABORTED));
+        QCOMPARE(dialog.resultCode(), monitor ? int(RESULT_OK) : int(RESULT_ABORTED));
         QVERIFY(m_fake->returned);
     }
 
@@ -639,8 +634,7 @@ private slots:
         QFETCH(QString, how);
         m_fake->untilAborted = true;
         m_fake->holdAfterAbort = true;
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_FIRMWARE);
+        DlgProcess dialog(testContext(), prepare(OP_FIRMWARE));
         bool flagSeen = false;
         bool openWhileWorking = false;
         const int returned = execWith(dialog, [&] {
@@ -660,15 +654,14 @@ private slots:
         QVERIFY(flagSeen);
         QVERIFY(openWhileWorking);
         QCOMPARE(returned, int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
+        QCOMPARE(dialog.resultCode(), int(RESULT_ABORTED));
     }
 
     void closeButtonEndsThePinMonitor()
     {
         m_fake->untilAborted = true;
         m_fake->abortedResult = RESULT_FAILED;
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_PIN_MONITOR);
+        DlgProcess dialog(testContext(), prepare(OP_PIN_MONITOR));
         const int returned =
             execWith(dialog, [&] { QTest::mouseClick(closeButton(&dialog), Qt::LeftButton); });
         QCOMPARE(returned, int(IDC_OK));
@@ -677,7 +670,7 @@ private slots:
         // The worker's own end, RESULT_FAILED, is not taken afterwards.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(dialog.resultCode(), int(RESULT_OK));
     }
 
     void refusedStarts_data()
@@ -710,17 +703,17 @@ private slots:
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             });
         }
-        DlgProcess dialog(testContext());
-        prepare(dialog, operation);
+        DlgProcess::Params params = prepare(operation);
         if (!withDevice)
-            dialog.m_pDevice = nullptr;
+            params.m_pDevice = nullptr;
         if (!withImage)
-            dialog.m_pFirmwareData = nullptr;
+            params.m_pFirmwareData.clear(); // the size stays declared
+        DlgProcess dialog(testContext(), std::move(params));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(execWith(dialog), int(IDC_OK));
         QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(dialog.m_nResult, int(RESULT_FAILED));
+        QCOMPARE(dialog.resultCode(), int(RESULT_FAILED));
         QCOMPARE(m_fake->calls.load(), 0);
     }
 
@@ -745,8 +738,7 @@ private slots:
         QFETCH(bool, drags);
 
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext());
-        prepare(dialog, OP_SEARCH);
+        DlgProcess dialog(testContext(), prepare(OP_SEARCH));
         dialog.show();
         if (press.y() < 0)
             press.setY(dialog.height() + press.y());
@@ -770,8 +762,7 @@ private slots:
     void destroyingTheDialogStopsItsWorker()
     {
         m_fake->untilAborted = true;
-        auto dialog = std::make_unique<DlgProcess>(testContext());
-        prepare(*dialog, OP_FIRMWARE);
+        auto dialog = std::make_unique<DlgProcess>(testContext(), prepare(OP_FIRMWARE));
         dialog->show();
         QTRY_COMPARE(m_fake->calls.load(), 1);
         QCOMPARE(testContext().AbortFlag.load(), 0);

@@ -83,20 +83,25 @@ class TestDlgProcessLab : public QObject
 
 private:
     // A search through the dialog, as the search command runs it.
+    static DlgProcess::Params searchParams()
+    {
+        DlgProcess::Params params;
+        params.m_nOperation = OP_SEARCH;
+        params.m_strTitle = QStringLiteral("NQ48の検索中   ");
+        params.m_strMessage = QStringLiteral("しばらくお待ちください...");
+        params.m_pDevice = testContext().DeviceTable.data();
+        return params;
+    }
     static int search(DlgProcess &dialog, const std::function<void()> &action = {})
     {
-        dialog.m_nOperation = OP_SEARCH;
-        dialog.m_strTitle = QStringLiteral("NQ48の検索中   ");
-        dialog.m_strMessage = QStringLiteral("しばらくお待ちください...");
-        dialog.m_pDevice = testContext().DeviceTable.data();
         return execWith(dialog, action);
     }
 
     // Fills the table with the simulator's units.
     static bool searchFirst(int expected)
     {
-        DlgProcess dialog(testContext());
-        return search(dialog) == IDC_OK && dialog.m_nResult == RESULT_OK &&
+        DlgProcess dialog(testContext(), searchParams());
+        return search(dialog) == IDC_OK && dialog.resultCode() == RESULT_OK &&
                testContext().DeviceCount == expected;
     }
 
@@ -127,9 +132,9 @@ private slots:
         testContext().DeviceTable[5].block = DeviceInfoBlock(QByteArray(187, 'z'));
         testContext().DeviceCount = 6;
 
-        DlgProcess dialog(testContext());
+        DlgProcess dialog(testContext(), searchParams());
         QCOMPARE(search(dialog), int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(dialog.resultCode(), int(RESULT_OK));
         QCOMPARE(testContext().DeviceCount, 2);
         QStringList macs;
         for (int i = 0; i < testContext().DeviceCount; ++i) {
@@ -153,7 +158,7 @@ private slots:
         QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
         useSettings(40, 10, 20); // about 12 seconds in all
 
-        DlgProcess dialog(testContext());
+        DlgProcess dialog(testContext(), searchParams());
         bool secondCycle = false;
         QElapsedTimer sinceEscape;
         const int returned = search(dialog, [&] {
@@ -166,7 +171,7 @@ private slots:
         const qint64 stopMs = sinceEscape.elapsed();
         QVERIFY(secondCycle);
         QCOMPARE(returned, int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(dialog.resultCode(), int(RESULT_OK));
         QCOMPARE(testContext().DeviceCount, 1);
         QCOMPARE(macText(testContext().DeviceTable[0].macAddress), FirstMac);
         QVERIFY2(stopMs < TestSupport::timeLimitMs(2000), qPrintable(QString::number(stopMs)));
@@ -182,12 +187,13 @@ private slots:
         QByteArray image(6000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 7);
-        DlgProcess dialog(testContext());
-        dialog.m_nOperation = OP_FIRMWARE;
-        dialog.m_strTitle = QStringLiteral("ファームの書き込み中");
-        dialog.m_pDevice = &testContext().DeviceTable[0];
-        dialog.m_pFirmwareData = reinterpret_cast<const quint8 *>(image.constData());
-        dialog.m_nFirmwareSize = qint32(image.size());
+        DlgProcess::Params params;
+        params.m_nOperation = OP_FIRMWARE;
+        params.m_strTitle = QStringLiteral("ファームの書き込み中");
+        params.m_pDevice = &testContext().DeviceTable[0];
+        params.m_pFirmwareData = image;
+        params.m_nFirmwareSize = qint32(image.size());
+        DlgProcess dialog(testContext(), std::move(params));
         QStringList percents;
         QElapsedTimer clock;
         clock.start();
@@ -204,7 +210,7 @@ private slots:
         });
         const qint64 tookMs = clock.elapsed();
         QCOMPARE(returned, int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, int(RESULT_OK));
+        QCOMPARE(dialog.resultCode(), int(RESULT_OK));
         QCOMPARE(textOf(&dialog, IDC_FIRMWARE_PERCENT), QStringLiteral("100.0 %"));
         QCOMPARE(textOf(&dialog, IDC_FIRMWARE_BYTES), QStringLiteral("(6000/6000\n)"));
         QVERIFY2(percents.contains(QStringLiteral("85.3 %")), qPrintable(percents.join(u'|')));
@@ -243,10 +249,11 @@ private slots:
         QVERIFY2(sim.start({firstUnit(QStringLiteral("pins=100"))}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
 
-        DlgProcess dialog(testContext());
-        dialog.m_nOperation = OP_PIN_MONITOR;
-        dialog.m_strTitle = QStringLiteral("ＲＳ２３２Ｃ ピン モニター");
-        dialog.m_pDevice = &testContext().DeviceTable[0];
+        DlgProcess::Params params;
+        params.m_nOperation = OP_PIN_MONITOR;
+        params.m_strTitle = QStringLiteral("ＲＳ２３２Ｃ ピン モニター");
+        params.m_pDevice = &testContext().DeviceTable[0];
+        DlgProcess dialog(testContext(), std::move(params));
         bool reported = false;
         QString cts;
         QString time;
@@ -272,7 +279,7 @@ private slots:
                      .hasMatch(),
                  qPrintable(time));
         QCOMPARE(returned, int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, result);
+        QCOMPARE(dialog.resultCode(), result);
         // Up to the monitor's one-second wait, then the worker's 500 ms.
         QVERIFY2(stopMs >= 500 && stopMs < TestSupport::timeLimitMs(2500),
                  qPrintable(QString::number(stopMs)));
@@ -285,12 +292,13 @@ private slots:
         QVERIFY(searchFirst(1));
 
         const QByteArray image(5 * 5120, '\x5a');
-        DlgProcess dialog(testContext());
-        dialog.m_nOperation = OP_FIRMWARE;
-        dialog.m_strTitle = QStringLiteral("ファームの書き込み中");
-        dialog.m_pDevice = &testContext().DeviceTable[0];
-        dialog.m_pFirmwareData = reinterpret_cast<const quint8 *>(image.constData());
-        dialog.m_nFirmwareSize = qint32(image.size());
+        DlgProcess::Params params;
+        params.m_nOperation = OP_FIRMWARE;
+        params.m_strTitle = QStringLiteral("ファームの書き込み中");
+        params.m_pDevice = &testContext().DeviceTable[0];
+        params.m_pFirmwareData = image;
+        params.m_nFirmwareSize = qint32(image.size());
+        DlgProcess dialog(testContext(), std::move(params));
         QString percentAtEscape;
         const int returned = execWith(dialog, [&] {
             (void)QTest::qWaitFor(
@@ -301,7 +309,7 @@ private slots:
         });
         QCOMPARE(percentAtEscape, QStringLiteral("20.0 %"));
         QCOMPARE(returned, int(IDC_OK));
-        QCOMPARE(dialog.m_nResult, int(RESULT_ABORTED));
+        QCOMPARE(dialog.resultCode(), int(RESULT_ABORTED));
         // At most the chunk already under way went out after the stop.
         const QString shown = textOf(&dialog, IDC_FIRMWARE_PERCENT);
         QVERIFY2(shown == QLatin1String("20.0 %") || shown == QLatin1String("40.0 %"),
@@ -314,26 +322,28 @@ private slots:
         QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
 
-        DlgProcess write(testContext());
-        write.m_nOperation = OP_WRITE_CONFIG;
-        write.m_strTitle = QStringLiteral("設定情報をデバイスに書き込み中");
-        write.m_pDevice = &testContext().DeviceTable[0];
+        DlgProcess::Params writeParams;
+        writeParams.m_nOperation = OP_WRITE_CONFIG;
+        writeParams.m_strTitle = QStringLiteral("設定情報をデバイスに書き込み中");
+        writeParams.m_pDevice = &testContext().DeviceTable[0];
+        DlgProcess write(testContext(), std::move(writeParams));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(execWith(write), int(IDC_OK));
-        QCOMPARE(write.m_nResult, int(RESULT_OK));
+        QCOMPARE(write.resultCode(), int(RESULT_OK));
         // The worker's pauses around the exchange.
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1));
 
-        DlgProcess reset(testContext());
-        reset.m_nOperation = OP_FACTORY_RESET;
-        reset.m_strTitle = QStringLiteral("ファクトリーリセットを実行中");
-        reset.m_pDevice = &testContext().DeviceTable[0];
-        reset.m_macAddress = testContext().DeviceTable[0].macAddress;
-        reset.m_bBroadcast = 0;
+        DlgProcess::Params resetParams;
+        resetParams.m_nOperation = OP_FACTORY_RESET;
+        resetParams.m_strTitle = QStringLiteral("ファクトリーリセットを実行中");
+        resetParams.m_pDevice = &testContext().DeviceTable[0];
+        resetParams.m_macAddress = testContext().DeviceTable[0].macAddress;
+        resetParams.m_bBroadcast = 0;
+        DlgProcess reset(testContext(), std::move(resetParams));
         QCOMPARE(execWith(reset), int(IDC_OK));
-        QCOMPARE(reset.m_nResult, int(RESULT_OK));
+        QCOMPARE(reset.resultCode(), int(RESULT_OK));
         QVERIFY(sim.waitForLog(QStringLiteral("REST"), 1));
     }
 };

@@ -216,15 +216,17 @@ void shootMainWindow(NQ48ConfigToolApp &app)
 void shootProgress(const QString &name, int operation, int title, const QString &message,
                    DeviceEntry *device, const std::vector<quint8> &image = {})
 {
-    DlgProcess process(testContext());
-    process.m_nOperation = operation;
-    process.m_strTitle = StringTable::load(title);
-    process.m_strMessage = message;
-    process.m_strPassword = "find    ";
-    process.m_pDevice = device;
-    process.m_macAddress = device->macAddress;
-    process.m_pFirmwareData = image.data();
-    process.m_nFirmwareSize = qint32(image.size());
+    DlgProcess::Params params;
+    params.m_nOperation = operation;
+    params.m_strTitle = StringTable::load(title);
+    params.m_strMessage = message;
+    params.m_strPassword = "find    ";
+    params.m_pDevice = device;
+    params.m_macAddress = device->macAddress;
+    params.m_pFirmwareData =
+        QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    params.m_nFirmwareSize = qint32(image.size());
+    DlgProcess process(testContext(), std::move(params));
     shoot(process, name, PROGRESS_SETTLE_MS);
 }
 } // namespace

@@ -137,9 +137,10 @@ private slots:
         testContext().DeviceTable[0] = DeviceFixture::entry(1);
         testContext().DeviceCount = 1;
 
-        DlgProcess dialog(testContext());
-        dialog.m_nOperation = OP_PIN_MONITOR;
-        dialog.m_pDevice = &testContext().DeviceTable[0];
+        DlgProcess::Params params;
+        params.m_nOperation = OP_PIN_MONITOR;
+        params.m_pDevice = &testContext().DeviceTable[0];
+        DlgProcess dialog(testContext(), std::move(params));
         QList<QLabel *> pins;
         QTimer::singleShot(0, &dialog, [&] {
             for (const int id :

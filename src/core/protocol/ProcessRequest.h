@@ -18,7 +18,7 @@ struct ProcessRequest
     int broadcast = 0;
     int foundCount = 0;
     DeviceEntry *device = nullptr;
-    const quint8 *firmwareData = nullptr; // owned by the caller, alive until the worker ends
+    const quint8 *firmwareData = nullptr; // held by the dialog that runs the worker
     qint32 firmwareSize = 0;
 
     // The search password in its 8-byte wire form: left-justified, space-padded, cut.

@@ -11,6 +11,7 @@
 class FirstPaintExit final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FirstPaintExit)
 
 public:
     static constexpr auto EnvironmentVariable = "NQ48_EXIT_AFTER_FIRST_PAINT";

@@ -1,3 +1,5 @@
+#include "MainCommands.h"
+
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/protocol/ExchangeContext.h"
@@ -19,20 +21,19 @@ QVariantList macValues(const std::array<quint8, 6> &mac)
 
 } // namespace
 
-void NQ48ConfigToolDlg::OnFactoryReset()
+void MainCommands::OnFactoryReset()
 {
     DeviceEntry *selected = nullptr;
-    if (m_context.DeviceCount >= 1 && m_nSelected >= 0 && m_nSelected < m_context.DeviceCount &&
-        m_nSelected < DeviceTableSize)
-        selected = &m_context.DeviceTable[size_t(m_nSelected)];
+    if (const int index = selectedDevice(); index >= 0)
+        selected = &m_context.DeviceTable[size_t(index)];
 
-    DlgFactoryReset dialog(this);
+    DlgFactoryReset dialog(&m_window);
     dialog.setMacAddress(selected ? selected->macAddress : DlgFactoryReset::MacAddress{});
     if (dialog.exec() != IDC_OK)
         return;
     const DlgFactoryReset::MacAddress mac = dialog.macAddress();
 
-    if (MessageBoxService::windowBox(this,
+    if (MessageBoxService::windowBox(&m_window,
                                      StringTable::format(IDS_CONFIRM_FACTORY_RESET, macValues(mac)),
                                      QMessageBox::Information, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) != QMessageBox::Yes)
@@ -41,8 +42,8 @@ void NQ48ConfigToolDlg::OnFactoryReset()
     int result = RESULT_FAILED;
     {
         const WaitService::Scope waitCursor;
-        ClearForSearch();
-        applyState(State::AfterFactoryReset);
+        m_window.ClearForSearch();
+        m_window.applyState(NQ48ConfigToolDlg::State::AfterFactoryReset);
         m_bReusePassword = false;
         m_strLastPassword.clear();
 
@@ -58,21 +59,22 @@ void NQ48ConfigToolDlg::OnFactoryReset()
                     QStringLiteral("\n\nネットワークアダプタ：［%s］は有効ではないか、切断状態の可"
                                    "能性があります。"),
                     {SettingKey::HOST_DESC.readText().trimmed()});
-            MessageBoxService::windowBox(this, text, QMessageBox::Critical);
+            MessageBoxService::windowBox(&m_window, text, QMessageBox::Critical);
             return;
         }
         m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess process(m_context, this);
-        process.m_nOperation = OP_FACTORY_RESET;
-        process.m_macAddress = mac;
-        process.m_strTitle = StringTable::load(IDS_FACTORY_RESETTING);
-        process.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
-                               StringTable::load(IDS_ESC_TO_ABORT);
-        process.m_pDevice = broadcast ? m_context.DeviceTable.data() : selected;
-        process.m_bBroadcast = broadcast ? 1 : 0;
+        DlgProcess::Params params;
+        params.m_nOperation = OP_FACTORY_RESET;
+        params.m_macAddress = mac;
+        params.m_strTitle = StringTable::load(IDS_FACTORY_RESETTING);
+        params.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
+                              StringTable::load(IDS_ESC_TO_ABORT);
+        params.m_pDevice = broadcast ? m_context.DeviceTable.data() : selected;
+        params.m_bBroadcast = broadcast ? 1 : 0;
+        DlgProcess process(m_context, std::move(params), &m_window);
         process.exec();
-        result = process.m_nResult;
+        result = process.resultCode();
     }
 
     QString text;
@@ -96,6 +98,6 @@ void NQ48ConfigToolDlg::OnFactoryReset()
                StringTable::load(IDS_NETWORK_PROBLEM);
         break;
     }
-    MessageBoxService::windowBox(this, text, icon);
+    MessageBoxService::windowBox(&m_window, text, icon);
     WaitService::hold(WaitService::HOLD_AFTER_FACTORY_RESET_MS);
 }

@@ -1,3 +1,5 @@
+#include "MainCommands.h"
+
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/net/MacAddress.h"
@@ -21,19 +23,20 @@ constexpr int ErrorTextLength = 1024;
 
 } // namespace
 
-void NQ48ConfigToolDlg::OnFirmwareUpdate()
+void MainCommands::OnFirmwareUpdate()
 {
-    if (m_nSelected < 0 || m_nSelected >= m_context.DeviceCount || m_nSelected >= DeviceTableSize) {
-        MessageBoxService::windowBox(this, StringTable::load(IDS_SELECT_DEVICE),
+    const int selected = selectedDevice();
+    if (selected < 0) {
+        MessageBoxService::windowBox(&m_window, StringTable::load(IDS_SELECT_DEVICE),
                                      QMessageBox::Information);
         return;
     }
-    DeviceEntry &entry = m_context.DeviceTable[size_t(m_nSelected)];
+    DeviceEntry &entry = m_context.DeviceTable[size_t(selected)];
 
     const QString path = FileDialogService::getOpenFileName(
-        this, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),
-               QStringLiteral("nq48_*.bin"), QStringLiteral("NQ48 firm data file (nq48_*.bin)"),
-               QStringLiteral("bin")});
+        &m_window, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),
+                    QStringLiteral("nq48_*.bin"),
+                    QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
     if (path.isEmpty())
         return;
 
@@ -41,42 +44,43 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
     if (LoadFirmwareFile(path)) {
         if (m_nFirmwareFileSize <= MagicLength ||
             !m_pFirmwareImage.startsWith(QByteArrayView(FIRMWARE_FILE_MAGIC, MagicLength))) {
-            MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
+            MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
             const QString question =
                 StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
                 QStringLiteral("\n\nMACアドレス [") + MacAddress(entry.macAddress).toString() +
                 QStringLiteral("]\n\n") + StringTable::load(IDS_CONFIRM_PROCEED);
-            if (MessageBoxService::windowBox(this, question, QMessageBox::Question,
+            if (MessageBoxService::windowBox(&m_window, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
                 m_lastMac = entry.macAddress;
-                DlgProcess process(m_context, this);
-                process.m_nOperation = OP_FIRMWARE;
-                process.m_strTitle = StringTable::load(IDS_WRITING_FIRMWARE);
-                process.m_strMessage = StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) +
-                                       QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT);
-                process.m_pDevice = &entry;
-                process.m_pFirmwareData =
-                    reinterpret_cast<const quint8 *>(m_pFirmwareImage.constData()) + MagicLength;
-                process.m_nFirmwareSize = m_nFirmwareFileSize - MagicLength;
+                DlgProcess::Params params;
+                params.m_nOperation = OP_FIRMWARE;
+                params.m_strTitle = StringTable::load(IDS_WRITING_FIRMWARE);
+                params.m_strMessage = StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) +
+                                      QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT);
+                params.m_pDevice = &entry;
+                // The magic is not sent.
+                params.m_pFirmwareData = m_pFirmwareImage.sliced(MagicLength);
+                params.m_nFirmwareSize = m_nFirmwareFileSize - MagicLength;
+                DlgProcess process(m_context, std::move(params), &m_window);
                 const int returned = process.exec();
 
-                if (returned == IDC_OK && process.m_nResult == RESULT_OK) {
-                    MessageBoxService::windowBox(this, StringTable::load(IDS_FIRMWARE_UPDATED),
+                if (returned == IDC_OK && process.resultCode() == RESULT_OK) {
+                    MessageBoxService::windowBox(&m_window, StringTable::load(IDS_FIRMWARE_UPDATED),
                                                  QMessageBox::Information);
                     WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);
                 } else {
                     QString text;
-                    if (process.m_nResult == RESULT_ABORTED)
+                    if (process.resultCode() == RESULT_ABORTED)
                         text = StringTable::load(IDS_FIRMWARE_ABORTED);
-                    else if (process.m_nResult == RESULT_ERR_CONNECT)
+                    else if (process.resultCode() == RESULT_ERR_CONNECT)
                         text = StringTable::load(IDS_FIRMWARE_UPDATE_FAILED) +
                                QStringLiteral("\n") + StringTable::load(IDS_CANNOT_CONNECT);
                     else
                         text = StringTable::load(IDS_FIRMWARE_UPDATE_FAILED);
-                    MessageBoxService::windowBox(this, text, QMessageBox::Warning);
+                    MessageBoxService::windowBox(&m_window, text, QMessageBox::Warning);
                     WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
                 }
                 searchFollows = true;
@@ -95,7 +99,7 @@ void NQ48ConfigToolDlg::OnFirmwareUpdate()
 
 // Reads the whole file into m_pFirmwareImage. False, after the messages, when the
 // file cannot be opened, is too big to hold or cannot be read to its end.
-bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
+bool MainCommands::LoadFirmwareFile(const QString &path)
 {
     FreeFirmwareImage();
     FirmwareFile file;
@@ -108,11 +112,12 @@ bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
     case FirmwareFile::Status::Stopped:
         if (file.cause() == RawFile::CauseFileNotFound)
             MessageBoxService::windowBox(
-                this, StringTable::formatPattern(QStringLiteral("File %s not found! \n"), {path}),
+                &m_window,
+                StringTable::formatPattern(QStringLiteral("File %s not found! \n"), {path}),
                 QMessageBox::NoIcon);
         ShowWin32Error(file.errorCode());
         MessageBoxService::windowBox(
-            this,
+            &m_window,
             StringTable::formatPattern(QStringLiteral(" IDS_FILE_LOAD_ERROR  %s"), {path}) +
                 QStringLiteral("\n\n") +
                 StringTable::formatPattern(QStringLiteral("\n  (m_cause=%d)"), {file.cause()}),
@@ -120,19 +125,19 @@ bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
         return false;
     case FirmwareFile::Status::NotRegular:
         // A device or named pipe is no firmware file, whatever it would deliver.
-        MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
+        MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                      QMessageBox::Critical);
         return false;
     case FirmwareFile::Status::TooLarge:
         MessageBoxService::windowBox(
-            this,
+            &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
                 QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(file.size()),
             QMessageBox::Critical);
         return false;
     case FirmwareFile::Status::OutOfMemory:
         MessageBoxService::windowBox(
-            this,
+            &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
                 QStringLiteral("ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
                     .arg(file.size()),
@@ -145,7 +150,7 @@ bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
         if (file.errorCode() != 0)
             ShowWin32Error(file.errorCode());
         MessageBoxService::windowBox(
-            this,
+            &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) +
                 QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"),
             QMessageBox::Critical);
@@ -154,13 +159,13 @@ bool NQ48ConfigToolDlg::LoadFirmwareFile(const QString &path)
     return false;
 }
 
-void NQ48ConfigToolDlg::FreeFirmwareImage()
+void MainCommands::FreeFirmwareImage()
 {
     m_pFirmwareImage = QByteArray();
     m_nFirmwareFileSize = 0;
 }
 
-void NQ48ConfigToolDlg::ShowWin32Error(quint32 code)
+void MainCommands::ShowWin32Error(quint32 code)
 {
     QString text;
     if (SystemError::isTimeout(code)) {

@@ -71,7 +71,7 @@ bool isDeviceIndex(const ExchangeContext &context, int index)
 
 NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
                                      QWidget *parent)
-    : QDialog(parent), m_context(context)
+    : QDialog(parent), m_context(context), m_commands(*this, context)
 {
     setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
     m_controls.build(this, mainWindowTemplate());
@@ -101,10 +101,6 @@ NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &wi
 
     applyState(State::Opened);
     m_controls.widget(IDC_PIN_MONITOR)->setVisible(SettingKey::PinMonitor.read() != 0);
-
-    m_bReusePassword = false;
-    m_bSearchLastMac = false;
-    m_lastMac = {};
 
     connect(m_controls.control<QPushButton>(IDC_OK), &QPushButton::clicked, this,
             &NQ48ConfigToolDlg::OnOK);
@@ -305,6 +301,15 @@ void NQ48ConfigToolDlg::applyState(State state)
     }
 }
 
+void NQ48ConfigToolDlg::ClearForSearch()
+{
+    EnablePages(false);
+    ClearDeviceList();
+    m_context.DeviceCount = 0;
+    m_selectionText->clear();
+    m_versionDisplay->clear();
+}
+
 void NQ48ConfigToolDlg::ClearDeviceList()
 {
     m_list->setRowCount(0);
@@ -478,6 +483,31 @@ void NQ48ConfigToolDlg::OnSysCommand(int id)
     default:
         break;
     }
+}
+
+void NQ48ConfigToolDlg::OnSearch()
+{
+    m_commands.OnSearch();
+}
+
+void NQ48ConfigToolDlg::OnWriteSettings()
+{
+    m_commands.OnWriteSettings();
+}
+
+void NQ48ConfigToolDlg::OnFirmwareUpdate()
+{
+    m_commands.OnFirmwareUpdate();
+}
+
+void NQ48ConfigToolDlg::OnPinMonitor()
+{
+    m_commands.OnPinMonitor();
+}
+
+void NQ48ConfigToolDlg::OnFactoryReset()
+{
+    m_commands.OnFactoryReset();
 }
 
 void NQ48ConfigToolDlg::OnToolSettings()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainCommands.h"
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QBasicTimer>
@@ -35,7 +36,8 @@ inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F)
 // The tool's main window: the devices of the last search on the left, the selected
 // device's settings on three pages on the right, the commands along the bottom and in
 // the system menu. It keeps track of the selected device and warns before page edits
-// that were not written to the device are lost.
+// that were not written to the device are lost; the device commands themselves are
+// MainCommands', which the buttons and the menu hand their presses to.
 class NQ48ConfigToolDlg : public QDialog
 {
     Q_OBJECT
@@ -88,21 +90,23 @@ public:
     QWidget *control(int id) const { return m_controls.widget(id); }
     quint8 cursorMode() const { return m_cursorMode; }
 
-    // State the commands share.
-    QByteArray m_pFirmwareImage; // firmware file contents while the firmware command runs
-    qint32 m_nFirmwareFileSize = 0;
-    int m_nSelected = -1;         // DeviceTable index shown on the pages; -1 none
-    int m_nPrevSelected = -1;     // the index selected before m_nSelected
-    QByteArray m_strLastPassword; // 8 characters of the last successful search
-    bool m_bReusePassword = false;
-    bool m_bSearchLastMac = false;
-    std::array<quint8, 6> m_lastMac{};
+    // Empties the list and the pages before a search or factory reset; the table itself
+    // is emptied by the search's worker.
+    void ClearForSearch();
 
-    // The system's text for an error code, in a box of its own without owner.
-    static void ShowWin32Error(quint32 code);
+    // The DeviceTable index shown on the pages; -1 none.
+    int selected() const { return m_nSelected; }
+    // The index selected before selected().
+    int prevSelected() const { return m_nPrevSelected; }
+    // A new list: the next selection of any row shows its device.
+    void forgetSelection() { m_nSelected = m_nPrevSelected = -1; }
+
+    MainCommands &commands() { return m_commands; }
+    const MainCommands &commands() const { return m_commands; }
 
 protected:
-    // The commands behind the buttons and the system menu.
+    // The commands behind the buttons and the system menu; the device commands go on
+    // to MainCommands.
     virtual void OnSearch();
     virtual void OnWriteSettings();
     virtual void OnFirmwareUpdate();
@@ -137,13 +141,9 @@ private:
     // The pages' controls, also those of pages not built yet.
     void EnablePages(bool enable);
     void setupSystemMenu();
-    // Helpers of the commands, each command in a file of its own.
-    void ClearForSearch();
-    bool ChooseHostAddress(quint32 &hostAddress);
-    bool LoadFirmwareFile(const QString &path);
-    void FreeFirmwareImage();
 
     ExchangeContext &m_context;
+    MainCommands m_commands;
     DialogBuilder m_controls;
     QIcon m_icon;
     QTableWidget *m_list = nullptr;
@@ -153,6 +153,8 @@ private:
     QFont m_boldButtonFont;
     QFont m_plainButtonFont;
     int m_nRightDoubleClicks = 0;
+    int m_nSelected = -1;
+    int m_nPrevSelected = -1;
     QTabWidget *m_tabs = nullptr;
     DlgNetwork *m_networkPage = nullptr;
     DlgSerial *m_serialPage = nullptr;

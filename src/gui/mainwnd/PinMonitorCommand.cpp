@@ -1,3 +1,5 @@
+#include "MainCommands.h"
+
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/protocol/ExchangeContext.h"
@@ -8,23 +10,25 @@
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/StringTable.h"
 
-void NQ48ConfigToolDlg::OnPinMonitor()
+void MainCommands::OnPinMonitor()
 {
-    if (m_nSelected < 0 || m_nSelected >= m_context.DeviceCount || m_nSelected >= DeviceTableSize) {
+    const int selected = selectedDevice();
+    if (selected < 0) {
         MessageBoxService::appBox(StringTable::load(IDS_SELECT_DEVICE), QMessageBox::Information,
-                                  QMessageBox::Ok, QMessageBox::NoButton, this);
+                                  QMessageBox::Ok, QMessageBox::NoButton, &m_window);
         return;
     }
-    DlgProcess process(m_context, this);
-    process.m_nOperation = OP_PIN_MONITOR;
-    process.m_strTitle = StringTable::load(IDS_PIN_MONITOR);
-    process.m_pDevice = &m_context.DeviceTable[size_t(m_nSelected)];
+    DlgProcess::Params params;
+    params.m_nOperation = OP_PIN_MONITOR;
+    params.m_strTitle = StringTable::load(IDS_PIN_MONITOR);
+    params.m_pDevice = &m_context.DeviceTable[size_t(selected)];
+    DlgProcess process(m_context, std::move(params), &m_window);
     const int returned = process.exec();
 
     // The close button ends the monitor with 0; Escape or a failed start does not.
-    if (returned != IDC_OK || process.m_nResult != RESULT_OK) {
+    if (returned != IDC_OK || process.resultCode() != RESULT_OK) {
         MessageBoxService::appBox(StringTable::load(IDS_ERROR_OCCURRED), QMessageBox::Critical,
-                                  QMessageBox::Ok, QMessageBox::NoButton, this);
+                                  QMessageBox::Ok, QMessageBox::NoButton, &m_window);
         WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
     } else {
         WaitService::hold(WaitService::HOLD_AFTER_SUCCESS_MS);

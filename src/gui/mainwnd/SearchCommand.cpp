@@ -1,3 +1,5 @@
+#include "MainCommands.h"
+
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/net/Ipv4Address.h"
@@ -39,7 +41,7 @@ QString searchMessage()
 
 } // namespace
 
-void NQ48ConfigToolDlg::OnSearch()
+void MainCommands::OnSearch()
 {
     const bool searchLastMac = m_bSearchLastMac;
     m_bSearchLastMac = false;
@@ -61,13 +63,12 @@ void NQ48ConfigToolDlg::OnSearch()
         m_strLastPassword.clear();
         const int storedSearchMacFlag = SettingKey::SearchMacFlag.read();
         MacBytes dialogMac{};
-        if (m_nSelected >= 0 && m_nSelected < m_context.DeviceCount &&
-            m_nSelected < DeviceTableSize)
-            dialogMac = m_context.DeviceTable[size_t(m_nSelected)].macAddress;
+        if (const int selected = selectedDevice(); selected >= 0)
+            dialogMac = m_context.DeviceTable[size_t(selected)].macAddress;
         else if (storedSearchMacFlag == 1)
             storedSearchMac(dialogMac);
 
-        DlgPassword dialog(this);
+        DlgPassword dialog(&m_window);
         dialog.setOneDevice(SettingKey::OneDevice.read());
         dialog.setSearchMac(storedSearchMacFlag);
         dialog.setMacAddress(dialogMac);
@@ -84,7 +85,7 @@ void NQ48ConfigToolDlg::OnSearch()
     }
 
     m_bSearchLastMac = false;
-    ClearForSearch();
+    m_window.ClearForSearch();
 
     quint32 hostAddress = 0;
     int result = RESULT_NO_HOST;
@@ -94,33 +95,34 @@ void NQ48ConfigToolDlg::OnSearch()
             hostAddressText = Ipv4Address(hostAddress).toString();
         m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess process(m_context, this);
-        process.m_nOperation = OP_SEARCH;
-        process.m_strTitle = StringTable::load(IDS_SEARCHING);
-        process.m_strMessage = searchMessage();
-        process.m_strPassword = password;
-        process.m_bOneDevice = oneDevice;
-        process.m_macAddress = targetMac;
-        process.m_pDevice = m_context.DeviceTable.data();
+        DlgProcess::Params params;
+        params.m_nOperation = OP_SEARCH;
+        params.m_strTitle = StringTable::load(IDS_SEARCHING);
+        params.m_strMessage = searchMessage();
+        params.m_strPassword = password;
+        params.m_bOneDevice = oneDevice;
+        params.m_macAddress = targetMac;
+        params.m_pDevice = m_context.DeviceTable.data();
+        DlgProcess process(m_context, std::move(params), &m_window);
         {
             const WaitService::Scope waitCursor;
             process.exec();
         }
-        result = process.m_nResult;
+        result = process.resultCode();
     } else {
         hostAddressText = Ipv4Address().toString();
     }
 
     if (result == RESULT_OK) {
         if (m_context.DeviceCount == 0) {
-            applyState(State::SearchFoundNothing);
-            MessageBoxService::windowBox(this, StringTable::load(IDS_NO_DEVICE_FOUND),
+            m_window.applyState(NQ48ConfigToolDlg::State::SearchFoundNothing);
+            MessageBoxService::windowBox(&m_window, StringTable::load(IDS_NO_DEVICE_FOUND),
                                          QMessageBox::Warning);
             return;
         }
-        applyState(State::DevicesListed);
-        m_nSelected = m_nPrevSelected = -1;
-        SelectRow(0);
+        m_window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
+        m_window.forgetSelection();
+        m_window.SelectRow(0);
         m_strLastPassword = password;
         return;
     }
@@ -142,25 +144,14 @@ void NQ48ConfigToolDlg::OnSearch()
                     {description, hostAddressText});
         }
     }
-    MessageBoxService::windowBox(this, text, QMessageBox::Critical);
-    applyState(State::SearchFailed);
-}
-
-// Empties the list and the pages before a search; the table itself is emptied by the
-// search's worker.
-void NQ48ConfigToolDlg::ClearForSearch()
-{
-    EnablePages(false);
-    ClearDeviceList();
-    m_context.DeviceCount = 0;
-    m_selectionText->clear();
-    m_versionDisplay->clear();
+    MessageBoxService::windowBox(&m_window, text, QMessageBox::Critical);
+    m_window.applyState(NQ48ConfigToolDlg::State::SearchFailed);
 }
 
 // The PC interface of a search or factory reset: 0 for every interface when
 // ALL_HOST_SCAN is on, else the current address of the adapter the tool settings
 // name. False when that adapter has no usable address (or none is named).
-bool NQ48ConfigToolDlg::ChooseHostAddress(quint32 &hostAddress)
+bool MainCommands::ChooseHostAddress(quint32 &hostAddress)
 {
     m_context.settings.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
     hostAddress = 0;

@@ -63,8 +63,8 @@ QString pinText(const char *label, quint32 pins, int shift)
 
 } // namespace
 
-DlgProcess::DlgProcess(ExchangeContext &context, QWidget *parent)
-    : QDialog(parent), m_context(context)
+DlgProcess::DlgProcess(ExchangeContext &context, Params params, QWidget *parent)
+    : QDialog(parent), m_context(context), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("DlgProcess"));
     m_controls.build(this, dlgProcessTemplate());
@@ -108,7 +108,7 @@ void DlgProcess::setVisible(bool visible)
 void DlgProcess::initDialog()
 {
     m_nTick = 0;
-    if (m_nOperation == OP_PIN_MONITOR)
+    if (m_params.m_nOperation == OP_PIN_MONITOR)
         m_crBackground = PinMonitorBackground;
     m_brBackground = QBrush(m_crBackground);
     QPalette pal = palette();
@@ -129,15 +129,15 @@ void DlgProcess::initDialog()
         control->setTransparent(true);
         control->clear();
     }
-    text(IDC_PROCESS_TITLE)->setText(m_strTitle);
-    text(IDC_PROCESS_MESSAGE)->setText(m_strMessage);
+    text(IDC_PROCESS_TITLE)->setText(m_params.m_strTitle);
+    text(IDC_PROCESS_MESSAGE)->setText(m_params.m_strMessage);
 
     for (int id :
          {int(IDC_OK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
           int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
         m_controls.widget(id)->hide();
 
-    switch (m_nOperation) {
+    switch (m_params.m_nOperation) {
     case OP_FIRMWARE:
         m_controls.widget(IDC_FIRMWARE_PERCENT)->show();
         m_controls.widget(IDC_FIRMWARE_BYTES)->show();
@@ -161,24 +161,29 @@ void DlgProcess::initDialog()
 void DlgProcess::fillRequest()
 {
     m_request.hWnd = this;
-    m_request.device = m_pDevice;
-    switch (m_nOperation) {
+    m_request.device = m_params.m_pDevice;
+    switch (m_params.m_nOperation) {
     case OP_SEARCH:
-        m_request.setPassword(m_strPassword);
-        m_request.macAddress = m_macAddress;
-        m_request.oneDevice = m_bOneDevice;
+        m_request.setPassword(m_params.m_strPassword);
+        m_request.macAddress = m_params.m_macAddress;
+        m_request.oneDevice = m_params.m_bOneDevice;
         break;
     case OP_FIRMWARE:
-        m_request.firmwareData = m_pFirmwareData;
-        m_request.firmwareSize = m_nFirmwareSize;
+        // The worker reads m_nFirmwareSize bytes; an image that does not hold them is none.
+        m_request.firmwareData =
+            m_params.m_pFirmwareData.isEmpty() ||
+                    m_params.m_pFirmwareData.size() < qsizetype(m_params.m_nFirmwareSize)
+                ? nullptr
+                : reinterpret_cast<const quint8 *>(m_params.m_pFirmwareData.constData());
+        m_request.firmwareSize = m_params.m_nFirmwareSize;
         break;
     case OP_PIN_MONITOR:
         m_request.firmwareData = nullptr;
         m_request.firmwareSize = 0;
         break;
     case OP_FACTORY_RESET:
-        m_request.macAddress = m_macAddress;
-        m_request.broadcast = m_bBroadcast;
+        m_request.macAddress = m_params.m_macAddress;
+        m_request.broadcast = m_params.m_bBroadcast;
         break;
     default:
         break;
@@ -188,7 +193,7 @@ void DlgProcess::fillRequest()
 void DlgProcess::startWorker()
 {
     m_context.AbortFlag = 0;
-    const OperationWorker worker = operationWorker(m_nOperation);
+    const OperationWorker worker = operationWorker(m_params.m_nOperation);
     // An unknown operation has no worker to start, which ends like a thread that
     // cannot be made: the dialog closes at once with RESULT_FAILED.
     if (!worker || !m_worker.start([this, worker] { worker(m_context, m_request); })) {
@@ -234,7 +239,7 @@ void DlgProcess::onProcessEnd(int result)
 
 void DlgProcess::onCloseButton()
 {
-    if (m_nOperation != OP_PIN_MONITOR || m_bClosing)
+    if (m_params.m_nOperation != OP_PIN_MONITOR || m_bClosing)
         return;
     m_bClosing = true;
     m_context.AbortFlag = 1;

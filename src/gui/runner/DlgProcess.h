@@ -18,34 +18,40 @@ class QTimer;
 struct DeviceEntry;
 
 // The modal progress dialog that runs one device operation on a worker thread. The
-// caller sets the parameters, runs exec() and then reads m_nResult. The dialog closes
-// itself when the worker reports its end (exec() returns IDC_OK); Esc, accept and
-// cancel only ask the running exchange to stop. The pin monitor also closes with its
-// button "閉じる" (or Enter), leaving m_nResult at 0.
+// caller hands over its request when constructing the dialog, runs exec() and then
+// reads resultCode(). The dialog closes itself when the worker reports its end (exec()
+// returns IDC_OK); Esc, accept and cancel only ask the running exchange to stop. The
+// pin monitor also closes with its button "閉じる" (or Enter), leaving the result at 0.
 class DlgProcess final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DlgProcess)
 
 public:
+    // What the caller asks for; each member notes the operations that use it.
+    struct Params
+    {
+        int m_nOperation = 0;                 // OP_SEARCH ... OP_FACTORY_RESET
+        QString m_strTitle;                   // shown large, followed by the dots
+        QString m_strMessage;                 // shown below
+        QByteArray m_strPassword;             // search: the search password as narrow text
+        DeviceEntry *m_pDevice = nullptr;     // the device worked on (search: the table's start)
+        std::array<quint8, 6> m_macAddress{}; // search: MAC filter; factory reset: the target
+        int m_bOneDevice = 0;                 // search: stop at the first device accepted
+        int m_bBroadcast = 0;                 // factory reset: send by broadcast
+        QByteArray m_pFirmwareData;           // firmware: the image to send, held by the dialog
+        // firmware: the length sent; an image shorter than this is handed over as none,
+        // which the worker refuses
+        qint32 m_nFirmwareSize = 0;
+    };
+
     // The context outlives the dialog.
-    explicit DlgProcess(ExchangeContext &context, QWidget *parent = nullptr);
+    DlgProcess(ExchangeContext &context, Params params, QWidget *parent = nullptr);
     ~DlgProcess() override;
 
-    // Parameters, set before the dialog is shown; each notes the operations that use it.
-    int m_nOperation = 0;                    // OP_SEARCH ... OP_FACTORY_RESET
-    QString m_strTitle;                      // shown large, followed by the dots
-    QString m_strMessage;                    // shown below
-    QByteArray m_strPassword;                // search: the search password as narrow text
-    DeviceEntry *m_pDevice = nullptr;        // the device worked on (search: the table's start)
-    std::array<quint8, 6> m_macAddress{};    // search: MAC filter; factory reset: the target
-    int m_bOneDevice = 0;                    // search: stop at the first device accepted
-    int m_bBroadcast = 0;                    // factory reset: send by broadcast
-    const quint8 *m_pFirmwareData = nullptr; // firmware image, alive until the dialog closed
-    qint32 m_nFirmwareSize = 0;
-
+    const Params &params() const { return m_params; }
     // The worker's result code; 0 until it reports.
-    int m_nResult = 0;
+    int resultCode() const { return m_nResult; }
 
     // A press on the dialog (or on a text, which lets the mouse through) drags the
     // window, except in this strip at the bottom, which keeps the normal handling.
@@ -81,6 +87,8 @@ private:
     CStaticEx *text(int id) const;
 
     ExchangeContext &m_context;
+    const Params m_params;
+    int m_nResult = 0;
     DialogBuilder m_controls;
     ProcessRequest m_request;
     WorkerThread m_worker;

@@ -30,7 +30,12 @@ class QLabel;
 // line (the template's height is that of the dropped list).
 class DialogBuilder final
 {
+    Q_DISABLE_COPY_MOVE(DialogBuilder)
+
 public:
+    DialogBuilder() = default;
+    ~DialogBuilder() = default;
+
     // Font, caption, window kind and size of the dialog, then its controls.
     void build(QWidget *dialog, const DialogTemplate &dialogTemplate);
 

@@ -18,6 +18,8 @@ class QMenu;
 class CMACAddrEdit final : public QLineEdit
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CMACAddrEdit)
+
 public:
     using MacAddress = std::array<quint8, 6>;
 

@@ -15,6 +15,8 @@
 class CStaticEx final : public QLabel
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CStaticEx)
+
 public:
     explicit CStaticEx(QWidget *parent = nullptr);
 

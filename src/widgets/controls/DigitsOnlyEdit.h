@@ -7,6 +7,8 @@
 class DigitsOnlyEdit final : public QLineEdit
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DigitsOnlyEdit)
+
 public:
     explicit DigitsOnlyEdit(QWidget *parent = nullptr);
 

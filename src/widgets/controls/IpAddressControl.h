@@ -13,6 +13,8 @@ class QLineEdit;
 class IpAddressControl final : public QFrame
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(IpAddressControl)
+
 public:
     static constexpr int FIELD_COUNT = 4;
 

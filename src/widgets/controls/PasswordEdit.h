@@ -6,6 +6,8 @@
 class PasswordEdit final : public QLineEdit
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PasswordEdit)
+
 public:
     explicit PasswordEdit(QWidget *parent = nullptr);
 

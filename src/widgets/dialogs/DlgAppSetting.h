@@ -19,6 +19,7 @@ class QLineEdit;
 class DlgAppSetting final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgAppSetting)
 
 public:
     static constexpr int TIMER_PENDING_MESSAGE = 49;

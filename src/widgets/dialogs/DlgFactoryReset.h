@@ -17,6 +17,8 @@ class CMACAddrEdit;
 class DlgFactoryReset final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgFactoryReset)
+
 public:
     using MacAddress = std::array<quint8, 6>;
 

@@ -13,6 +13,8 @@ class QCheckBox;
 class DlgNoticeOldFw final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgNoticeOldFw)
+
 public:
     explicit DlgNoticeOldFw(const ExchangeContext &context, QWidget *parent = nullptr);
 

@@ -27,6 +27,8 @@ class QLineEdit;
 class DlgPassword final : public QDialog
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgPassword)
+
 public:
     using MacAddress = std::array<quint8, 6>;
 

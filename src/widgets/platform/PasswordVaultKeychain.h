@@ -9,6 +9,8 @@
 // input, for at most the timeout.
 class PasswordVaultKeychain final : public PasswordVault
 {
+    Q_DISABLE_COPY_MOVE(PasswordVaultKeychain)
+
 public:
     static constexpr int DEFAULT_TIMEOUT_MS = 10000;
 

@@ -8,7 +8,12 @@
 // throwaway file pairs with, so that tests never reach the user's credential store.
 class PasswordVaultMemory final : public PasswordVault
 {
+    Q_DISABLE_COPY_MOVE(PasswordVaultMemory)
+
 public:
+    PasswordVaultMemory() = default;
+    ~PasswordVaultMemory() override = default;
+
     ReadResult read(const QString &key) override;
     Status write(const QString &key, const QString &secret) override;
     Status remove(const QString &key) override;

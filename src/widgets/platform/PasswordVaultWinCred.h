@@ -6,8 +6,10 @@
 // "<service>/<key>", kept for the current user on this machine (the system protects the
 // blob; it never reaches the settings store). Errors of the manager, or a missing manager,
 // answer Unavailable.
-class PasswordVaultWinCred : public PasswordVault
+class PasswordVaultWinCred final : public PasswordVault
 {
+    Q_DISABLE_COPY_MOVE(PasswordVaultWinCred)
+
 public:
     explicit PasswordVaultWinCred(const QString &service = QStringLiteral("NQ48ConfigTool"));
 

@@ -12,6 +12,7 @@ class QWidget;
 class TextFit final : public QObject
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextFit)
 
 public:
     explicit TextFit(QObject *parent = nullptr);

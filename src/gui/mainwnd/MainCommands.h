@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <array>
+
+class ExchangeContext;
+class NQ48ConfigToolDlg;
+class QString;
+
+// The device commands of the main window (search, settings write, firmware update, pin
+// monitor, factory reset) and what they remember between runs: the password of the last
+// search and the device of the last firmware update, which the search that follows an
+// update finds again. Each command runs its dialogs modally on the window and leaves the
+// window in the state its outcome calls for.
+class MainCommands final
+{
+    Q_DISABLE_COPY_MOVE(MainCommands)
+
+public:
+    // Both outlive the commands.
+    MainCommands(NQ48ConfigToolDlg &window, ExchangeContext &context);
+    ~MainCommands();
+
+    void OnSearch();
+    void OnWriteSettings();
+    void OnFirmwareUpdate();
+    void OnPinMonitor();
+    void OnFactoryReset();
+
+    // The system's text for an error code, in a box of its own without owner.
+    static void ShowWin32Error(quint32 code);
+
+    // 8 characters of the last successful search; empty when there is none.
+    const QByteArray &lastPassword() const { return m_strLastPassword; }
+    void setLastPassword(const QByteArray &password) { m_strLastPassword = password; }
+    // The next search uses the last password without asking.
+    bool reusePassword() const { return m_bReusePassword; }
+    void setReusePassword(bool reuse) { m_bReusePassword = reuse; }
+    // The next search looks for lastMac() only.
+    bool searchLastMac() const { return m_bSearchLastMac; }
+    const std::array<quint8, 6> &lastMac() const { return m_lastMac; }
+    // The firmware file while the firmware command runs; empty otherwise.
+    const QByteArray &firmwareImage() const { return m_pFirmwareImage; }
+    qint32 firmwareFileSize() const { return m_nFirmwareFileSize; }
+
+private:
+    bool ChooseHostAddress(quint32 &hostAddress);
+    bool LoadFirmwareFile(const QString &path);
+    void FreeFirmwareImage();
+    // The DeviceTable index shown on the pages, or -1 when no device is shown.
+    int selectedDevice() const;
+
+    NQ48ConfigToolDlg &m_window;
+    ExchangeContext &m_context;
+    QByteArray m_pFirmwareImage;
+    qint32 m_nFirmwareFileSize = 0;
+    QByteArray m_strLastPassword;
+    bool m_bReusePassword = false;
+    bool m_bSearchLastMac = false;
+    std::array<quint8, 6> m_lastMac{};
+};
