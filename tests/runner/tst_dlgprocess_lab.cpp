@@ -73,6 +73,17 @@ void useSettings(int cycles, int polls, int delayMsec)
     settings.USE_BC_FUP = 0;
 }
 
+// A firmware update of the first unit found.
+DlgProcess::Params firmwareParams(const QByteArray &image)
+{
+    DlgProcess::Params params;
+    params.m_nOperation = OP_FIRMWARE;
+    params.m_strTitle = QStringLiteral("ファームの書き込み中");
+    params.m_pDevice = &testContext().DeviceTable[0];
+    params.m_pFirmwareData = image;
+    params.m_nFirmwareSize = qint32(image.size());
+    return params;
+}
 } // namespace
 
 // The dialog running the real exchanges, with their real pauses, against nq48-sim in
@@ -187,13 +198,7 @@ private slots:
         QByteArray image(6000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 7);
-        DlgProcess::Params params;
-        params.m_nOperation = OP_FIRMWARE;
-        params.m_strTitle = QStringLiteral("ファームの書き込み中");
-        params.m_pDevice = &testContext().DeviceTable[0];
-        params.m_pFirmwareData = image;
-        params.m_nFirmwareSize = qint32(image.size());
-        DlgProcess dialog(testContext(), std::move(params));
+        DlgProcess dialog(testContext(), firmwareParams(image));
         QStringList percents;
         QElapsedTimer clock;
         clock.start();
@@ -292,13 +297,7 @@ private slots:
         QVERIFY(searchFirst(1));
 
         const QByteArray image(5 * 5120, '\x5a');
-        DlgProcess::Params params;
-        params.m_nOperation = OP_FIRMWARE;
-        params.m_strTitle = QStringLiteral("ファームの書き込み中");
-        params.m_pDevice = &testContext().DeviceTable[0];
-        params.m_pFirmwareData = image;
-        params.m_nFirmwareSize = qint32(image.size());
-        DlgProcess dialog(testContext(), std::move(params));
+        DlgProcess dialog(testContext(), firmwareParams(image));
         QString percentAtEscape;
         const int returned = execWith(dialog, [&] {
             (void)QTest::qWaitFor(
