@@ -330,10 +330,10 @@ private slots:
     {
         Startup startup;
         startup.run();
-        QCOMPARE(startup.app.m_strAppTitle, QStringLiteral("Pluvo NQ48 Configuration Tool"));
-        QCOMPARE(startup.app.m_strWindowTitle,
+        QCOMPARE(startup.app.appTitle(), QStringLiteral("Pluvo NQ48 Configuration Tool"));
+        QCOMPARE(startup.app.windowTitle(),
                  QStringLiteral("Pluvo NQ48 Configuration Tool  Ver " NQ48_PRODUCT_VERSION));
-        QCOMPARE(MessageBoxService::appTitle(), startup.app.m_strAppTitle);
+        QCOMPARE(MessageBoxService::appTitle(), startup.app.appTitle());
     }
 
     void deviceTableIsReleasedAfterTheWindow()
@@ -386,7 +386,7 @@ private slots:
         first.setMainWindowFactory([&](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
             auto dialog = std::make_unique<QDialog>();
             QDialog *window = dialog.get();
-            QTimer::singleShot(0, window, [&, window, title = app.m_strWindowTitle] {
+            QTimer::singleShot(0, window, [&, window, title = app.windowTitle()] {
                 window->setWindowTitle(title);
                 window->showMinimized();
                 Startup second(instance);

@@ -28,8 +28,8 @@ namespace CommandTestSupport {
 void prepareLabApp(NQ48ConfigToolApp &app, GuiSeams &seams, PasswordVault *vault)
 {
     seams.setAppTitle(QStringLiteral("Pluvo NQ48 Configuration Tool"));
-    app.m_strAppTitle = MessageBoxService::appTitle();
-    app.m_strWindowTitle = app.m_strAppTitle + QStringLiteral("  Ver 1.0.0");
+    app.setTitles(MessageBoxService::appTitle(),
+                  MessageBoxService::appTitle() + QStringLiteral("  Ver 1.0.0"));
     seams.setOldFirmwareNotice([](QWidget *, int) {});
     seams.setPasswordVault(vault);
 }

@@ -167,7 +167,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
 
@@ -196,7 +196,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY(search(window, driver, 2));
@@ -282,7 +282,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
 
@@ -327,7 +327,7 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits(), {QStringLiteral("--state"), state}),
                  qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         window.SelectRow(1);
@@ -386,7 +386,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         const QString mac = macText(testContext().DeviceTable[0].macAddress);
@@ -424,7 +424,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY2(sim.start(twoUnits(QStringLiteral("silent"))), qPrintable(sim.errorText()));
@@ -453,7 +453,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString(), true, true, FirstMac));
         click(window, IDC_SEARCH);
@@ -504,7 +504,7 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits(QStringLiteral("pins=100"))), qPrintable(sim.errorText()));
         SettingKey::PinMonitor.write(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         QVERIFY(search(window, driver, 2));
         QVERIFY(!window.control(IDC_PIN_MONITOR)->isHidden());
@@ -551,7 +551,7 @@ private slots:
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
         SettingKey::MaxSendCmdLoopCount.write(40); // about 12 seconds in all
         loadToolSettings(testContext().settings);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         bool secondCycle = false;
         driver.on(QStringLiteral("DlgProcess"), [&](QDialog *dialog) {

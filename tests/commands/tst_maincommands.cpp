@@ -110,11 +110,7 @@ class TestCommands : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        m_app.m_strAppTitle = kAppTitle;
-        m_app.m_strWindowTitle = kAppTitle + QStringLiteral("  Ver 1.0.0");
-    }
+    void initTestCase() { m_app.setTitles(kAppTitle, kAppTitle + QStringLiteral("  Ver 1.0.0")); }
     void init()
     {
         m_seams.setAppTitle(kAppTitle);
@@ -154,7 +150,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fake.found = 3;
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("abc")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -191,7 +187,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fake.found = 1;
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QString(), true, true, QStringLiteral("02:48:0A:0B:0C:0D")));
@@ -212,7 +208,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fake.found = 1;
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.commands().setReusePassword(true); // armed without a password: the dialog asks
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw1")));
@@ -253,7 +249,7 @@ private slots:
         SettingKey::SearchMacFlag.write(1);
         SettingKey::OneDevice.write(1);
         SettingKey::SearchMacAdrs.writeText(stored);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         if (selected) {
             fillTable(2);
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -297,7 +293,7 @@ private slots:
         fake.result = result;
         fake.found = found;
         fillTable(2);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         window.commands().setLastPassword("previous");
@@ -351,7 +347,7 @@ private slots:
         SettingKey::HOST_ADAPTERNAME.writeText(adapter);
         SettingKey::HOST_IP.writeText(QStringLiteral("192.0.2.99"));
         SettingKey::HOST_DESC.writeText(description);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
@@ -379,7 +375,7 @@ private slots:
     {
         QFETCH(int, button);
         FakeExchanges fake(m_seams);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         clickButton(window, button);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -394,7 +390,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         const QByteArray before = testContext().DeviceTable[0].block.bytes();
@@ -445,7 +441,7 @@ private slots:
         fake.result = result;
         SettingKey::USE_BC_CFG.write(0);
         fillTable(2);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(1);
         portField(window)->setText(QStringLiteral("0x51"));
@@ -487,7 +483,7 @@ private slots:
         QFETCH(bool, accepted);
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -559,7 +555,7 @@ private slots:
         FakeExchanges fake(m_seams);
         fake.found = 2;
         SettingKey::OneDevice.write(oneDevice);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"),
                   answerPassword(QStringLiteral("secret"), oneDevice == 1));
@@ -645,7 +641,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -687,7 +683,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -712,7 +708,7 @@ private slots:
             QSKIP("needs a sysfs file whose size exceeds its contents");
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         FileDialogService::queueAnswer(path);
@@ -734,7 +730,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         QTemporaryDir folder;
@@ -803,7 +799,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, broadcast);
         FakeExchanges fake(m_seams);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         if (selected) {
             fillTable(2);
             window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -859,7 +855,7 @@ private slots:
     {
         FakeExchanges fake(m_seams);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;
@@ -902,7 +898,7 @@ private slots:
         QFETCH(int, icon);
         FakeExchanges fake(m_seams);
         fake.result = result;
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
@@ -925,7 +921,7 @@ private slots:
         FakeExchanges fake(m_seams);
         SettingKey::ALL_HOST_SCAN.write(0);
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("lab9"));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)
@@ -952,7 +948,7 @@ private slots:
     void pinMonitorNeedsASelectedDevice()
     {
         SettingKey::PinMonitor.write(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         clickButton(window, IDC_PIN_MONITOR);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -976,7 +972,7 @@ private slots:
         fake.waitForStop = true;
         SettingKey::PinMonitor.write(1);
         fillTable(1);
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
         window.SelectRow(0);
         ModalDriver driver;

@@ -96,7 +96,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
@@ -117,7 +117,7 @@ private slots:
 
     void searchWithoutUnitsFindsNothing()
     {
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("pw")));
         click(window, IDC_SEARCH);
@@ -133,7 +133,7 @@ private slots:
     {
         auto sim = std::make_unique<SimProcess>();
         QVERIFY2(sim->start(twoUnits()), qPrintable(sim->errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
@@ -155,7 +155,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
         click(window, IDC_SEARCH);
@@ -200,7 +200,7 @@ private slots:
     {
         SimProcess sim;
         QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
-        NQ48ConfigToolDlg window(testContext(), m_app.m_strWindowTitle);
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgFactoryReset"), [](QDialog *dialog) {
             DialogBuilder::find<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(SecondMac);
@@ -231,8 +231,7 @@ private slots:
         app.setSocketStartup([] { return true; });
         NQ48ConfigToolDlg *window = nullptr;
         app.setMainWindowFactory([&window](NQ48ConfigToolApp &owner) {
-            auto dialog =
-                std::make_unique<NQ48ConfigToolDlg>(owner.context(), owner.m_strWindowTitle);
+            auto dialog = std::make_unique<NQ48ConfigToolDlg>(owner.context(), owner.windowTitle());
             window = dialog.get();
             return std::unique_ptr<QDialog>(std::move(dialog));
         });

@@ -48,7 +48,7 @@ class MainWindow : public NQ48ConfigToolDlg
 {
 public:
     explicit MainWindow(NQ48ConfigToolApp &app)
-        : NQ48ConfigToolDlg(testContext(), app.m_strWindowTitle)
+        : NQ48ConfigToolDlg(testContext(), app.windowTitle())
     {}
     int searches = 0;
     int factoryResets = 0;
@@ -67,8 +67,8 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
-        m_app.m_strWindowTitle = QStringLiteral("Pluvo NQ48 Configuration Tool  Ver 1.0.0");
-        m_app.m_strAppTitle = QStringLiteral("Pluvo NQ48 Configuration Tool");
+        m_app.setTitles(QStringLiteral("Pluvo NQ48 Configuration Tool"),
+                        QStringLiteral("Pluvo NQ48 Configuration Tool  Ver 1.0.0"));
     }
     void init()
     {
@@ -86,7 +86,7 @@ private slots:
     void opensEmptyAndDisabled()
     {
         MainWindow window(m_app);
-        QCOMPARE(window.windowTitle(), m_app.m_strWindowTitle);
+        QCOMPARE(window.windowTitle(), m_app.windowTitle());
         auto *list = list_(window);
         QCOMPARE(list->rowCount(), 0);
         QVERIFY(!list->isEnabled());

@@ -182,8 +182,8 @@ QString pleaseWait()
 
 void shootMainWindow(NQ48ConfigToolApp &app)
 {
-    NQ48ConfigToolDlg window(testContext(), app.m_strWindowTitle);
-    window.setWindowTitle(app.m_strWindowTitle);
+    NQ48ConfigToolDlg window(testContext(), app.windowTitle());
+    window.setWindowTitle(app.windowTitle());
     window.show();
     window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
     window.FillDeviceList();
@@ -245,9 +245,8 @@ int main(int argc, char *argv[])
     }
 
     NQ48ConfigToolApp app;
-    app.m_strAppTitle = StringTable::load(IDS_APP_TITLE);
-    app.m_strWindowTitle =
-        QStringLiteral("%1  Ver %2").arg(app.m_strAppTitle, ProductVersion::text());
+    const QString appTitle = StringTable::load(IDS_APP_TITLE);
+    app.setTitles(appTitle, QStringLiteral("%1  Ver %2").arg(appTitle, ProductVersion::text()));
     loadToolSettings(testContext().settings);
 
     FixtureInterfaces interfaces;
@@ -255,7 +254,7 @@ int main(int argc, char *argv[])
     PasswordVaultMemory vault;
     GuiSeams seams;
     seams.scriptMessageBoxes();
-    seams.setAppTitle(app.m_strAppTitle);
+    seams.setAppTitle(app.appTitle());
     seams.setHostInterfaces(&interfaces);
     seams.setExchanges(&exchanges);
     seams.setPasswordVault(&vault);

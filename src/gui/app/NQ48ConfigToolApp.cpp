@@ -19,7 +19,7 @@ NQ48ConfigToolApp *theApp = nullptr;
 
 NQ48ConfigToolApp::NQ48ConfigToolApp()
     : m_mainWindowFactory([](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
-          return std::make_unique<NQ48ConfigToolDlg>(app.context(), app.m_strWindowTitle);
+          return std::make_unique<NQ48ConfigToolDlg>(app.context(), app.windowTitle());
       }),
       m_socketStartup(&SocketLibrary::startup), m_beep(&QApplication::beep),
       m_instanceName(MessageBoxService::programName())
@@ -56,6 +56,12 @@ void NQ48ConfigToolApp::setBeep(std::function<void()> beep)
 void NQ48ConfigToolApp::setInstanceName(const QString &name)
 {
     m_instanceName = name;
+}
+
+void NQ48ConfigToolApp::setTitles(const QString &appTitle, const QString &windowTitle)
+{
+    m_strAppTitle = appTitle;
+    m_strWindowTitle = windowTitle;
 }
 
 int NQ48ConfigToolApp::InitInstance()

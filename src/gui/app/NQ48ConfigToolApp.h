@@ -28,17 +28,24 @@ public:
     // Runs the whole life of the tool after QApplication exists; returns the exit code.
     int InitInstance();
 
+    // Set by InitInstance(): the application's title (message box captions) and the
+    // main window's, which adds the version.
+    const QString &appTitle() const { return m_strAppTitle; }
+    const QString &windowTitle() const { return m_strWindowTitle; }
+
     // Seams for tests.
     void setMainWindowFactory(MainWindowFactory factory);
     void setSocketStartup(std::function<bool()> startup);
     void setBeep(std::function<void()> beep);
     void setInstanceName(const QString &name);
-
-    QString m_strWindowTitle;
-    QString m_strAppTitle;
+    // The titles of a tool whose windows a test builds without InitInstance().
+    void setTitles(const QString &appTitle, const QString &windowTitle);
 
 private:
     bool applySingleInstanceRule();
+
+    QString m_strWindowTitle;
+    QString m_strAppTitle;
 
     ExchangeContext m_context;
     MainWindowFactory m_mainWindowFactory;
