@@ -561,13 +561,11 @@ int CtlApplication::firmware(const QString &path)
         break;
     case FirmwareFile::Status::NotRegular:
         return badArguments(QStringLiteral("%1 is not a regular file").arg(path));
-    case FirmwareFile::Status::OpenFailed:
-        return badArguments(QStringLiteral("cannot read %1: %2")
-                                .arg(path, SystemError::messageText(file.errorCode())));
     case FirmwareFile::Status::TooLarge:
         return badArguments(QStringLiteral("%1 is too large to be a firmware file").arg(path));
     case FirmwareFile::Status::OutOfMemory:
         return badArguments(QStringLiteral("not enough memory to read %1").arg(path));
+    case FirmwareFile::Status::OpenFailed:
     case FirmwareFile::Status::ReadFailed:
         return badArguments(QStringLiteral("cannot read %1: %2")
                                 .arg(path, SystemError::messageText(file.errorCode())));
