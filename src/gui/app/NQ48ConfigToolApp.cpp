@@ -5,9 +5,11 @@
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "widgets/platform/DesignPalette.h"
+#include "widgets/platform/DesignStyle.h"
 #include "widgets/platform/JapaneseFontCheck.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/SingleInstance.h"
+#include "widgets/platform/UiFonts.h"
 #include "widgets/res/StringTable.h"
 
 #include <QApplication>
@@ -67,7 +69,9 @@ void NQ48ConfigToolApp::setTitles(const QString &appTitle, const QString &window
 int NQ48ConfigToolApp::InitInstance()
 {
     DesignPalette::apply();
+    DesignStyle::apply();
     JapaneseFontCheck::warnIfMissing();
+    UiFonts::applyApplicationFont();
 
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);

@@ -1,8 +1,8 @@
 #include "PasswordMaskStyle.h"
 
-#include <QApplication>
+#include "widgets/platform/DesignStyle.h"
 
-PasswordMaskStyle::PasswordMaskStyle() : QProxyStyle(QApplication::style()->name()) {}
+PasswordMaskStyle::PasswordMaskStyle() : QProxyStyle(DesignStyle::applicationStyleName()) {}
 
 int PasswordMaskStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                                  QStyleHintReturn *returnData) const

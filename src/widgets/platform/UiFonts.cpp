@@ -224,10 +224,26 @@ QFont UiFonts::create(const FontSpec &spec)
     font.setWeight(static_cast<QFont::Weight>(qBound(1, spec.weight, 1000)));
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
+    // As GDI draws the Windows faces. FreeType's default light autohinting also had to
+    // analyse a CJK face's outlines first, the largest part of painting the first window.
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setFixedPitch(spec.fixedPitch || isMonospaceFace(spec.face));
     if (spec.fixedPitch || isMonospaceFace(spec.face))
         font.setStyleHint(QFont::Monospace);
     return font;
+}
+
+void UiFonts::applyApplicationFont()
+{
+    // Without it, every line edit also loaded the default face: it lays out its empty
+    // text before it takes its own font.
+    const QFont current = QGuiApplication::font();
+    if (QFontDatabase::families(QFontDatabase::Japanese).contains(current.family(),
+                                                                  Qt::CaseInsensitive))
+        return;
+    const qreal pointSize = current.pointSizeF() > 0 ? current.pointSizeF() : 9;
+    QGuiApplication::setFont(create({QString::fromUtf8(kWindowsFaces[kDefaultGothic].face),
+                                     pointSize}));
 }
 
 QFont UiFonts::derive(const QFont &base, qreal pointSize, int weight, bool fixedPitch)

@@ -51,6 +51,9 @@ public:
     // measure again; none (the default) keeps them for this process only. Setting it
     // forgets the choices made so far.
     static void setChoiceFile(const QString &path);
+    // The application's font, which windows without a template font (message boxes) use,
+    // becomes the dialogs' Japanese face where the platform's default face has no Japanese.
+    static void applyApplicationFont();
     // Pixels for 4 horizontal and 8 vertical dialog units in the font.
     static QSize baseUnits(const QFont &font);
     static bool isMonospaceFace(const QString &face);
