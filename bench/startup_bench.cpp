@@ -65,7 +65,7 @@ bool onlyLoopback()
 class Runner
 {
 public:
-    explicit Runner(const QString &root)
+    Runner(const QString &root, const QString &runtime)
         : m_report(root + QStringLiteral("/first-paint")),
           m_log(root + QStringLiteral("/output.log"))
     {
@@ -85,7 +85,7 @@ public:
             "XDG_CONFIG_HOME=" + dir("config").toLocal8Bit(),
             "XDG_CACHE_HOME=" + dir("cache").toLocal8Bit(),
             "XDG_DATA_HOME=" + dir("data").toLocal8Bit(),
-            "XDG_RUNTIME_DIR=" + dir("runtime").toLocal8Bit(),
+            "XDG_RUNTIME_DIR=" + runtime.toLocal8Bit(),
             "TMPDIR=" + dir("tmp").toLocal8Bit(),
             QByteArray(FirstPaintExit::EnvironmentVariable) + '=' + m_report.toLocal8Bit(),
         };
@@ -217,7 +217,14 @@ int main(int argc, char *argv[])
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
-    const Runner runner(root.path());
+    // A desktop's runtime folder is a RAM disk (/run/user/UID), and the single-instance
+    // lock that lives there syncs its file; on a disk that sync alone is a millisecond.
+    const bool ramRuntime = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir runtime(ramRuntime ? QStringLiteral("/dev/shm/nq48-bench-runtime-XXXXXX")
+                                     : root.path() + QStringLiteral("/runtime-XXXXXX"));
+    if (!runtime.isValid())
+        return 1;
+    const Runner runner(root.path(), runtime.path());
     const QString store = root.path() + QStringLiteral("/config/Pluvo Systems/NQ48ConfigTool.conf");
 
     // The first start writes the store's defaults; the measured ones find it normal.
@@ -267,6 +274,9 @@ int main(int argc, char *argv[])
               .arg(tp / rp, 8, 'f', 2)
               .arg(tr / rr, 8, 'f', 2));
     print(QStringLiteral("font family of both: %1").arg(first.font));
+    print(QStringLiteral("runtime folder: %1")
+              .arg(ramRuntime ? QStringLiteral("RAM disk, as on a desktop")
+                              : QStringLiteral("beside the store (no /dev/shm here)")));
     print(QStringLiteral("settings store unchanged by the measured starts: %1")
               .arg(fingerprint(store) == storeBefore && !storeBefore.isEmpty()
                        ? QStringLiteral("yes")

@@ -244,6 +244,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    NQ48ConfigToolApp::applyDesign();
     NQ48ConfigToolApp app;
     const QString appTitle = StringTable::load(IDS_APP_TITLE);
     app.setTitles(appTitle, QStringLiteral("%1  Ver %2").arg(appTitle, ProductVersion::text()));

@@ -2,9 +2,12 @@
 #include "widgets/controls/DigitsOnlyEdit.h"
 #include "widgets/controls/IpAddressControl.h"
 #include "widgets/controls/PasswordEdit.h"
+#include "widgets/platform/DesignStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -41,6 +44,8 @@ private slots:
     void ipTyping();
     void ipFocusFieldSelectsText();
     void ipEnableDisable();
+    void ipDotsBetweenFields();
+    void groupBoxFrameBelowTitle();
 
     void digitsTypedLettersDropped_data();
     void digitsTypedLettersDropped();
@@ -187,6 +192,64 @@ void TestBasicControls::ipEnableDisable()
     ip.setEnabled(true);
     for (int i = 0; i < 4; ++i)
         QVERIFY(ip.field(i)->isEnabled());
+}
+
+void TestBasicControls::ipDotsBetweenFields()
+{
+    QWidget window;
+    auto *ip = new IpAddressControl(&window);
+    ip->setGeometry(0, 0, 160, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto gapsHoldDots = [ip] {
+        const int dot = ip->fontMetrics().horizontalAdvance(QLatin1Char('.'));
+        const QImage image = ip->grab().toImage();
+        for (int i = 1; i < IpAddressControl::FIELD_COUNT; ++i) {
+            const QRect left = ip->field(i - 1)->geometry();
+            const QRect right = ip->field(i)->geometry();
+            if (right.left() - left.right() - 1 != dot)
+                return false;
+            bool inked = false;
+            for (int x = left.right() + 1; x < right.left(); ++x) {
+                for (int y = left.top(); y <= left.bottom(); ++y)
+                    inked |= qGray(image.pixel(x, y)) < 128;
+            }
+            if (!inked)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(gapsHoldDots());
+    // The gaps follow the control's font, which the dialogs set after building it.
+    QFont larger = ip->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    ip->setFont(larger);
+    QTRY_VERIFY(gapsHoldDots());
+}
+
+void TestBasicControls::groupBoxFrameBelowTitle()
+{
+    DesignStyle style;
+    for (const QString &title : {QStringLiteral("IP アドレス"), QString()}) {
+        QGroupBox box(title);
+        box.setStyle(&style);
+        QPalette palette = box.palette();
+        palette.setColor(QPalette::Midlight, Qt::red);
+        box.setPalette(palette);
+        box.resize(120, 80);
+        const QImage image = box.grab().toImage();
+        int firstLine = -1;
+        for (int y = 0; y < image.height() && firstLine < 0; ++y) {
+            if (image.pixel(0, y) == qRgb(255, 0, 0))
+                firstLine = y;
+        }
+        // A frame line through the title would cross its text.
+        QVERIFY2(firstLine >= (title.isEmpty() ? 0 : box.fontMetrics().height()),
+                 qPrintable(QString::number(firstLine)));
+        QCOMPARE(image.pixel(0, image.height() - 1), qRgb(255, 0, 0));
+        QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 0, 0));
+    }
 }
 
 void TestBasicControls::digitsTypedLettersDropped_data()

@@ -66,6 +66,7 @@ private slots:
     void customKinds();
     void fontSubstitutes();
     void fontChoicesKeptBetweenStarts();
+    void japaneseApplicationFont();
 };
 
 void TestDialogBuilder::dialogUnitsToPixels_data()
@@ -569,6 +570,33 @@ void TestDialogBuilder::fontChoicesKeptBetweenStarts()
         UiFonts::setChoiceFile(path);
         QCOMPARE(UiFonts::resolveFace(face, 10), measured);
     }
+}
+
+void TestDialogBuilder::japaneseApplicationFont()
+{
+    if (TestSupport::underWine())
+        QSKIP("Which default face Windows gives depends on its language: to be tried there");
+    const QFont before = QGuiApplication::font();
+    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(before); });
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    QVERIFY(!japanese.isEmpty());
+
+    // A default face without Japanese gives way to the dialogs' face, at the same size.
+    QFont latin(QStringLiteral("DejaVu Sans"));
+    latin.setPointSizeF(10.5);
+    QGuiApplication::setFont(latin);
+    UiFonts::applyApplicationFont();
+    QVERIFY2(japanese.contains(QGuiApplication::font().family(), Qt::CaseInsensitive),
+             qPrintable(QGuiApplication::font().family()));
+    QCOMPARE(QGuiApplication::font().pointSizeF(), 10.5);
+
+    // One that has Japanese stays.
+    QFont chosen(japanese.last());
+    chosen.setPointSizeF(11);
+    QGuiApplication::setFont(chosen);
+    UiFonts::applyApplicationFont();
+    QCOMPARE(QGuiApplication::font().family(), japanese.last());
+    QCOMPARE(QGuiApplication::font().pointSizeF(), 11.0);
 }
 
 QTEST_MAIN(TestDialogBuilder)

@@ -68,10 +68,8 @@ void NQ48ConfigToolApp::setTitles(const QString &appTitle, const QString &window
 
 int NQ48ConfigToolApp::InitInstance()
 {
-    DesignPalette::apply();
-    DesignStyle::apply();
+    applyDesign();
     JapaneseFontCheck::warnIfMissing();
-    UiFonts::applyApplicationFont();
 
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
@@ -97,6 +95,13 @@ int NQ48ConfigToolApp::InitInstance()
     m_context.ReleaseDeviceTable();
     SocketLibrary::cleanup();
     return 0;
+}
+
+void NQ48ConfigToolApp::applyDesign()
+{
+    DesignPalette::apply();
+    DesignStyle::apply();
+    UiFonts::applyApplicationFont();
 }
 
 // False when another copy runs: it is asked to come to the front and this one ends.

@@ -27,6 +27,9 @@ public:
 
     // Runs the whole life of the tool after QApplication exists; returns the exit code.
     int InitInstance();
+    // The application-wide palette, style and font the windows were designed with; the
+    // first thing InitInstance() does, and what a tool that renders the windows applies.
+    static void applyDesign();
 
     // Set by InitInstance(): the application's title (message box captions) and the
     // main window's, which adds the version.

@@ -2,8 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
@@ -14,17 +15,14 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 0, 2, 0);
-    layout->setSpacing(0);
+    // The dots are painted into the gaps between the fields: as labels they were 18 more
+    // widgets to build, show and paint in the first window.
+    m_layout = new QHBoxLayout(this);
+    m_layout->setContentsMargins(2, 0, 2, 0);
+    m_layout->setSpacing(dotWidth());
     const auto *validator =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
     for (int i = 0; i < FIELD_COUNT; ++i) {
-        if (i > 0) {
-            auto *dot = new QLabel(QStringLiteral("."), this);
-            dot->setAlignment(Qt::AlignCenter);
-            layout->addWidget(dot);
-        }
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("field%1").arg(i));
         edit->setFrame(false);
@@ -43,10 +41,35 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
             edit->setFocusPolicy(Qt::ClickFocus);
         connect(edit, &QLineEdit::textEdited, this, [this, i] { onFieldEdited(i); });
         connect(edit, &QLineEdit::textChanged, this, &IpAddressControl::addressChanged);
-        layout->addWidget(edit, 1);
+        m_layout->addWidget(edit, 1);
         m_fields[i] = edit;
     }
     setFocusProxy(m_fields[0]);
+}
+
+int IpAddressControl::dotWidth() const
+{
+    return fontMetrics().horizontalAdvance(QLatin1Char('.'));
+}
+
+void IpAddressControl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_layout->setSpacing(dotWidth());
+    QFrame::changeEvent(event);
+}
+
+void IpAddressControl::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    for (int i = 1; i < FIELD_COUNT; ++i) {
+        const QRect left = m_fields[i - 1]->geometry();
+        const QRect right = m_fields[i]->geometry();
+        const QRect gap(QPoint(left.right() + 1, left.top()), QPoint(right.left() - 1, left.bottom()));
+        style()->drawItemText(&painter, gap, Qt::AlignCenter, palette(), isEnabled(),
+                              QStringLiteral("."), foregroundRole());
+    }
 }
 
 QLineEdit *IpAddressControl::field(int field) const

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class QHBoxLayout;
 class QLineEdit;
 
 // An IPv4 address in four fields of 0 to 255. A field may be left blank and reads as 0;
@@ -45,10 +46,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void onFieldEdited(int index);
     int fieldValue(int index) const;
+    int dotWidth() const;
 
+    QHBoxLayout *m_layout = nullptr;
     std::array<QLineEdit *, FIELD_COUNT> m_fields{};
 };

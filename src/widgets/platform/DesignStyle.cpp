@@ -1,12 +1,15 @@
 #include "DesignStyle.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPainter>
 #include <QStyleOption>
 
 namespace {
 const QLatin1String kFusion("fusion");
-}
+// Fusion's own gap between a group box's title and its frame.
+constexpr int kTitleGap = 3;
+} // namespace
 
 DesignStyle::DesignStyle() : QProxyStyle(kFusion) {}
 
@@ -31,9 +34,15 @@ void DesignStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
+    // The frame starts below the title, where Fusion's starts.
+    int top = kTitleGap;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    if (!box || box->isCheckable() || !box->title().isEmpty())
+        top += qMax(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                    option->fontMetrics.height());
     painter->save();
     painter->setPen(option->palette.color(QPalette::Midlight));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->drawRect(option->rect.adjusted(0, top, -1, -1));
     painter->restore();
 }
