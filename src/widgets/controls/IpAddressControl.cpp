@@ -54,7 +54,7 @@ int IpAddressControl::dotWidth() const
 
 void IpAddressControl::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange && m_layout)
         m_layout->setSpacing(dotWidth());
     QFrame::changeEvent(event);
 }
