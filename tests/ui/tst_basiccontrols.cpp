@@ -9,9 +9,13 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QStyleFactory>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 // Types text key by key, as a keyboard (or an input method sending key events) would.
@@ -46,6 +50,7 @@ private slots:
     void ipEnableDisable();
     void ipDotsBetweenFields();
     void groupBoxFrameBelowTitle();
+    void tabPageFrameAsFusionDrawsIt();
 
     void digitsTypedLettersDropped_data();
     void digitsTypedLettersDropped();
@@ -249,6 +254,28 @@ void TestBasicControls::groupBoxFrameBelowTitle()
                  qPrintable(QString::number(firstLine)));
         QCOMPARE(image.pixel(0, image.height() - 1), qRgb(255, 0, 0));
         QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 0, 0));
+    }
+}
+
+void TestBasicControls::tabPageFrameAsFusionDrawsIt()
+{
+    // The frame is redrawn in opaque colours for speed; it must come out the same.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    QVERIFY(fusion);
+    DesignStyle design;
+    const auto render = [](QStyle *style, const QSize &size) {
+        QTabWidget tabs;
+        tabs.setStyle(style);
+        tabs.addTab(new QWidget, QStringLiteral("ネットワーク設定"));
+        tabs.addTab(new QWidget, QStringLiteral("シリアル設定"));
+        tabs.resize(size);
+        // The tab widget places its page frame when it is shown.
+        tabs.show();
+        return tabs.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    for (const QSize &size : {QSize(410, 440), QSize(60, 40), QSize(20, 20)}) {
+        const QImage expected = render(fusion.get(), size);
+        QCOMPARE(render(&design, size), expected);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -9,6 +11,9 @@ namespace {
 const QLatin1String kFusion("fusion");
 // Fusion's own gap between a group box's title and its frame.
 constexpr int kTitleGap = 3;
+// The tab page frame is drawn small into an image, and its edges are taken from there.
+constexpr int kSampleSize = 24;
+constexpr int kEdgeBand = 4;
 } // namespace
 
 DesignStyle::DesignStyle() : QProxyStyle(kFusion) {}
@@ -30,6 +35,10 @@ QString DesignStyle::applicationStyleName()
 void DesignStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                 QPainter *painter, const QWidget *widget) const
 {
+    if (element == PE_FrameTabWidget) {
+        drawTabPageFrame(option, painter, widget);
+        return;
+    }
     if (element != PE_FrameGroupBox) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -46,3 +55,67 @@ void DesignStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
     painter->drawRect(option->rect.adjusted(0, top, -1, -1));
     painter->restore();
 }
+
+// Fusion blends the tab page frame's shadow and highlight lines into what lies beneath.
+// Blending lines as tall as the page makes the raster engine fill them in parallel, on its
+// thread pool: a hand-over to another thread per line, which cost the first paint about
+// a millisecond. Drawn in the colours they come out as over the window's ground, the
+// same lines are opaque and filled in place.
+void DesignStyle::drawTabPageFrame(const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    const QRect rect = option->rect;
+    const QTransform &transform = painter->deviceTransform();
+    // At another scale a line is not one pixel of the sample.
+    if (rect.width() < kSampleSize || rect.height() < kSampleSize ||
+        painter->device()->devicePixelRatio() != 1 ||
+        transform.type() > QTransform::TxTranslate) {
+        QProxyStyle::drawPrimitive(PE_FrameTabWidget, option, painter, widget);
+        return;
+    }
+    QImage sample(kSampleSize, kSampleSize, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(option->palette.color(QPalette::Window));
+    {
+        QPainter samplePainter(&sample);
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(option)) {
+            QStyleOptionTabWidgetFrame small(*frame);
+            small.rect = sample.rect();
+            QProxyStyle::drawPrimitive(PE_FrameTabWidget, &small, &samplePainter, widget);
+        } else {
+            QStyleOption small(*option);
+            small.rect = sample.rect();
+            QProxyStyle::drawPrimitive(PE_FrameTabWidget, &small, &samplePainter, widget);
+        }
+    }
+    const int middle = kSampleSize / 2;
+    const int last = kSampleSize - 1;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    painter->fillRect(rect.adjusted(kEdgeBand, kEdgeBand, -kEdgeBand, -kEdgeBand),
+                      sample.pixelColor(middle, middle));
+    for (int i = 0; i < kEdgeBand; ++i) {
+        const int left = rect.left() + kEdgeBand;
+        const int right = rect.right() - kEdgeBand;
+        const int top = rect.top() + kEdgeBand;
+        const int bottom = rect.bottom() - kEdgeBand;
+        painter->setPen(sample.pixelColor(middle, i));
+        painter->drawLine(left, rect.top() + i, right, rect.top() + i);
+        painter->setPen(sample.pixelColor(middle, last - i));
+        painter->drawLine(left, rect.bottom() - i, right, rect.bottom() - i);
+        painter->setPen(sample.pixelColor(i, middle));
+        painter->drawLine(rect.left() + i, top, rect.left() + i, bottom);
+        painter->setPen(sample.pixelColor(last - i, middle));
+        painter->drawLine(rect.right() - i, top, rect.right() - i, bottom);
+    }
+    const int corner = kSampleSize - kEdgeBand;
+    painter->drawImage(rect.topLeft(), sample, QRect(0, 0, kEdgeBand, kEdgeBand));
+    painter->drawImage(QPoint(rect.right() + 1 - kEdgeBand, rect.top()), sample,
+                       QRect(corner, 0, kEdgeBand, kEdgeBand));
+    painter->drawImage(QPoint(rect.left(), rect.bottom() + 1 - kEdgeBand), sample,
+                       QRect(0, corner, kEdgeBand, kEdgeBand));
+    painter->drawImage(QPoint(rect.right() + 1 - kEdgeBand, rect.bottom() + 1 - kEdgeBand),
+                       sample, QRect(corner, corner, kEdgeBand, kEdgeBand));
+    painter->restore();
+}
+

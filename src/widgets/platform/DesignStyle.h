@@ -21,4 +21,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+
+private:
+    void drawTabPageFrame(const QStyleOption *option, QPainter *painter,
+                          const QWidget *widget) const;
 };
