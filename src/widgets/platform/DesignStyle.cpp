@@ -14,6 +14,13 @@ constexpr int kTitleGap = 3;
 // The tab page frame is drawn small into an image, and its edges are taken from there.
 constexpr int kSampleSize = 24;
 constexpr int kEdgeBand = 4;
+
+// Where a line is one pixel of an image drawn at the painter's own scale.
+bool paintsWholePixels(const QPainter *painter)
+{
+    return painter->device()->devicePixelRatio() == 1 &&
+           painter->deviceTransform().type() <= QTransform::TxTranslate;
+}
 } // namespace
 
 DesignStyle::DesignStyle() : QProxyStyle(kFusion) {}
@@ -65,11 +72,8 @@ void DesignStyle::drawTabPageFrame(const QStyleOption *option, QPainter *painter
                                    const QWidget *widget) const
 {
     const QRect rect = option->rect;
-    const QTransform &transform = painter->deviceTransform();
-    // At another scale a line is not one pixel of the sample.
     if (rect.width() < kSampleSize || rect.height() < kSampleSize ||
-        painter->device()->devicePixelRatio() != 1 ||
-        transform.type() > QTransform::TxTranslate) {
+        !paintsWholePixels(painter)) {
         QProxyStyle::drawPrimitive(PE_FrameTabWidget, option, painter, widget);
         return;
     }
@@ -89,24 +93,18 @@ void DesignStyle::drawTabPageFrame(const QStyleOption *option, QPainter *painter
     }
     const int middle = kSampleSize / 2;
     const int last = kSampleSize - 1;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setBrush(Qt::NoBrush);
-    painter->fillRect(rect.adjusted(kEdgeBand, kEdgeBand, -kEdgeBand, -kEdgeBand),
-                      sample.pixelColor(middle, middle));
+    // Rectangle fills: a one-pixel line drawn as a line goes pixel by pixel.
+    const QRect inner = rect.adjusted(kEdgeBand, kEdgeBand, -kEdgeBand, -kEdgeBand);
+    painter->fillRect(inner, sample.pixelColor(middle, middle));
     for (int i = 0; i < kEdgeBand; ++i) {
-        const int left = rect.left() + kEdgeBand;
-        const int right = rect.right() - kEdgeBand;
-        const int top = rect.top() + kEdgeBand;
-        const int bottom = rect.bottom() - kEdgeBand;
-        painter->setPen(sample.pixelColor(middle, i));
-        painter->drawLine(left, rect.top() + i, right, rect.top() + i);
-        painter->setPen(sample.pixelColor(middle, last - i));
-        painter->drawLine(left, rect.bottom() - i, right, rect.bottom() - i);
-        painter->setPen(sample.pixelColor(i, middle));
-        painter->drawLine(rect.left() + i, top, rect.left() + i, bottom);
-        painter->setPen(sample.pixelColor(last - i, middle));
-        painter->drawLine(rect.right() - i, top, rect.right() - i, bottom);
+        painter->fillRect(QRect(inner.left(), rect.top() + i, inner.width(), 1),
+                          sample.pixelColor(middle, i));
+        painter->fillRect(QRect(inner.left(), rect.bottom() - i, inner.width(), 1),
+                          sample.pixelColor(middle, last - i));
+        painter->fillRect(QRect(rect.left() + i, inner.top(), 1, inner.height()),
+                          sample.pixelColor(i, middle));
+        painter->fillRect(QRect(rect.right() - i, inner.top(), 1, inner.height()),
+                          sample.pixelColor(last - i, middle));
     }
     const int corner = kSampleSize - kEdgeBand;
     painter->drawImage(rect.topLeft(), sample, QRect(0, 0, kEdgeBand, kEdgeBand));
@@ -116,6 +114,4 @@ void DesignStyle::drawTabPageFrame(const QStyleOption *option, QPainter *painter
                        QRect(0, corner, kEdgeBand, kEdgeBand));
     painter->drawImage(QPoint(rect.right() + 1 - kEdgeBand, rect.bottom() + 1 - kEdgeBand),
                        sample, QRect(corner, corner, kEdgeBand, kEdgeBand));
-    painter->restore();
 }
-

@@ -6,6 +6,10 @@
 // its own frame from a bitmap, whose first load probed every image format plugin and
 // whose stretching over a large frame started the painting thread pool, which together
 // cost a start a few milliseconds before the first window was painted.
+//
+// Otherwise the pixels are Fusion's. The tab page frame's blended lines are drawn in the
+// opaque colours they come out as: the raster engine hands every blended line longer than
+// about 95 pixels to its thread pool and waits for it, some thirty times for that frame.
 class DesignStyle final : public QProxyStyle
 {
     Q_OBJECT
