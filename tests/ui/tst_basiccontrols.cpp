@@ -8,13 +8,17 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,6 +55,7 @@ private slots:
     void ipDotsBetweenFields();
     void groupBoxFrameBelowTitle();
     void tabPageFrameAsFusionDrawsIt();
+    void headerAndScrollBarAsFusionDrawsThem();
 
     void digitsTypedLettersDropped_data();
     void digitsTypedLettersDropped();
@@ -277,6 +282,55 @@ void TestBasicControls::tabPageFrameAsFusionDrawsIt()
         const QImage expected = render(fusion.get(), size);
         QCOMPARE(render(&design, size), expected);
     }
+}
+
+void TestBasicControls::headerAndScrollBarAsFusionDrawsThem()
+{
+    // Drawn in narrow pieces so that no blended line is long; the pixels stay Fusion's,
+    // but for the two corners of the scroll bar's slider outline, which a piece blends
+    // twice (a few levels darker).
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    QVERIFY(fusion);
+    DesignStyle design;
+    const auto render = [](QStyle *style) {
+        QWidget window;
+        window.resize(260, 520);
+        auto *table = new QTableWidget(0, 3, &window);
+        table->setHorizontalHeaderLabels(
+            {QStringLiteral("No."), QStringLiteral("MAC Address"), QStringLiteral("IP")});
+        table->setColumnWidth(1, 140);
+        table->setGeometry(10, 10, 210, 200);
+        table->horizontalHeader()->setStyle(style);
+        auto *across = new QScrollBar(Qt::Horizontal, &window);
+        auto *down = new QScrollBar(Qt::Vertical, &window);
+        for (QScrollBar *bar : {across, down}) {
+            bar->setRange(0, 100);
+            bar->setPageStep(60);
+            bar->setStyle(style);
+        }
+        across->setGeometry(24, 480, 208, 14);
+        down->setGeometry(236, 220, 14, 260);
+        window.show();
+        return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage expected = render(fusion.get());
+    const QImage actual = render(&design);
+    QCOMPARE(actual.size(), expected.size());
+    int differing = 0;
+    int largest = 0;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y);
+            const QRgb e = expected.pixel(x, y);
+            if (a == e)
+                continue;
+            ++differing;
+            largest = std::max({largest, qAbs(qRed(a) - qRed(e)), qAbs(qGreen(a) - qGreen(e)),
+                                qAbs(qBlue(a) - qBlue(e)), qAbs(qAlpha(a) - qAlpha(e))});
+        }
+    }
+    QVERIFY2(differing <= 4 && largest <= 8,
+             qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differing).arg(largest)));
 }
 
 void TestBasicControls::digitsTypedLettersDropped_data()

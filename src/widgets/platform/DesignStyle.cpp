@@ -14,12 +14,20 @@ constexpr int kTitleGap = 3;
 // The tab page frame is drawn small into an image, and its edges are taken from there.
 constexpr int kSampleSize = 24;
 constexpr int kEdgeBand = 4;
+// Scroll bars are drawn in pieces this long: a piece's lines, all blended in one go, stay
+// under the length the raster engine hands to its thread pool.
+constexpr int kPieceLength = 30;
 
-// Where a line is one pixel of an image drawn at the painter's own scale.
+// A scroll bar piece is as tall or wide as its distance from the device's edge.
+constexpr int kFarthestPiece = 8192;
+
+// Where a line is one pixel of an image drawn at the painter's own scale and place.
 bool paintsWholePixels(const QPainter *painter)
 {
+    const QTransform &transform = painter->deviceTransform();
     return painter->device()->devicePixelRatio() == 1 &&
-           painter->deviceTransform().type() <= QTransform::TxTranslate;
+           transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == qRound(transform.dx()) && transform.dy() == qRound(transform.dy());
 }
 } // namespace
 
@@ -114,4 +122,97 @@ void DesignStyle::drawTabPageFrame(const QStyleOption *option, QPainter *painter
                        QRect(0, corner, kEdgeBand, kEdgeBand));
     painter->drawImage(QPoint(rect.right() + 1 - kEdgeBand, rect.bottom() + 1 - kEdgeBand),
                        sample, QRect(corner, corner, kEdgeBand, kEdgeBand));
+}
+
+void DesignStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                     QPainter *painter, const QWidget *widget) const
+{
+    if (control == CC_ScrollBar)
+        drawScrollBar(option, painter, widget);
+    else
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void DesignStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *painter,
+                                const QWidget *widget) const
+{
+    const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+    const QRect rect = option->rect;
+    const bool horizontal = slider && slider->orientation == Qt::Horizontal;
+    const int length = horizontal ? rect.width() : rect.height();
+    // The pieces keep the bar's device position across it, which Fusion's gradients are
+    // computed from, so that they come out to the same pixel values.
+    const QTransform &transform = painter->deviceTransform();
+    const int across = qRound(horizontal ? transform.dy() : transform.dx());
+    if (!slider || length <= kPieceLength || !paintsWholePixels(painter) || across < 0 ||
+        across > kFarthestPiece) {
+        QProxyStyle::drawComplexControl(CC_ScrollBar, option, painter, widget);
+        return;
+    }
+    const QSize pieceSize = horizontal ? QSize(kPieceLength, across + rect.bottom() + 1)
+                                       : QSize(across + rect.right() + 1, kPieceLength);
+    QImage piece(pieceSize, QImage::Format_ARGB32_Premultiplied);
+    const QRect band = horizontal ? QRect(0, across + rect.top(), kPieceLength, rect.height())
+                                  : QRect(across + rect.left(), 0, rect.width(), kPieceLength);
+    for (int start = 0; start < length; start += kPieceLength) {
+        QRect part = horizontal ? QRect(rect.left() + start, rect.top(), kPieceLength, rect.height())
+                                : QRect(rect.left(), rect.top() + start, rect.width(), kPieceLength);
+        part &= rect;
+        {
+            QPainter piecePainter(&piece);
+            // Only the band the bar falls on is drawn and read.
+            piecePainter.setCompositionMode(QPainter::CompositionMode_Source);
+            piecePainter.fillRect(band, Qt::transparent);
+            piecePainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            piecePainter.setRenderHints(painter->renderHints());
+            if (horizontal)
+                piecePainter.translate(-part.left(), across);
+            else
+                piecePainter.translate(across, -part.top());
+            QProxyStyle::drawComplexControl(CC_ScrollBar, option, &piecePainter, widget);
+        }
+        painter->drawImage(part.topLeft(), piece, QRect(band.topLeft(), part.size()));
+    }
+}
+
+void DesignStyle::drawControl(ControlElement element, const QStyleOption *option,
+                              QPainter *painter, const QWidget *widget) const
+{
+    if (element == CE_HeaderSection)
+        drawHeaderSection(option, painter, widget);
+    else
+        QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void DesignStyle::drawHeaderSection(const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
+    const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+    const QRect rect = option->rect;
+    if (!header || header->orientation != Qt::Horizontal || rect.width() <= kSampleSize ||
+        !paintsWholePixels(painter)) {
+        QProxyStyle::drawControl(CE_HeaderSection, option, painter, widget);
+        return;
+    }
+    QImage sample(kSampleSize, rect.height(), QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    {
+        QPainter samplePainter(&sample);
+        if (const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option)) {
+            QStyleOptionHeaderV2 narrow(*v2);
+            narrow.rect = sample.rect();
+            QProxyStyle::drawControl(CE_HeaderSection, &narrow, &samplePainter, widget);
+        } else {
+            QStyleOptionHeader narrow(*header);
+            narrow.rect = sample.rect();
+            QProxyStyle::drawControl(CE_HeaderSection, &narrow, &samplePainter, widget);
+        }
+    }
+    const int height = rect.height();
+    painter->drawImage(rect.topLeft(), sample, QRect(0, 0, kEdgeBand, height));
+    painter->drawImage(QRect(rect.left() + kEdgeBand, rect.top(), rect.width() - 2 * kEdgeBand,
+                             height),
+                       sample, QRect(kSampleSize / 2, 0, 1, height));
+    painter->drawImage(QPoint(rect.right() + 1 - kEdgeBand, rect.top()), sample,
+                       QRect(kSampleSize - kEdgeBand, 0, kEdgeBand, height));
 }
