@@ -109,6 +109,18 @@ private slots:
         QVERIFY(list->showGrid());
     }
 
+    // The window reads its icon from an XPM copy of the PNG the packages ship.
+    void windowIconIsTheShippedPicture()
+    {
+        MainWindow window(m_app);
+        const QImage shipped =
+            QImage(QStringLiteral(":/shipped/NQ48ConfigTool.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!shipped.isNull());
+        QCOMPARE(window.windowIcon().pixmap(shipped.size()).toImage().convertToFormat(
+                     QImage::Format_ARGB32),
+                 shipped);
+    }
+
     // The serial and option pages are built when their tab is first opened, in the
     // state the other pages are in.
     void hiddenPagesAreBuiltWhenTheirTabOpens()
