@@ -144,7 +144,8 @@ void DesignStyle::drawScrollBar(const QStyleOptionComplex *option, QPainter *pai
     // computed from, so that they come out to the same pixel values.
     const QTransform &transform = painter->deviceTransform();
     const int across = qRound(horizontal ? transform.dy() : transform.dx());
-    if (!slider || length <= kPieceLength || !paintsWholePixels(painter) || across < 0 ||
+    const int nearEdge = across + (horizontal ? rect.top() : rect.left());
+    if (!slider || length <= kPieceLength || !paintsWholePixels(painter) || nearEdge < 0 ||
         across > kFarthestPiece) {
         QProxyStyle::drawComplexControl(CC_ScrollBar, option, painter, widget);
         return;
