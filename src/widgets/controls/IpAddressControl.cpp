@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyle>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -17,9 +17,9 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
 
     // The dots are painted into the gaps between the fields: as labels they were 18 more
     // widgets to build, show and paint in the first window.
-    m_layout = new QHBoxLayout(this);
-    m_layout->setContentsMargins(2, 0, 2, 0);
-    m_layout->setSpacing(dotWidth());
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(dotWidth());
     const auto *validator =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), this);
     for (int i = 0; i < FIELD_COUNT; ++i) {
@@ -41,7 +41,7 @@ IpAddressControl::IpAddressControl(QWidget *parent) : QFrame(parent)
             edit->setFocusPolicy(Qt::ClickFocus);
         connect(edit, &QLineEdit::textEdited, this, [this, i] { onFieldEdited(i); });
         connect(edit, &QLineEdit::textChanged, this, &IpAddressControl::addressChanged);
-        m_layout->addWidget(edit, 1);
+        layout->addWidget(edit, 1);
         m_fields[i] = edit;
     }
     setFocusProxy(m_fields[0]);
@@ -54,8 +54,8 @@ int IpAddressControl::dotWidth() const
 
 void IpAddressControl::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange && m_layout)
-        m_layout->setSpacing(dotWidth());
+    if (event->type() == QEvent::FontChange && layout())
+        layout()->setSpacing(dotWidth());
     QFrame::changeEvent(event);
 }
 

@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QHBoxLayout;
 class QLineEdit;
 
 // An IPv4 address in four fields of 0 to 255. A field may be left blank and reads as 0;
@@ -54,6 +53,5 @@ private:
     int fieldValue(int index) const;
     int dotWidth() const;
 
-    QHBoxLayout *m_layout = nullptr;
     std::array<QLineEdit *, FIELD_COUNT> m_fields{};
 };

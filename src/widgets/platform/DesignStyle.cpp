@@ -29,6 +29,30 @@ bool paintsWholePixels(const QPainter *painter)
            transform.type() <= QTransform::TxTranslate &&
            transform.dx() == qRound(transform.dx()) && transform.dy() == qRound(transform.dy());
 }
+
+// The option as the first of Options that it is, moved to rect, for Fusion to draw.
+template <typename Option, typename... Others, typename Draw>
+void withRect(const QStyleOption *option, const QRect &rect, const Draw &draw)
+{
+    if (const auto *typed = qstyleoption_cast<const Option *>(option)) {
+        Option moved(*typed);
+        moved.rect = rect;
+        draw(&moved);
+    } else if constexpr (sizeof...(Others) > 0) {
+        withRect<Others...>(option, rect, draw);
+    }
+}
+
+// An image of the given size on the given ground, with what draw paints there.
+template <typename Draw>
+QImage drawnSmall(const QSize &size, const QColor &ground, const Draw &draw)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    QPainter painter(&image);
+    draw(&painter, image.rect());
+    return image;
+}
 } // namespace
 
 DesignStyle::DesignStyle() : QProxyStyle(kFusion) {}
@@ -85,20 +109,14 @@ void DesignStyle::drawTabPageFrame(const QStyleOption *option, QPainter *painter
         QProxyStyle::drawPrimitive(PE_FrameTabWidget, option, painter, widget);
         return;
     }
-    QImage sample(kSampleSize, kSampleSize, QImage::Format_ARGB32_Premultiplied);
-    sample.fill(option->palette.color(QPalette::Window));
-    {
-        QPainter samplePainter(&sample);
-        if (const auto *frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame *>(option)) {
-            QStyleOptionTabWidgetFrame small(*frame);
-            small.rect = sample.rect();
-            QProxyStyle::drawPrimitive(PE_FrameTabWidget, &small, &samplePainter, widget);
-        } else {
-            QStyleOption small(*option);
-            small.rect = sample.rect();
-            QProxyStyle::drawPrimitive(PE_FrameTabWidget, &small, &samplePainter, widget);
-        }
-    }
+    const QImage sample = drawnSmall(
+        QSize(kSampleSize, kSampleSize), option->palette.color(QPalette::Window),
+        [&](QPainter *samplePainter, const QRect &sampleRect) {
+            withRect<QStyleOptionTabWidgetFrame, QStyleOption>(
+                option, sampleRect, [&](const QStyleOption *small) {
+                    QProxyStyle::drawPrimitive(PE_FrameTabWidget, small, samplePainter, widget);
+                });
+        });
     const int middle = kSampleSize / 2;
     const int last = kSampleSize - 1;
     // Rectangle fills: a one-pixel line drawn as a line goes pixel by pixel.
@@ -195,20 +213,14 @@ void DesignStyle::drawHeaderSection(const QStyleOption *option, QPainter *painte
         QProxyStyle::drawControl(CE_HeaderSection, option, painter, widget);
         return;
     }
-    QImage sample(kSampleSize, rect.height(), QImage::Format_ARGB32_Premultiplied);
-    sample.fill(Qt::transparent);
-    {
-        QPainter samplePainter(&sample);
-        if (const auto *v2 = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option)) {
-            QStyleOptionHeaderV2 narrow(*v2);
-            narrow.rect = sample.rect();
-            QProxyStyle::drawControl(CE_HeaderSection, &narrow, &samplePainter, widget);
-        } else {
-            QStyleOptionHeader narrow(*header);
-            narrow.rect = sample.rect();
-            QProxyStyle::drawControl(CE_HeaderSection, &narrow, &samplePainter, widget);
-        }
-    }
+    const QImage sample = drawnSmall(
+        QSize(kSampleSize, rect.height()), Qt::transparent,
+        [&](QPainter *samplePainter, const QRect &sampleRect) {
+            withRect<QStyleOptionHeaderV2, QStyleOptionHeader>(
+                option, sampleRect, [&](const QStyleOption *narrow) {
+                    QProxyStyle::drawControl(CE_HeaderSection, narrow, samplePainter, widget);
+                });
+        });
     const int height = rect.height();
     painter->drawImage(rect.topLeft(), sample, QRect(0, 0, kEdgeBand, height));
     painter->drawImage(QRect(rect.left() + kEdgeBand, rect.top(), rect.width() - 2 * kEdgeBand,
