@@ -74,14 +74,17 @@ QString DesignStyle::applicationStyleName()
 void DesignStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                 QPainter *painter, const QWidget *widget) const
 {
-    if (element == PE_FrameTabWidget) {
+    if (element == PE_FrameGroupBox)
+        drawGroupBoxFrame(option, painter, widget);
+    else if (element == PE_FrameTabWidget)
         drawTabPageFrame(option, painter, widget);
-        return;
-    }
-    if (element != PE_FrameGroupBox) {
+    else
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
+}
+
+void DesignStyle::drawGroupBoxFrame(const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
+{
     // The frame starts below the title, where Fusion's starts.
     int top = kTitleGap;
     const auto *box = qobject_cast<const QGroupBox *>(widget);

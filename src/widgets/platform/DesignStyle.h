@@ -34,6 +34,8 @@ public:
                             QPainter *painter, const QWidget *widget = nullptr) const override;
 
 private:
+    void drawGroupBoxFrame(const QStyleOption *option, QPainter *painter,
+                           const QWidget *widget) const;
     void drawHeaderSection(const QStyleOption *option, QPainter *painter,
                            const QWidget *widget) const;
     void drawScrollBar(const QStyleOptionComplex *option, QPainter *painter,
