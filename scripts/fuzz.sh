@@ -8,16 +8,16 @@
 #   scripts/fuzz.sh SECONDS [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-common.sh
 
 seconds=${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}
 shift
 [[ $seconds =~ ^[0-9]+$ ]] || { echo "scripts/fuzz.sh: SECONDS must be a number" >&2; exit 2; }
 
-scripts/install-deps.sh
 scripts/install-deps.sh --fuzz
 
 build=build-fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${nq48_launcher[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DNQ48_FUZZ=ON -DNQ48_SANITIZE=ON -DNQ48_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel 2 --target nq48_fuzz
 

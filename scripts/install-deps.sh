@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, the packages that building, running and testing the tool
-# need; does nothing when they are all present. With --packaging also those that
-# scripts/package.sh and the package checks need. With --fuzz: only what
-# scripts/fuzz.sh needs on top (clang and its libFuzzer runtime), so the plain test
-# path stays lean.
+# need; does nothing when they are all present. On top of those, in one installation:
+#   --packaging  what scripts/package.sh and the package checks need
+#   --fuzz       what scripts/fuzz.sh needs (clang and its libFuzzer runtime)
+#   --windows    what the Windows build, its tests under Wine and the installer need
+#                (64-bit only: no i386 architecture is added)
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache dpkg-dev
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
     qtkeychain-qt6-dev
     fonts-vlgothic fonts-inconsolata fontconfig
@@ -15,15 +16,19 @@ packages=(
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump
 )
-packaging=(dpkg-dev file desktop-file-utils appstream lintian)
-
-if [[ ${1:-} == --packaging ]]; then
-    packages+=("${packaging[@]}")
-fi
-
-if [[ ${1:-} == --fuzz ]]; then
-    packages=(clang libclang-rt-14-dev)
-fi
+for option in "$@"; do
+    case $option in
+        --packaging) packages+=(file desktop-file-utils appstream lintian) ;;
+        --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+        --windows)
+            packages+=(
+                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 xz-utils
+                wine wine64 xvfb xauth xdotool x11-utils
+                nsis zip unzip icoutils python3
+            ) ;;
+        *) echo "usage: $0 [--packaging] [--fuzz] [--windows]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,16 +4,9 @@
 # NQ48_JOBS: parallel build jobs and tests (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-common.sh
 
 scripts/install-deps.sh --packaging
-
-if [[ ${NQ48_SANITIZE:-0} == 1 ]]; then
-    build=build-sanitize
-    options=(-DCMAKE_BUILD_TYPE=Debug -DNQ48_SANITIZE=ON)
-else
-    build=build
-    options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-fi
 
 # The tests run in network namespaces of their own, which need root; without it every
 # test would be skipped and the run would pass on nothing.
@@ -22,7 +15,14 @@ if [[ $(id -u) != 0 ]]; then
     exit 1
 fi
 
-cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
+if [[ ${NQ48_SANITIZE:-0} == 1 ]]; then
+    build=build-sanitize
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNQ48_SANITIZE=ON \
+        "${nq48_launcher[@]}" >/dev/null
+else
+    build=build
+    nq48_configure_plain "$build"
+fi
 cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}"
 junit="$PWD/$build/ctest-results.xml"
 ctest --test-dir "$build" --output-on-failure --parallel "${NQ48_JOBS:-$(nproc)}" \

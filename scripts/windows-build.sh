@@ -10,9 +10,7 @@ cd "$nq48_root"
 
 scripts/windows-toolchain.sh
 start=$(nq48_seconds)
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$nq48_win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+cmake -S . -B "$nq48_win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${nq48_launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$nq48_qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$nq48_root/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr \

@@ -2,7 +2,7 @@
 # template and the Windows build live. NQ48_WINDOWS_CACHE moves the cache, NQ48_WIN_BUILD_DIR
 # the build folder.
 # shellcheck shell=bash
-nq48_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/build-common.sh"
 nq48_cache=${NQ48_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nq48-windows}
 nq48_qt=$nq48_cache/qt6-mingw
 nq48_wine_template=$nq48_cache/wineprefix-template

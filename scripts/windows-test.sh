@@ -30,8 +30,7 @@ declare -A not_under_wine=(
 
 start=$(nq48_seconds)
 linux_build=$nq48_root/build
-[[ -f $linux_build/CMakeCache.txt ]] ||
-    cmake -S . -B "$linux_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[[ -f $linux_build/CMakeCache.txt ]] || nq48_configure_plain "$linux_build"
 cmake --build "$linux_build" --parallel "${NQ48_JOBS:-2}" --target nq48-sim >/dev/null
 echo "windows-test: Linux nq48-sim ready in $(nq48_elapsed "$start") s"
 

@@ -3,8 +3,8 @@
 # checkout that later runs reuse (${XDG_CACHE_HOME:-~/.cache}/nq48-windows, or NQ48_WINDOWS_CACHE):
 #   qt6-mingw/             Qt 6.4.2 qtbase for Windows x86_64 (MinGW-w64, posix threads)
 #   wineprefix-template/   a booted 64-bit Wine prefix that each test run copies
-# Qt comes from the ready copy in ../shared/windows/ beside the checkout when it is there
-# (NQ48_QT_TARBALL names another), and is otherwise built from Debian's own qt6-base source
+# Qt comes from the ready copy in ../shared/windows/ beside the checkout, or beside the
+# checkout it was cloned from, when it is there (NQ48_QT_TARBALL names another), and is otherwise built from Debian's own qt6-base source
 # package (about 30 minutes on 2 cores; NQ48_QT_FROM_SOURCE=1 forces it). Needs root for apt.
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
@@ -83,12 +83,29 @@ build_qt_from_source() {
     rm -rf "$work"
 }
 
+# The ready copy: NQ48_QT_TARBALL, or shared/windows/ beside the checkout, or beside the
+# checkout that this one was cloned from (a CI clone in a folder of its own).
+ready_qt_tarball() {
+    local name=qt-$qt_version-mingw64.tar.xz origin
+    if [[ -n ${NQ48_QT_TARBALL:-} ]]; then
+        echo "$NQ48_QT_TARBALL"
+        return
+    fi
+    origin=$(git -C "$nq48_root" remote get-url origin 2>/dev/null || true)
+    for folder in "$nq48_root/.." ${origin:+"$origin/.."}; do
+        if [[ -f $folder/shared/windows/$name ]]; then
+            echo "$folder/shared/windows/$name"
+            return
+        fi
+    done
+}
+
 prepare_qt() {
     [[ -f $nq48_qt/.nq48-ready ]] && return 0
-    local tarball=${NQ48_QT_TARBALL:-$nq48_root/../shared/windows/qt-$qt_version-mingw64.tar.xz}
-    local start
+    local tarball start
+    tarball=$(ready_qt_tarball)
     start=$(nq48_seconds)
-    if [[ ${NQ48_QT_FROM_SOURCE:-0} != 1 && -f $tarball ]]; then
+    if [[ ${NQ48_QT_FROM_SOURCE:-0} != 1 && -n $tarball && -f $tarball ]]; then
         unpack_ready_qt "$tarball"
     else
         build_qt_from_source
@@ -97,9 +114,14 @@ prepare_qt() {
 }
 
 # A booted prefix, booted inside a network namespace of its own like every Wine run here.
-# Crashes end the program instead of opening the debugger's dialog.
+# Crashes end the program instead of opening the debugger's dialog. The test displays have
+# no window manager: Wine, which leaves managed windows to one, would wait 2 s for it at
+# each window that hides (a dialog that closes), so Wine places the windows itself.
+# A template of an older version is made again.
+wine_template_version=2
 prepare_wine_template() {
-    [[ -f $nq48_wine_template/.nq48-ready ]] && return 0
+    [[ -f $nq48_wine_template/.nq48-ready &&
+        $(head -n1 "$nq48_wine_template/.nq48-ready") == "version $wine_template_version" ]] && return 0
     local start staging
     start=$(nq48_seconds)
     staging=$(mktemp -d "$nq48_cache/wineprefix.XXXXXX")
@@ -107,11 +129,12 @@ prepare_wine_template() {
     WINEPREFIX=$staging tests/netns/nq48-netns-run sh -c '
         wineboot -i &&
         wine reg add "HKCU\Software\Wine\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+        wine reg add "HKCU\Software\Wine\X11 Driver" /v Managed /t REG_SZ /d N /f &&
         wineserver -w' >/dev/null 2>&1 ||
         { echo "windows-toolchain: wineboot failed in $staging" >&2; return 1; }
     rm -rf "$nq48_wine_template"
     mv "$staging" "$nq48_wine_template"
-    date >"$nq48_wine_template/.nq48-ready"
+    { echo "version $wine_template_version"; date; } >"$nq48_wine_template/.nq48-ready"
     echo "windows-toolchain: Wine prefix template ready ($(nq48_elapsed "$start") s)"
 }
 
