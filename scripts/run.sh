@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/build-common.sh
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[[ -f build/CMakeCache.txt ]] || nq48_configure_plain build
 cmake --build build --parallel "${NQ48_JOBS:-$(nproc)}" --target NQ48ConfigTool
 exec build/src/gui/NQ48ConfigTool

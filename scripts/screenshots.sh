@@ -8,11 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/build-common.sh
 scripts/install-deps.sh
 
 build=${NQ48_BUILD_DIR:-build}
-[[ -f $build/CMakeCache.txt ]] ||
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[[ -f $build/CMakeCache.txt ]] || nq48_configure_plain "$build"
 cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}" --target nq48-screenshots
 
 home=$(mktemp -d "${TMPDIR:-/tmp}/nq48-screenshots.XXXXXX")

@@ -23,10 +23,9 @@ build=${NQ48_BUILD_DIR:-$root/build}
 [[ $build == /* ]] || build=$root/$build
 simdir=${NQ48_SIM_DIR:-$build/sim-lab}
 
+source scripts/build-common.sh
 scripts/install-deps.sh
-if [[ ! -f $build/CMakeCache.txt ]]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+[[ -f $build/CMakeCache.txt ]] || nq48_configure_plain "$build"
 targets=(nq48ctl nq48-sim)
 if [[ $# -eq 0 ]]; then
     targets+=(NQ48ConfigTool)
