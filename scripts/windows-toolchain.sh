@@ -4,8 +4,9 @@
 #   qt6-mingw/             Qt 6.4.2 qtbase for Windows x86_64 (MinGW-w64, posix threads)
 #   wineprefix-template/   a booted 64-bit Wine prefix that each test run copies
 # Qt comes from the ready copy in ../shared/windows/ beside the checkout, or beside the
-# checkout it was cloned from, when it is there (NQ48_QT_TARBALL names another), and is otherwise built from Debian's own qt6-base source
-# package (about 30 minutes on 2 cores; NQ48_QT_FROM_SOURCE=1 forces it). Needs root for apt.
+# checkout it was cloned from, when it is there (NQ48_QT_TARBALL names another), and is
+# otherwise built from Debian's own qt6-base source package (about 30 minutes on 2 cores;
+# NQ48_QT_FROM_SOURCE=1 forces it). Needs root for apt.
 set -euo pipefail
 source "$(dirname "$0")/windows-common.sh"
 cd "$nq48_root"
