@@ -18,10 +18,10 @@ fi
 nq48_configure_plain() {
     local build=$1
     shift
+    local -x DEB_BUILD_MAINT_OPTIONS=hardening=+all
     local cxxflags ldflags
-    cxxflags="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS) $(
-        DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
-    ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+    cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    ldflags=$(dpkg-buildflags --get LDFLAGS)
     cmake -S "$nq48_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${nq48_launcher[@]}" \
         -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 }

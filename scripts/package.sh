@@ -12,7 +12,8 @@ source scripts/build-common.sh
 scripts/install-deps.sh --packaging
 
 build=${NQ48_PACKAGE_DIR:-build}
-nq48_configure_plain "$build"
+# The packaging test of this build checks the package made here.
+nq48_configure_plain "$build" -DNQ48_PACKAGE_DIR="$(realpath -m "$build")"
 cmake --build "$build" --parallel "${NQ48_JOBS:-$(nproc)}"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
