@@ -6,6 +6,11 @@
 
 #include "TestContext.h"
 #include "core/net/MacAddress.h"
+#include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/FirmwareOperation.h"
+#include "core/protocol/PinMonitorOperation.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -24,6 +29,52 @@
 #include <QThread>
 
 namespace CommandTestSupport {
+
+namespace {
+
+// A new operation with the parameters of one that may be running: only what a worker
+// never changes is read.
+std::shared_ptr<const DeviceOperation> parametersOf(const DeviceOperation &operation)
+{
+    if (const auto *search = dynamic_cast<const SearchOperation *>(&operation)) {
+        const QByteArray password(search->password().data(), qsizetype(search->password().size()));
+        return std::make_shared<SearchOperation>(password, search->oneDevice(), search->target());
+    }
+    if (const auto *write = dynamic_cast<const WriteConfigOperation *>(&operation))
+        return write->hasUnit() ? std::make_shared<WriteConfigOperation>(write->unit())
+                                : std::make_shared<WriteConfigOperation>();
+    if (const auto *transfer = dynamic_cast<const FirmwareOperation *>(&operation))
+        return transfer->hasUnit()
+                   ? std::make_shared<FirmwareOperation>(transfer->unit(), transfer->image())
+                   : std::make_shared<FirmwareOperation>();
+    if (const auto *monitor = dynamic_cast<const PinMonitorOperation *>(&operation))
+        return monitor->hasUnit() ? std::make_shared<PinMonitorOperation>(monitor->unit())
+                                  : std::make_shared<PinMonitorOperation>();
+    if (const auto *reset = dynamic_cast<const FactoryResetOperation *>(&operation))
+        return std::make_shared<FactoryResetOperation>(
+            reset->target(), reset->hasUnit() ? &reset->unit() : nullptr, reset->broadcast());
+    return nullptr;
+}
+
+} // namespace
+
+const DeviceEntry *ProcessRun::unit() const
+{
+    const auto *unitOperation = as<UnitOperation>();
+    return unitOperation && unitOperation->hasUnit() ? &unitOperation->unit() : nullptr;
+}
+
+QByteArray passwordOf(const ProcessRun &run)
+{
+    const auto *search = run.as<SearchOperation>();
+    return search ? QByteArray(search->password().data(), qsizetype(search->password().size()))
+                  : QByteArray();
+}
+
+bool sameUnit(const DeviceEntry *unit, const DeviceEntry &entry)
+{
+    return unit && MacAddress(unit->macAddress) == MacAddress(entry.macAddress);
+}
 
 void prepareLabApp(NQ48ConfigToolApp &app, GuiSeams &seams, PasswordVault *vault)
 {
@@ -76,18 +127,11 @@ void ModalDriver::poll()
     dialog->setProperty("driven", true);
     seen << dialog->objectName();
     if (auto *process = qobject_cast<DlgProcess *>(dialog)) {
-        const DlgProcess::Params &params = process->params();
         ProcessRun run;
-        run.operation = params.m_nOperation;
-        run.title = params.m_strTitle;
-        run.message = params.m_strMessage;
-        run.password = params.m_strPassword;
-        run.device = params.m_pDevice;
-        run.mac = params.m_macAddress;
-        run.oneDevice = params.m_bOneDevice;
-        run.broadcast = params.m_bBroadcast;
-        if (!params.m_pFirmwareData.isEmpty() && params.m_nFirmwareSize > 0)
-            run.firmware = params.m_pFirmwareData.left(params.m_nFirmwareSize);
+        run.look = process->presentation().look;
+        run.title = process->presentation().title;
+        run.message = process->presentation().message;
+        run.operation = parametersOf(process->operation());
         runs << run;
     }
     if (const Action action = m_actions.value(dialog->objectName())) {
@@ -107,25 +151,21 @@ void ModalDriver::poll()
 
 FakeExchanges::FakeExchanges(GuiSeams &seams) : m_seams(seams)
 {
-    m_exchanges.scan = [this](ExchangeContext &, ProcessRequest &request) {
-        const int code = finish();
+    m_seams.setExchanges(this);
+    m_seams.setTiming(&m_timing);
+}
+
+int FakeExchanges::exchange(DeviceOperation &operation, ExchangeContext &context,
+                            OperationObserver &)
+{
+    const int code = finish();
+    if (auto *search = dynamic_cast<SearchOperation *>(&operation)) {
         const int count = found;
         for (int i = 0; i < count; ++i)
-            testContext().DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
-        request.foundCount = count;
-        return code;
-    };
-    m_exchanges.writeConfig = [this](ExchangeContext &, DeviceEntry &) { return finish(); };
-    m_exchanges.updateFirmware = [this](ExchangeContext &, DeviceEntry &, QObject *, const quint8 *,
-                                        qint32) { return finish(); };
-    m_exchanges.monitorPins = [this](ExchangeContext &, DeviceEntry &, QObject *) {
-        return finish();
-    };
-    m_exchanges.factoryReset = [this](ExchangeContext &, DeviceEntry *, ProcessRequest &) {
-        return finish();
-    };
-    m_seams.setExchanges(&m_exchanges);
-    m_seams.setTiming(&m_timing);
+            context.DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
+        search->setFoundCount(count);
+    }
+    return code;
 }
 
 FakeExchanges::~FakeExchanges()

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/protocol/DeviceOperation.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeStandIn.h"
 #include "core/protocol/ExchangeTiming.h"
-#include "core/protocol/ProcessRequest.h"
-#include "gui/runner/OperationExchanges.h"
+#include "gui/runner/DlgProcess.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class GuiSeams;
 class NQ48ConfigToolApp;
@@ -34,19 +36,28 @@ void fillTable(int count);
 
 QString macText(const std::array<quint8, 6> &mac);
 
-// The parameters a command gave the progress dialog, taken while it was open.
+// What a command gave the progress dialog, taken while it was open: how it was shown
+// and a copy of the operation's parameters (not its results).
 struct ProcessRun
 {
-    int operation = 0;
+    DlgProcess::Look look = DlgProcess::Look::Busy;
     QString title;
     QString message;
-    QByteArray password;
-    DeviceEntry *device = nullptr;
-    std::array<quint8, 6> mac{};
-    int oneDevice = 0;
-    int broadcast = 0;
-    QByteArray firmware; // the image handed over
+    std::shared_ptr<const DeviceOperation> operation;
+
+    template <class Operation> const Operation *as() const
+    {
+        return dynamic_cast<const Operation *>(operation.get());
+    }
+    // The unit the operation works on; null for a search or without one.
+    const DeviceEntry *unit() const;
 };
+
+// A search's password in its wire form; empty for any other operation.
+QByteArray passwordOf(const ProcessRun &run);
+
+// The same MAC address: the unit an operation got is a copy of the table's entry.
+bool sameUnit(const DeviceEntry *unit, const DeviceEntry &entry);
 
 // Acts on the modal dialogs that a command opens, each one once, by object name
 // ("DlgPassword", "DlgFactoryReset", "DlgProcess"). Progress dialogs are recorded; they
@@ -76,17 +87,19 @@ private:
 
 // Exchanges that wait until the test lets them go (or the operation is stopped) and
 // return the result set for their operation; the search puts `found` entries in the
-// table. Installed through the test's guard for the object's life, with the workers'
+// table. Installed through the test's guard for the object's life, with the operations'
 // pauses skipped.
-class FakeExchanges
+class FakeExchanges : public ExchangeStandIn
 {
 public:
     explicit FakeExchanges(GuiSeams &seams);
-    ~FakeExchanges();
+    ~FakeExchanges() override;
     FakeExchanges(const FakeExchanges &) = delete;
     FakeExchanges &operator=(const FakeExchanges &) = delete;
 
     void release() { m_released = true; }
+    int exchange(DeviceOperation &operation, ExchangeContext &context,
+                 OperationObserver &observer) override;
 
     std::atomic<int> result{0};
     std::atomic<int> found{0};
@@ -106,7 +119,6 @@ private:
 
     GuiSeams &m_seams;
     std::atomic<bool> m_released{false};
-    OperationExchanges m_exchanges;
     NoPauses m_timing;
 };
 

@@ -5,11 +5,13 @@
 #include "TestSupport.h"
 
 #include "TestContext.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FirmwareOperation.h"
+#include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
+#include "gui/runner/WindowMessage.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgSerial.h"
 #include "widgets/builder/DialogBuilder.h"
@@ -214,7 +216,8 @@ private slots:
 
         ProgressRecorder recorder;
         driver.on(QStringLiteral("DlgProcess"), [&recorder](QDialog *dialog) {
-            if (static_cast<DlgProcess *>(dialog)->params().m_nOperation == OP_FIRMWARE)
+            if (static_cast<DlgProcess *>(dialog)->presentation().look ==
+                DlgProcess::Look::Transfer)
                 dialog->installEventFilter(&recorder);
         });
         FileDialogService::queueAnswer(path);
@@ -225,9 +228,9 @@ private slots:
                  (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
                               QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
                               QStringLiteral("DlgProcess"), QStringLiteral("DlgProcess")}));
-        QCOMPARE(driver.runs.value(2).operation, int(OP_FIRMWARE));
-        QCOMPARE(driver.runs.value(3).operation, int(OP_SEARCH));
-        QCOMPARE(driver.runs.value(3).password, QByteArray("        "));
+        QVERIFY(driver.runs.value(2).as<FirmwareOperation>());
+        QVERIFY(driver.runs.value(3).as<SearchOperation>());
+        QCOMPARE(passwordOf(driver.runs.value(3)), QByteArray("        "));
         QCOMPARE(
             recorder.counts,
             (QStringList{QStringLiteral("(0/16360\n)"), QStringLiteral("(5120/16360\n)"),
@@ -294,7 +297,8 @@ private slots:
         file.close();
         QString percentAtEscape;
         driver.on(QStringLiteral("DlgProcess"), [&percentAtEscape](QDialog *dialog) {
-            if (static_cast<DlgProcess *>(dialog)->params().m_nOperation != OP_FIRMWARE)
+            if (static_cast<DlgProcess *>(dialog)->presentation().look !=
+                DlgProcess::Look::Transfer)
                 return;
             (void)QTest::qWaitFor(
                 [&] { return labelText(dialog, IDC_FIRMWARE_PERCENT) == QLatin1String("20.0 %"); },

@@ -4,9 +4,13 @@
 
 #include "TestContext.h"
 #include "core/os/SystemError.h"
+#include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/HostInterfaces.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -159,14 +163,15 @@ private slots:
         QCOMPARE(driver.seen,
                  (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess")}));
         const ProcessRun &run = driver.runs.at(0);
-        QCOMPARE(run.operation, int(OP_SEARCH));
+        const auto *searchRun = run.as<SearchOperation>();
+        QVERIFY(searchRun);
         QCOMPARE(run.title, QStringLiteral("NQ48の検索中   "));
         QCOMPARE(run.message, QStringLiteral("しばらくお待ちください...\n\n（[ESC]キーを押すと"
                                              "処理を中断します）"));
-        QCOMPARE(run.password, QByteArray("abc     "));
-        QCOMPARE(run.device, testContext().DeviceTable.data());
-        QCOMPARE(run.oneDevice, 0);
-        QCOMPARE(macText(run.mac), QStringLiteral("00:00:00:00:00:00"));
+        QCOMPARE(passwordOf(run), QByteArray("abc     "));
+        QVERIFY(!run.unit());
+        QCOMPARE(int(searchRun->oneDevice()), 0);
+        QCOMPARE(searchRun->target().toString(), QStringLiteral("00:00:00:00:00:00"));
 
         auto *list = deviceList(window);
         QVERIFY(list->isEnabled());
@@ -195,9 +200,10 @@ private slots:
         clickButton(window, IDC_SEARCH);
 
         QCOMPARE(driver.runs.size(), 1);
-        QCOMPARE(driver.runs[0].password, QByteArray("        "));
-        QCOMPARE(driver.runs[0].oneDevice, 1);
-        QCOMPARE(macText(driver.runs[0].mac), QStringLiteral("02:48:0A:0B:0C:0D"));
+        QCOMPARE(passwordOf(driver.runs[0]), QByteArray("        "));
+        QCOMPARE(int(driver.runs[0].as<SearchOperation>()->oneDevice()), 1);
+        QCOMPARE(driver.runs[0].as<SearchOperation>()->target().toString(),
+                 QStringLiteral("02:48:0A:0B:0C:0D"));
         QCOMPARE(SettingKey::OneDevice.read(), 1);
         QCOMPARE(SettingKey::SearchMacFlag.read(), 1);
         QCOMPARE(SettingKey::SearchMacAdrs.readText(), QStringLiteral("02480A0B0C0D"));
@@ -222,7 +228,7 @@ private slots:
         QCOMPARE(driver.seen,
                  (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
                               QStringLiteral("DlgProcess")}));
-        QCOMPARE(driver.runs.at(1).password, QByteArray("pw1     "));
+        QCOMPARE(passwordOf(driver.runs.at(1)), QByteArray("pw1     "));
         QVERIFY(!window.commands().reusePassword());
         // Found nothing with the reused password: it stays for the next reuse.
         QCOMPARE(window.commands().lastPassword(), QByteArray("pw1     "));
@@ -451,10 +457,10 @@ private slots:
 
         QCOMPARE(testContext().settings.USE_BC_CFG, 0);
         QCOMPARE(driver.runs.size(), 1);
-        QCOMPARE(driver.runs[0].operation, int(OP_WRITE_CONFIG));
+        QVERIFY(driver.runs[0].as<WriteConfigOperation>());
         QCOMPARE(driver.runs[0].title, QStringLiteral("設定情報をデバイスに書き込み中"));
-        QCOMPARE(driver.runs[0].device, &testContext().DeviceTable[1]);
-        QVERIFY(driver.runs[0].password.isEmpty());
+        QVERIFY(sameUnit(driver.runs[0].unit(), testContext().DeviceTable[1]));
+        QVERIFY(passwordOf(driver.runs[0]).isEmpty());
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, text);
@@ -561,7 +567,7 @@ private slots:
                   answerPassword(QStringLiteral("secret"), oneDevice == 1));
         driver.on(QStringLiteral("DlgProcess"), [&fake, result](QDialog *dialog) {
             const bool transfer =
-                qobject_cast<DlgProcess *>(dialog)->params().m_nOperation == OP_FIRMWARE;
+                dynamic_cast<FirmwareOperation *>(&qobject_cast<DlgProcess *>(dialog)->operation());
             fake.result = transfer ? result : int(RESULT_OK);
             fake.release();
         });
@@ -584,20 +590,21 @@ private slots:
                  (QStringList{QStringLiteral("DlgPassword"), QStringLiteral("DlgProcess"),
                               QStringLiteral("DlgProcess"), QStringLiteral("DlgProcess")}));
         const ProcessRun &transfer = driver.runs.at(1);
-        QCOMPARE(transfer.operation, int(OP_FIRMWARE));
+        QVERIFY(transfer.as<FirmwareOperation>());
         QCOMPARE(transfer.title, QStringLiteral("ファームの書き込み中"));
         QCOMPARE(transfer.message,
                  QStringLiteral("ファームの更新は数分かかります。\n更新中はLANケーブルとACアダプ"
                                 "ター(使用の場合)を\n接続したままにしてください。\n（[ESC]キーを"
                                 "押すと処理を中断します）"));
-        QCOMPARE(transfer.firmware, QByteArray("\x01\x02\x03"));
-        QCOMPARE(transfer.device, &testContext().DeviceTable[1]);
+        QCOMPARE(transfer.as<FirmwareOperation>()->image(), QByteArray("\x01\x02\x03"));
+        QVERIFY(sameUnit(transfer.unit(), testContext().DeviceTable[1]));
         const ProcessRun &search = driver.runs.at(2);
-        QCOMPARE(search.operation, int(OP_SEARCH));
-        QCOMPARE(search.password, QByteArray("secret  "));
-        QCOMPARE(search.oneDevice, oneDevice);
-        QCOMPARE(macText(search.mac), oneDevice ? QStringLiteral("00:80:4C:00:00:02")
-                                                : QStringLiteral("00:00:00:00:00:00"));
+        QVERIFY(search.as<SearchOperation>());
+        QCOMPARE(passwordOf(search), QByteArray("secret  "));
+        QCOMPARE(int(search.as<SearchOperation>()->oneDevice()), oneDevice);
+        QCOMPARE(search.as<SearchOperation>()->target().toString(),
+                 oneDevice ? QStringLiteral("00:80:4C:00:00:02")
+                           : QStringLiteral("00:00:00:00:00:00"));
         QCOMPARE(macText(window.commands().lastMac()), QStringLiteral("00:80:4C:00:00:02"));
 
         const QList<Box> shown = MessageBoxService::takeShown();
@@ -825,12 +832,13 @@ private slots:
         const QString target = typed.isEmpty() ? opened : typed;
         QCOMPARE(driver.runs.size(), 1);
         const ProcessRun &run = driver.runs[0];
-        QCOMPARE(run.operation, int(OP_FACTORY_RESET));
+        const auto *resetRun = run.as<FactoryResetOperation>();
+        QVERIFY(resetRun);
         QCOMPARE(run.title, QStringLiteral("ファクトリーリセットを実行中"));
-        QCOMPARE(macText(run.mac), target);
-        QCOMPARE(run.broadcast, broadcast);
-        QCOMPARE(run.device,
-                 broadcast ? testContext().DeviceTable.data() : &testContext().DeviceTable[1]);
+        QCOMPARE(resetRun->target().toString(), target);
+        QCOMPARE(resetRun->broadcast(), bool(broadcast));
+        // A broadcast reset goes without a unit.
+        QVERIFY(broadcast ? !run.unit() : sameUnit(run.unit(), testContext().DeviceTable[1]));
 
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 2);
@@ -984,7 +992,7 @@ private slots:
         });
         clickButton(window, IDC_PIN_MONITOR);
         QCOMPARE(driver.runs.size(), 1);
-        QCOMPARE(driver.runs[0].operation, int(OP_PIN_MONITOR));
+        QVERIFY(driver.runs[0].as<PinMonitorOperation>());
         QCOMPARE(driver.runs[0].title, QStringLiteral("ＲＳ２３２Ｃ ピン モニター"));
         QVERIFY(driver.runs[0].message.isEmpty());
         const QList<Box> shown = MessageBoxService::takeShown();

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include "TestContext.h"
-#include "core/protocol/Operations.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"

@@ -22,9 +22,9 @@ public:
     ~CoreSeams() { restoreCore(); }
     Q_DISABLE_COPY_MOVE(CoreSeams)
 
-    // The PC's address and adapter tables; null: the system's. The source must outlive
-    // its use.
-    void setHostInterfaces(HostInterfaceSource *source) { setHostInterfaceSource(source); }
+    // The PC's address and adapter tables of testContext(); null: the system's. The
+    // source must outlive its use.
+    void setHostInterfaces(HostInterfaceSource *source) { testContext().setHostInterfaces(source); }
     // The pauses and the time of day of testContext()'s exchanges; null: the real ones.
     void setTiming(ExchangeTiming *timing) { testContext().setTiming(timing); }
 
@@ -33,9 +33,11 @@ public:
 private:
     static void restoreCore()
     {
-        setHostInterfaceSource(nullptr);
         ExchangeContext &context = testContext();
+        context.setHostInterfaces(nullptr);
         context.setTiming(nullptr);
+        context.setWireTrace(nullptr);
+        context.setStandIn(nullptr);
         for (DeviceEntry &entry : context.DeviceTable)
             entry.clear();
         context.DeviceCount = 0;

@@ -2,8 +2,8 @@
 
 #include "PageSeams.h"
 
+#include "core/protocol/ExchangeStandIn.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
-#include "gui/runner/OperationExchanges.h"
 #include "gui/runner/WorkerThread.h"
 
 // The seams of the GUI on top of those of the layers below (see CoreSeams). Change the
@@ -15,8 +15,9 @@ public:
     ~GuiSeams() { restoreGui(); }
     Q_DISABLE_COPY_MOVE(GuiSeams)
 
-    // Null: the real exchanges. They must outlive every worker that uses them.
-    void setExchanges(const OperationExchanges *exchanges) { setOperationExchanges(exchanges); }
+    // What runs the operations' exchanges of testContext(); null: the real exchanges. It
+    // must outlive every worker that uses it.
+    void setExchanges(ExchangeStandIn *standIn) { testContext().setStandIn(standIn); }
     // Empty: std::thread.
     void setWorkerStarter(WorkerThread::Starter starter)
     {
@@ -37,7 +38,7 @@ public:
 private:
     static void restoreGui()
     {
-        setOperationExchanges(nullptr);
+        testContext().setStandIn(nullptr);
         WorkerThread::setStarter({});
         NQ48ConfigToolDlg::setOldFirmwareNotice({});
     }

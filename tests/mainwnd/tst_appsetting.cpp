@@ -131,7 +131,7 @@ private slots:
 
     void listsUsableAdaptersWithTheirPositions()
     {
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         auto *choice = control<QComboBox>(dialog, IDC_APPSET_ADAPTERS);
         QCOMPARE(choice->count(), 3);
         QCOMPARE(choice->itemText(0), QStringLiteral("全てをスキャン"));
@@ -155,7 +155,7 @@ private slots:
 
     void choosingAnAdapterShowsItsDetails()
     {
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         choose(dialog, 2);
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_HOST_IP)->text(),
                  QStringLiteral("10.0.0.5"));
@@ -187,7 +187,7 @@ private slots:
         SettingKey::HOST_ADAPTERNAME.writeText(QStringLiteral("eth0"));
         SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
         SettingKey::HOST_DESC.writeText(QStringLiteral("Intel Ethernet"));
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         auto *choice = control<QComboBox>(dialog, IDC_APPSET_ADAPTERS);
         QCOMPARE(choice->currentIndex(), 1);
         QCOMPARE(control<QPlainTextEdit>(dialog, IDC_APPSET_CURRENT)->toPlainText(),
@@ -223,7 +223,7 @@ private slots:
         SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
         SettingKey::HOST_DESC.writeText(storedDesc);
 
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         QCOMPARE(control<QComboBox>(dialog, IDC_APPSET_ADAPTERS)->currentIndex(), 0);
         // The message waits until the dialog is on screen.
@@ -248,7 +248,7 @@ private slots:
     void noAdapterListGivesScanAllOnly()
     {
         m_fixture.fail = true;
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         QCOMPARE(control<QComboBox>(dialog, IDC_APPSET_ADAPTERS)->count(), 1);
     }
 
@@ -297,7 +297,7 @@ private slots:
             : field == IDC_APPSET_RECV_DELAY ? QStringLiteral("応答パケット受信ディレイ")
                                              : QStringLiteral("応答パケット受信回数");
 
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         setField(dialog, field, text);
         clickOk(dialog);
@@ -328,7 +328,7 @@ private slots:
 
     void refusedDelayKeepsTheEarlierSteps()
     {
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         choose(dialog, 1);
         setField(dialog, IDC_APPSET_SEND_COUNT, QStringLiteral("33"));
@@ -349,7 +349,7 @@ private slots:
     void storedOutOfRangeCountIsShownAndRefused()
     {
         SettingKey::MaxSendCmdLoopCount.write(100);
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_SEND_COUNT)->text(), QStringLiteral("100"));
         QCOMPARE(testContext().settings.MaxSendCmdLoopCount, 100);
@@ -368,7 +368,7 @@ private slots:
         SettingKey::RecvDelay_msec.write(50);
         SettingKey::MaxRecvLoopCount.write(90);
         const QVariantMap before = storedKeys();
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         control<QPushButton>(dialog, IDC_APPSET_DEFAULTS)->click();
         QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_SEND_COUNT)->text(), QStringLiteral("10"));
@@ -382,7 +382,7 @@ private slots:
     void tenRightDoubleClicksShowTheExtendedFields()
     {
         {
-            DlgAppSetting dialog(testContext().settings);
+            DlgAppSetting dialog(testContext());
             dialog.show();
             rightDoubleClicks(dialog, 9);
             QVERIFY(!extendedShown(dialog));
@@ -395,13 +395,13 @@ private slots:
         }
         QCOMPARE(testContext().settings.APP_SETTING_OPTION1, 1);
         QVERIFY(!storedKeys().contains(QStringLiteral("APP_SETTING_OPTION1")));
-        DlgAppSetting next(testContext().settings);
+        DlgAppSetting next(testContext());
         QVERIFY(extendedShown(next));
     }
 
     void rescanReadsTheAdaptersAgain()
     {
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         m_fixture.adapters.push_back(
             adapter("eth2", "USB Ethernet", AdapterRecord::TypeEthernet, "172.16.0.2"));
@@ -416,7 +416,7 @@ private slots:
     void rescanPausesForASecond()
     {
         m_seams.setRescanPause(nullptr);
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         QElapsedTimer timer;
         timer.start();
@@ -432,7 +432,7 @@ private slots:
         SettingKey::HOST_IP.writeText(QStringLiteral("192.168.1.10"));
         SettingKey::HOST_DESC.writeText(QStringLiteral("Intel Ethernet"));
         testContext().settings.APP_SETTING_OPTION1 = 1;
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString folder = qEnvironmentVariable("NQ48_BINARY_DIR", QDir::tempPath()) +

@@ -3,11 +3,10 @@
 #include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Operations.h"
-#include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "gui/runner/WindowMessage.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
@@ -113,11 +112,13 @@ private slots:
     void windowIconIsTheShippedPicture()
     {
         MainWindow window(m_app);
-        const QImage shipped =
-            QImage(QStringLiteral(":/shipped/NQ48ConfigTool.png")).convertToFormat(QImage::Format_ARGB32);
+        const QImage shipped = QImage(QStringLiteral(":/shipped/NQ48ConfigTool.png"))
+                                   .convertToFormat(QImage::Format_ARGB32);
         QVERIFY(!shipped.isNull());
-        QCOMPARE(window.windowIcon().pixmap(shipped.size()).toImage().convertToFormat(
-                     QImage::Format_ARGB32),
+        QCOMPARE(window.windowIcon()
+                     .pixmap(shipped.size())
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
                  shipped);
     }
 

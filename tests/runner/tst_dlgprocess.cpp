@@ -3,12 +3,16 @@
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeStandIn.h"
 #include "core/protocol/ExchangeTiming.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/FirmwareOperation.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/WindowMessage.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "gui/runner/DlgProcess.h"
-#include "gui/runner/OperationExchanges.h"
+#include "gui/runner/WindowMessage.h"
 #include "gui/runner/WorkerThread.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CStaticEx.h"
@@ -26,9 +30,13 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <atomic>
+#include <memory>
 #include <system_error>
 
 namespace {
+
+// The operations of the table rows.
+enum class Kind { Search, WriteConfig, Firmware, PinMonitor, FactoryReset };
 
 // Pauses of the workers, recorded instead of taken.
 class RecordingTiming : public ExchangeTiming
@@ -58,9 +66,10 @@ struct Posted
     qint64 lParam;
 };
 
-// One exchange for every operation: posts what it is told to, then either returns at
-// once or runs until the flag asks it to stop, as the real exchanges do.
-class FakeExchange
+// One exchange for every operation: posts what it is told to (to the dialog under
+// test), then either returns at once or runs until the flag asks it to stop, as the
+// real exchanges do.
+class FakeExchange : public ExchangeStandIn
 {
 public:
     int result = RESULT_OK;
@@ -68,21 +77,24 @@ public:
     bool untilAborted = false;
     bool holdAfterAbort = false; // after the flag, wait for release()
     QList<Posted> messages;
-    std::function<void(ProcessRequest &)> onScan;
+    QObject *target = nullptr; // where the messages go
+    std::function<void(SearchOperation &)> onScan;
 
     std::atomic<int> calls{0};
     std::atomic<bool> sawAbort{false};
     std::atomic<bool> returned{false};
     // What the exchange was given.
-    QObject *window = nullptr;
-    DeviceEntry *device = nullptr;
-    const quint8 *image = nullptr;
-    qint32 imageSize = 0;
+    DeviceOperation *operation = nullptr;
+    OperationObserver *observer = nullptr;
 
     void release() { m_gate.release(); }
 
-    int run(QObject *target)
+    int exchange(DeviceOperation &given, ExchangeContext &, OperationObserver &reports) override
     {
+        operation = &given;
+        observer = &reports;
+        if (auto *search = dynamic_cast<SearchOperation *>(&given); search && onScan)
+            onScan(*search);
         ++calls;
         for (const Posted &message : messages)
             QCoreApplication::postEvent(
@@ -98,39 +110,6 @@ public:
         }
         returned = true;
         return code;
-    }
-
-    OperationExchanges exchanges()
-    {
-        OperationExchanges set;
-        set.scan = [this](ExchangeContext &, ProcessRequest &request) {
-            if (onScan)
-                onScan(request);
-            device = request.device;
-            return run(request.hWnd);
-        };
-        set.writeConfig = [this](ExchangeContext &, DeviceEntry &entry) {
-            device = &entry;
-            return run(nullptr);
-        };
-        set.updateFirmware = [this](ExchangeContext &, DeviceEntry &entry, QObject *target,
-                                    const quint8 *data, qint32 size) {
-            device = &entry;
-            window = target;
-            image = data;
-            imageSize = size;
-            return run(target);
-        };
-        set.monitorPins = [this](ExchangeContext &, DeviceEntry &entry, QObject *target) {
-            device = &entry;
-            window = target;
-            return run(target);
-        };
-        set.factoryReset = [this](ExchangeContext &, DeviceEntry *entry, ProcessRequest &request) {
-            device = entry;
-            return run(request.hWnd);
-        };
-        return set;
     }
 
 private:
@@ -171,27 +150,51 @@ class TestDlgProcess : public QObject
 private:
     RecordingTiming *m_timing = nullptr;
     FakeExchange *m_fake = nullptr;
-    OperationExchanges m_exchanges;
     DeviceEntry m_entry;
+    std::unique_ptr<DeviceOperation> m_operation;
     GuiSeams m_seams;
 
-    // A dialog for the operation with every parameter set, as a caller would.
-    DlgProcess::Params prepare(int operation)
+    // The operation of a row with every parameter set, as a caller would, kept for the
+    // dialog; a unit and an image unless the row takes them away.
+    DeviceOperation &prepare(int kind, bool withUnit = true, bool withImage = true)
     {
-        DlgProcess::Params params;
-        params.m_nOperation = operation;
-        params.m_strTitle = QStringLiteral("NQ48の検索中   ");
-        params.m_strMessage = QStringLiteral("しばらくお待ちください...");
-        params.m_strPassword = QByteArrayLiteral("abc");
-        params.m_pDevice = operation == OP_SEARCH ? testContext().DeviceTable.data() : &m_entry;
-        params.m_macAddress = Mac;
-        params.m_bOneDevice = 1;
-        params.m_bBroadcast = 1;
-        // Not a copy: the worker is to get these very bytes.
-        params.m_pFirmwareData =
-            QByteArray::fromRawData(reinterpret_cast<const char *>(Image), sizeof(Image));
-        params.m_nFirmwareSize = sizeof(Image);
-        return params;
+        // Not a copy: the exchange is to get these very bytes.
+        const QByteArray image =
+            withImage
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(Image), sizeof(Image))
+                : QByteArray();
+        switch (Kind(kind)) {
+        case Kind::Search:
+            m_operation = std::make_unique<SearchOperation>(QByteArrayLiteral("abc"), true, Mac);
+            break;
+        case Kind::WriteConfig:
+            m_operation = withUnit ? std::make_unique<WriteConfigOperation>(m_entry)
+                                   : std::make_unique<WriteConfigOperation>();
+            break;
+        case Kind::Firmware:
+            m_operation = withUnit ? std::make_unique<FirmwareOperation>(m_entry, image)
+                                   : std::make_unique<FirmwareOperation>();
+            break;
+        case Kind::PinMonitor:
+            m_operation = withUnit ? std::make_unique<PinMonitorOperation>(m_entry)
+                                   : std::make_unique<PinMonitorOperation>();
+            break;
+        case Kind::FactoryReset:
+            m_operation =
+                std::make_unique<FactoryResetOperation>(Mac, withUnit ? &m_entry : nullptr, true);
+            break;
+        }
+        return *m_operation;
+    }
+
+    static DlgProcess::Presentation presentation(int kind)
+    {
+        const DlgProcess::Look look = Kind(kind) == Kind::Firmware ? DlgProcess::Look::Transfer
+                                      : Kind(kind) == Kind::PinMonitor
+                                          ? DlgProcess::Look::PinMonitor
+                                          : DlgProcess::Look::Busy;
+        return {look, QStringLiteral("NQ48の検索中   "),
+                QStringLiteral("しばらくお待ちください...")};
     }
 
     // exec() with the action queued to run inside it, and a watchdog that ends a
@@ -216,8 +219,7 @@ private slots:
         m_timing = new RecordingTiming;
         m_seams.setTiming(m_timing);
         m_fake = new FakeExchange;
-        m_exchanges = m_fake->exchanges();
-        m_seams.setExchanges(&m_exchanges);
+        m_seams.setExchanges(m_fake);
         testContext().ReleaseDeviceTable();
         m_entry = DeviceEntry{};
         testContext().AbortFlag = 1; // the dialog must clear it itself
@@ -226,13 +228,14 @@ private slots:
     void cleanup()
     {
         m_seams.reset();
+        m_operation.reset();
         delete m_fake;
         m_fake = nullptr;
         delete m_timing;
         m_timing = nullptr;
     }
 
-    void operationsFillTheRequest_data()
+    void operationsReachTheExchange_data()
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<int>("exchangeResult");
@@ -241,19 +244,19 @@ private slots:
         QTest::addColumn<bool>("resetFields");
         QTest::addColumn<bool>("imageFields");
 
-        QTest::newRow("search") << int(OP_SEARCH) << int(RESULT_ERR_SEND) << QList<int>() << true
+        QTest::newRow("search") << int(Kind::Search) << int(RESULT_ERR_SEND) << QList<int>() << true
                                 << false << false;
-        QTest::newRow("write config") << int(OP_WRITE_CONFIG) << int(RESULT_NO_REPLY)
+        QTest::newRow("write config") << int(Kind::WriteConfig) << int(RESULT_NO_REPLY)
                                       << QList<int>{500, 1500} << false << false << false;
-        QTest::newRow("firmware") << int(OP_FIRMWARE) << int(RESULT_ERR_CONNECT) << QList<int>{500}
-                                  << false << false << true;
-        QTest::newRow("pin monitor") << int(OP_PIN_MONITOR) << int(RESULT_FAILED) << QList<int>{500}
-                                     << false << false << false;
-        QTest::newRow("factory reset") << int(OP_FACTORY_RESET) << int(RESULT_ABORTED)
+        QTest::newRow("firmware") << int(Kind::Firmware) << int(RESULT_ERR_CONNECT)
+                                  << QList<int>{500} << false << false << true;
+        QTest::newRow("pin monitor") << int(Kind::PinMonitor) << int(RESULT_FAILED)
+                                     << QList<int>{500} << false << false << false;
+        QTest::newRow("factory reset") << int(Kind::FactoryReset) << int(RESULT_ABORTED)
                                        << QList<int>() << false << true << false;
     }
 
-    void operationsFillTheRequest()
+    void operationsReachTheExchange()
     {
         QFETCH(int, operation);
         QFETCH(int, exchangeResult);
@@ -263,32 +266,37 @@ private slots:
         QFETCH(bool, imageFields);
 
         m_fake->result = exchangeResult;
-        DlgProcess dialog(testContext(), prepare(operation));
+        DlgProcess dialog(testContext(), prepare(operation), presentation(operation));
         QCOMPARE(execWith(dialog), int(IDC_OK));
         QCOMPARE(dialog.resultCode(), exchangeResult);
         QCOMPARE(m_fake->calls.load(), 1);
         QCOMPARE(testContext().AbortFlag.load(), 0);
         QCOMPARE(m_timing->sleeps(), pauses);
 
-        const ProcessRequest &request = dialog.request();
-        QCOMPARE(request.hWnd, &dialog);
-        QCOMPARE(request.device, dialog.params().m_pDevice);
-        QCOMPARE(m_fake->device, dialog.params().m_pDevice);
-        const std::array<char, 8> blanks{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        const std::array<char, 8> padded{'a', 'b', 'c', ' ', ' ', ' ', ' ', ' '};
-        QCOMPARE(request.password, searchFields ? padded : blanks);
-        const std::array<quint8, 6> noMac{};
-        QCOMPARE(request.macAddress, (searchFields || resetFields) ? Mac : noMac);
-        QCOMPARE(request.oneDevice, searchFields ? 1 : 0);
-        QCOMPARE(request.broadcast, resetFields ? 1 : 0);
-        QCOMPARE(request.foundCount, 0);
-        QCOMPARE(request.firmwareData, imageFields ? Image : nullptr);
-        QCOMPARE(request.firmwareSize, imageFields ? qint32(sizeof(Image)) : 0);
-        if (operation == OP_FIRMWARE || operation == OP_PIN_MONITOR)
-            QCOMPARE(m_fake->window, &dialog);
-        if (imageFields) {
-            QCOMPARE(m_fake->image, Image);
-            QCOMPARE(m_fake->imageSize, qint32(sizeof(Image)));
+        // The exchange got the dialog's operation, with what the caller put in it.
+        QCOMPARE(m_fake->operation, &dialog.operation());
+        QCOMPARE(m_fake->operation, m_operation.get());
+        QVERIFY(m_fake->observer);
+        const auto *search = dynamic_cast<const SearchOperation *>(m_fake->operation);
+        const auto *reset = dynamic_cast<const FactoryResetOperation *>(m_fake->operation);
+        const auto *transfer = dynamic_cast<const FirmwareOperation *>(m_fake->operation);
+        QCOMPARE(search != nullptr, searchFields);
+        QCOMPARE(reset != nullptr, resetFields);
+        QCOMPARE(transfer != nullptr, imageFields);
+        if (search) {
+            const std::array<char, 8> padded{'a', 'b', 'c', ' ', ' ', ' ', ' ', ' '};
+            QCOMPARE(search->password(), padded);
+            QCOMPARE(search->target(), MacAddress(Mac));
+            QCOMPARE(search->oneDevice(), true);
+            QCOMPARE(search->foundCount(), 0);
+        }
+        if (reset) {
+            QCOMPARE(reset->target(), MacAddress(Mac));
+            QCOMPARE(reset->broadcast(), true);
+        }
+        if (transfer) {
+            QCOMPARE(transfer->image().constData(), reinterpret_cast<const char *>(Image));
+            QCOMPARE(transfer->image().size(), qsizetype(sizeof(Image)));
         }
     }
 
@@ -301,21 +309,22 @@ private slots:
         testContext().DeviceCount = 3;
         bool emptied = false;
         int countSeen = -1;
-        m_fake->onScan = [&](ProcessRequest &request) {
+        m_fake->onScan = [&](SearchOperation &search) {
             emptied =
                 std::all_of(testContext().DeviceTable.begin(), testContext().DeviceTable.end(),
                             [](const DeviceEntry &entry) { return entry.block.isNull(); });
             countSeen = testContext().DeviceCount;
-            request.foundCount = 2;
+            search.setFoundCount(2);
             testContext().DeviceTable[0].block = DeviceInfoBlock(QByteArray(187, 'x'));
             testContext().DeviceTable[1].block = DeviceInfoBlock(QByteArray(190, 'y'));
         };
-        DlgProcess dialog(testContext(), prepare(OP_SEARCH));
+        DlgProcess dialog(testContext(), prepare(int(Kind::Search)),
+                          presentation(int(Kind::Search)));
         QCOMPARE(execWith(dialog), int(IDC_OK));
         QVERIFY(emptied);
         QCOMPARE(countSeen, 0);
         QCOMPARE(testContext().DeviceCount, 2);
-        QCOMPARE(dialog.request().foundCount, 2);
+        QCOMPARE(static_cast<SearchOperation &>(dialog.operation()).foundCount(), 2);
         QCOMPARE(testContext().DeviceTable[2].block.isNull(), true);
         QCOMPARE(dialog.resultCode(), int(RESULT_OK));
     }
@@ -329,17 +338,17 @@ private slots:
 
         const QColor grey(64, 64, 64);
         const QList<int> plain{IDC_PROCESS_TITLE, IDC_PROCESS_DOTS, IDC_PROCESS_MESSAGE};
-        QTest::newRow("search") << int(OP_SEARCH) << plain << grey << true;
-        QTest::newRow("write config") << int(OP_WRITE_CONFIG) << plain << grey << true;
-        QTest::newRow("firmware") << int(OP_FIRMWARE)
+        QTest::newRow("search") << int(Kind::Search) << plain << grey << true;
+        QTest::newRow("write config") << int(Kind::WriteConfig) << plain << grey << true;
+        QTest::newRow("firmware") << int(Kind::Firmware)
                                   << (plain + QList<int>{IDC_FIRMWARE_PERCENT, IDC_FIRMWARE_BYTES})
                                   << grey << true;
         QTest::newRow("pin monitor")
-            << int(OP_PIN_MONITOR)
+            << int(Kind::PinMonitor)
             << QList<int>{IDC_PROCESS_TITLE, IDC_PIN_CTS,  IDC_PIN_DSR, IDC_PIN_RI,
                           IDC_PIN_DCD,       IDC_PIN_TIME, IDC_OK}
             << QColor(80, 96, 60) << false;
-        QTest::newRow("factory reset") << int(OP_FACTORY_RESET) << plain << grey << true;
+        QTest::newRow("factory reset") << int(Kind::FactoryReset) << plain << grey << true;
     }
 
     void openingLayout()
@@ -350,7 +359,7 @@ private slots:
         QFETCH(bool, animated);
 
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext(), prepare(operation));
+        DlgProcess dialog(testContext(), prepare(operation), presentation(operation));
         QList<int> visible;
         QStringList texts;
         QColor painted;
@@ -375,8 +384,8 @@ private slots:
         std::sort(shown.begin(), shown.end());
         std::sort(visible.begin(), visible.end());
         QCOMPARE(visible, shown);
-        QCOMPARE(texts.value(0), dialog.params().m_strTitle);
-        QCOMPARE(texts.value(2), dialog.params().m_strMessage);
+        QCOMPARE(texts.value(0), dialog.presentation().title);
+        QCOMPARE(texts.value(2), dialog.presentation().message);
         // Dots, progress and pin fields start empty.
         for (int i : {1, 3, 4, 5, 6, 7, 8, 9})
             QCOMPARE(texts.value(i), QString());
@@ -420,7 +429,8 @@ private slots:
         QFETCH(int, weight);
         QFETCH(QColor, color);
 
-        DlgProcess dialog(testContext(), prepare(OP_WRITE_CONFIG));
+        DlgProcess dialog(testContext(), prepare(int(Kind::WriteConfig)),
+                          presentation(int(Kind::WriteConfig)));
         dialog.show();
         CStaticEx *text = textOf(&dialog, id);
         QVERIFY(text);
@@ -439,7 +449,8 @@ private slots:
     void dotAnimation()
     {
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext(), prepare(OP_SEARCH));
+        DlgProcess dialog(testContext(), prepare(int(Kind::Search)),
+                          presentation(int(Kind::Search)));
         QList<int> counts;
         QList<int> lengths;
         execWith(dialog, [&] {
@@ -461,7 +472,8 @@ private slots:
     void dotsFollowTheRealTimer()
     {
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext(), prepare(OP_FACTORY_RESET));
+        DlgProcess dialog(testContext(), prepare(int(Kind::FactoryReset)),
+                          presentation(int(Kind::FactoryReset)));
         qint64 firstTick = -1;
         execWith(dialog, [&] {
             QElapsedTimer clock;
@@ -515,7 +527,9 @@ private slots:
 
         m_fake->untilAborted = true;
         m_fake->messages = {{WM_FIRMWARE_PROGRESS, sent, size}};
-        DlgProcess dialog(testContext(), prepare(OP_FIRMWARE));
+        DlgProcess dialog(testContext(), prepare(int(Kind::Firmware)),
+                          presentation(int(Kind::Firmware)));
+        m_fake->target = &dialog;
         QString shownPercent;
         QString shownBytes;
         execWith(dialog, [&] {
@@ -571,7 +585,9 @@ private slots:
         m_fake->untilAborted = true;
         m_fake->abortedResult = RESULT_FAILED;
         m_fake->messages = {{WM_PIN_STATE, pins, time}};
-        DlgProcess dialog(testContext(), prepare(OP_PIN_MONITOR));
+        DlgProcess dialog(testContext(), prepare(int(Kind::PinMonitor)),
+                          presentation(int(Kind::PinMonitor)));
+        m_fake->target = &dialog;
         QStringList shown;
         execWith(dialog, [&] {
             (void)QTest::qWaitFor([&] { return !textOf(&dialog, IDC_PIN_TIME)->text().isEmpty(); });
@@ -587,20 +603,20 @@ private slots:
     void enterKey_data()
     {
         QTest::addColumn<int>("operation");
-        QTest::newRow("search") << int(OP_SEARCH);
-        QTest::newRow("write config") << int(OP_WRITE_CONFIG);
-        QTest::newRow("firmware") << int(OP_FIRMWARE);
-        QTest::newRow("factory reset") << int(OP_FACTORY_RESET);
-        QTest::newRow("pin monitor") << int(OP_PIN_MONITOR);
+        QTest::newRow("search") << int(Kind::Search);
+        QTest::newRow("write config") << int(Kind::WriteConfig);
+        QTest::newRow("firmware") << int(Kind::Firmware);
+        QTest::newRow("factory reset") << int(Kind::FactoryReset);
+        QTest::newRow("pin monitor") << int(Kind::PinMonitor);
     }
 
     void enterKey()
     {
         QFETCH(int, operation);
-        const bool monitor = operation == OP_PIN_MONITOR;
+        const bool monitor = Kind(operation) == Kind::PinMonitor;
         m_fake->untilAborted = true;
         m_fake->abortedResult = monitor ? RESULT_FAILED : RESULT_ABORTED;
-        DlgProcess dialog(testContext(), prepare(operation));
+        DlgProcess dialog(testContext(), prepare(operation), presentation(operation));
         bool openAfterEnter = false;
         int flagAfterEnter = -1;
         const int returned = execWith(dialog, [&] {
@@ -634,7 +650,8 @@ private slots:
         QFETCH(QString, how);
         m_fake->untilAborted = true;
         m_fake->holdAfterAbort = true;
-        DlgProcess dialog(testContext(), prepare(OP_FIRMWARE));
+        DlgProcess dialog(testContext(), prepare(int(Kind::Firmware)),
+                          presentation(int(Kind::Firmware)));
         bool flagSeen = false;
         bool openWhileWorking = false;
         const int returned = execWith(dialog, [&] {
@@ -661,7 +678,8 @@ private slots:
     {
         m_fake->untilAborted = true;
         m_fake->abortedResult = RESULT_FAILED;
-        DlgProcess dialog(testContext(), prepare(OP_PIN_MONITOR));
+        DlgProcess dialog(testContext(), prepare(int(Kind::PinMonitor)),
+                          presentation(int(Kind::PinMonitor)));
         const int returned =
             execWith(dialog, [&] { QTest::mouseClick(closeButton(&dialog), Qt::LeftButton); });
         QCOMPARE(returned, int(IDC_OK));
@@ -680,14 +698,13 @@ private slots:
         QTest::addColumn<bool>("withImage");
         QTest::addColumn<bool>("threadFails");
 
-        QTest::newRow("no thread") << int(OP_SEARCH) << true << true << true;
-        QTest::newRow("no thread, pin monitor") << int(OP_PIN_MONITOR) << true << true << true;
-        QTest::newRow("unknown operation") << 9 << true << true << false;
-        QTest::newRow("write without device") << int(OP_WRITE_CONFIG) << false << true << false;
-        QTest::newRow("firmware without device") << int(OP_FIRMWARE) << false << true << false;
-        QTest::newRow("firmware without image") << int(OP_FIRMWARE) << true << false << false;
+        QTest::newRow("no thread") << int(Kind::Search) << true << true << true;
+        QTest::newRow("no thread, pin monitor") << int(Kind::PinMonitor) << true << true << true;
+        QTest::newRow("write without device") << int(Kind::WriteConfig) << false << true << false;
+        QTest::newRow("firmware without device") << int(Kind::Firmware) << false << true << false;
+        QTest::newRow("firmware without image") << int(Kind::Firmware) << true << false << false;
         QTest::newRow("pin monitor without device")
-            << int(OP_PIN_MONITOR) << false << true << false;
+            << int(Kind::PinMonitor) << false << true << false;
     }
 
     void refusedStarts()
@@ -703,12 +720,8 @@ private slots:
                     std::make_error_code(std::errc::resource_unavailable_try_again));
             });
         }
-        DlgProcess::Params params = prepare(operation);
-        if (!withDevice)
-            params.m_pDevice = nullptr;
-        if (!withImage)
-            params.m_pFirmwareData.clear(); // the size stays declared
-        DlgProcess dialog(testContext(), std::move(params));
+        DlgProcess dialog(testContext(), prepare(operation, withDevice, withImage),
+                          presentation(operation));
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(execWith(dialog), int(IDC_OK));
@@ -738,7 +751,8 @@ private slots:
         QFETCH(bool, drags);
 
         m_fake->untilAborted = true;
-        DlgProcess dialog(testContext(), prepare(OP_SEARCH));
+        DlgProcess dialog(testContext(), prepare(int(Kind::Search)),
+                          presentation(int(Kind::Search)));
         dialog.show();
         if (press.y() < 0)
             press.setY(dialog.height() + press.y());
@@ -762,7 +776,8 @@ private slots:
     void destroyingTheDialogStopsItsWorker()
     {
         m_fake->untilAborted = true;
-        auto dialog = std::make_unique<DlgProcess>(testContext(), prepare(OP_FIRMWARE));
+        auto dialog = std::make_unique<DlgProcess>(testContext(), prepare(int(Kind::Firmware)),
+                                                   presentation(int(Kind::Firmware)));
         dialog->show();
         QTRY_COMPARE(m_fake->calls.load(), 1);
         QCOMPARE(testContext().AbortFlag.load(), 0);

@@ -5,8 +5,12 @@
 #include "TestContext.h"
 #include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/FirmwareOperation.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "widgets/builder/DialogBuilder.h"
@@ -73,16 +77,10 @@ void useSettings(int cycles, int polls, int delayMsec)
     settings.USE_BC_FUP = 0;
 }
 
-// A firmware update of the first unit found.
-DlgProcess::Params firmwareParams(const QByteArray &image)
+// How a firmware update shows.
+DlgProcess::Presentation firmwareLook()
 {
-    DlgProcess::Params params;
-    params.m_nOperation = OP_FIRMWARE;
-    params.m_strTitle = QStringLiteral("ファームの書き込み中");
-    params.m_pDevice = &testContext().DeviceTable[0];
-    params.m_pFirmwareData = image;
-    params.m_nFirmwareSize = qint32(image.size());
-    return params;
+    return {DlgProcess::Look::Transfer, QStringLiteral("ファームの書き込み中"), {}};
 }
 } // namespace
 
@@ -94,14 +92,10 @@ class TestDlgProcessLab : public QObject
 
 private:
     // A search through the dialog, as the search command runs it.
-    static DlgProcess::Params searchParams()
+    static DlgProcess::Presentation searchLook()
     {
-        DlgProcess::Params params;
-        params.m_nOperation = OP_SEARCH;
-        params.m_strTitle = QStringLiteral("NQ48の検索中   ");
-        params.m_strMessage = QStringLiteral("しばらくお待ちください...");
-        params.m_pDevice = testContext().DeviceTable.data();
-        return params;
+        return {DlgProcess::Look::Busy, QStringLiteral("NQ48の検索中   "),
+                QStringLiteral("しばらくお待ちください...")};
     }
     static int search(DlgProcess &dialog, const std::function<void()> &action = {})
     {
@@ -111,7 +105,8 @@ private:
     // Fills the table with the simulator's units.
     static bool searchFirst(int expected)
     {
-        DlgProcess dialog(testContext(), searchParams());
+        SearchOperation searchAll{QByteArray()};
+        DlgProcess dialog(testContext(), searchAll, searchLook());
         return search(dialog) == IDC_OK && dialog.resultCode() == RESULT_OK &&
                testContext().DeviceCount == expected;
     }
@@ -143,7 +138,8 @@ private slots:
         testContext().DeviceTable[5].block = DeviceInfoBlock(QByteArray(187, 'z'));
         testContext().DeviceCount = 6;
 
-        DlgProcess dialog(testContext(), searchParams());
+        SearchOperation searchAll{QByteArray()};
+        DlgProcess dialog(testContext(), searchAll, searchLook());
         QCOMPARE(search(dialog), int(IDC_OK));
         QCOMPARE(dialog.resultCode(), int(RESULT_OK));
         QCOMPARE(testContext().DeviceCount, 2);
@@ -169,7 +165,8 @@ private slots:
         QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
         useSettings(40, 10, 20); // about 12 seconds in all
 
-        DlgProcess dialog(testContext(), searchParams());
+        SearchOperation searchAll{QByteArray()};
+        DlgProcess dialog(testContext(), searchAll, searchLook());
         bool secondCycle = false;
         QElapsedTimer sinceEscape;
         const int returned = search(dialog, [&] {
@@ -198,7 +195,8 @@ private slots:
         QByteArray image(6000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char(i * 7);
-        DlgProcess dialog(testContext(), firmwareParams(image));
+        FirmwareOperation transfer(testContext().DeviceTable[0], image);
+        DlgProcess dialog(testContext(), transfer, firmwareLook());
         QStringList percents;
         QElapsedTimer clock;
         clock.start();
@@ -254,11 +252,10 @@ private slots:
         QVERIFY2(sim.start({firstUnit(QStringLiteral("pins=100"))}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
 
-        DlgProcess::Params params;
-        params.m_nOperation = OP_PIN_MONITOR;
-        params.m_strTitle = QStringLiteral("ＲＳ２３２Ｃ ピン モニター");
-        params.m_pDevice = &testContext().DeviceTable[0];
-        DlgProcess dialog(testContext(), std::move(params));
+        PinMonitorOperation monitor(testContext().DeviceTable[0]);
+        DlgProcess dialog(
+            testContext(), monitor,
+            {DlgProcess::Look::PinMonitor, QStringLiteral("ＲＳ２３２Ｃ ピン モニター"), {}});
         bool reported = false;
         QString cts;
         QString time;
@@ -297,7 +294,8 @@ private slots:
         QVERIFY(searchFirst(1));
 
         const QByteArray image(5 * 5120, '\x5a');
-        DlgProcess dialog(testContext(), firmwareParams(image));
+        FirmwareOperation transfer(testContext().DeviceTable[0], image);
+        DlgProcess dialog(testContext(), transfer, firmwareLook());
         QString percentAtEscape;
         const int returned = execWith(dialog, [&] {
             (void)QTest::qWaitFor(
@@ -321,11 +319,10 @@ private slots:
         QVERIFY2(sim.start({firstUnit()}), qPrintable(sim.errorText()));
         QVERIFY(searchFirst(1));
 
-        DlgProcess::Params writeParams;
-        writeParams.m_nOperation = OP_WRITE_CONFIG;
-        writeParams.m_strTitle = QStringLiteral("設定情報をデバイスに書き込み中");
-        writeParams.m_pDevice = &testContext().DeviceTable[0];
-        DlgProcess write(testContext(), std::move(writeParams));
+        WriteConfigOperation writeConfig(testContext().DeviceTable[0]);
+        DlgProcess write(
+            testContext(), writeConfig,
+            {DlgProcess::Look::Busy, QStringLiteral("設定情報をデバイスに書き込み中"), {}});
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(execWith(write), int(IDC_OK));
@@ -334,13 +331,11 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1));
 
-        DlgProcess::Params resetParams;
-        resetParams.m_nOperation = OP_FACTORY_RESET;
-        resetParams.m_strTitle = QStringLiteral("ファクトリーリセットを実行中");
-        resetParams.m_pDevice = &testContext().DeviceTable[0];
-        resetParams.m_macAddress = testContext().DeviceTable[0].macAddress;
-        resetParams.m_bBroadcast = 0;
-        DlgProcess reset(testContext(), std::move(resetParams));
+        FactoryResetOperation factoryReset(MacAddress(testContext().DeviceTable[0].macAddress),
+                                           &testContext().DeviceTable[0], false);
+        DlgProcess reset(
+            testContext(), factoryReset,
+            {DlgProcess::Look::Busy, QStringLiteral("ファクトリーリセットを実行中"), {}});
         QCOMPARE(execWith(reset), int(IDC_OK));
         QCOMPARE(reset.resultCode(), int(RESULT_OK));
         QVERIFY(sim.waitForLog(QStringLiteral("REST"), 1));

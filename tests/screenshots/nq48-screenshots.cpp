@@ -275,7 +275,7 @@ int main(int argc, char *argv[])
         shoot(dialog, QStringLiteral("DlgPassword"));
     }
     {
-        DlgAppSetting dialog(testContext().settings);
+        DlgAppSetting dialog(testContext());
         shoot(dialog, QStringLiteral("DlgAppSetting"));
     }
     {

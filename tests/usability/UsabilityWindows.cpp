@@ -107,7 +107,7 @@ QList<Window> all()
         {QStringLiteral("DlgAppSetting"), &appSettingTemplate(),
          [] {
              return std::unique_ptr<QWidget>(
-                 std::make_unique<DlgAppSetting>(testContext().settings));
+                 std::make_unique<DlgAppSetting>(testContext()));
          }},
         {QStringLiteral("DlgFactoryReset"), &factoryResetTemplate(),
          [] {

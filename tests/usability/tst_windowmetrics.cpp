@@ -3,12 +3,12 @@
 #include "TestContext.h"
 #include "TestSupport.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/ExchangeStandIn.h"
+#include "core/protocol/OperationObserver.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/WindowMessage.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
-#include "gui/runner/OperationExchanges.h"
 #include "pages/DlgOption.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -126,21 +126,22 @@ private slots:
     // The four line states on one line each, in the same size, as they read on Windows.
     void pinStatesReadAlike()
     {
-        OperationExchanges exchanges;
-        exchanges.monitorPins = [](ExchangeContext &, DeviceEntry &, QObject *window) {
-            QCoreApplication::postEvent(
-                window, new WindowMessage(WM_PIN_STATE, 0x31303031u, (qint64(13) << 24) | 34));
-            return waitForStop();
-        };
+        class OnePinReport : public ExchangeStandIn
+        {
+        public:
+            int exchange(DeviceOperation &, ExchangeContext &, OperationObserver &observer) override
+            {
+                observer.pinState(0x31303031u, QTime(13, 0, 0, 340));
+                return waitForStop();
+            }
+        } exchanges;
         m_seams.setExchanges(&exchanges);
         testContext().ReleaseDeviceTable();
         testContext().DeviceTable[0] = DeviceFixture::entry(1);
         testContext().DeviceCount = 1;
 
-        DlgProcess::Params params;
-        params.m_nOperation = OP_PIN_MONITOR;
-        params.m_pDevice = &testContext().DeviceTable[0];
-        DlgProcess dialog(testContext(), std::move(params));
+        PinMonitorOperation monitor(testContext().DeviceTable[0]);
+        DlgProcess dialog(testContext(), monitor, {DlgProcess::Look::PinMonitor, {}, {}});
         QList<QLabel *> pins;
         QTimer::singleShot(0, &dialog, [&] {
             for (const int id :

@@ -31,10 +31,10 @@ bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
     m_sender = m_senderAddress.toIPv4Address(&ok);
     if (!ok)
         m_sender = 0;
-    if (WireTrace::currentHook.load(std::memory_order_relaxed)) {
-        WireTrace::record({WireTraceEvent::Received, WireTraceEvent::Udp,
-                           socket.localAddress().toIPv4Address(), socket.localPort(), m_sender,
-                           senderPort, m_data.data(), m_size});
+    if (m_trace) {
+        WireTrace::record(m_trace, {WireTraceEvent::Received, WireTraceEvent::Udp,
+                                    socket.localAddress().toIPv4Address(), socket.localPort(),
+                                    m_sender, senderPort, m_data.data(), m_size});
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WireTrace.h"
+
 #include <QHostAddress>
 #include <array>
 
@@ -10,6 +12,9 @@ class DatagramBuffer final
 {
 public:
     static constexpr int Capacity = 2048;
+
+    // trace, when set, sees every datagram that receive() takes.
+    explicit DatagramBuffer(WireTrace::Hook trace = nullptr) : m_trace(trace) {}
 
     // Clears the buffer and takes one waiting datagram of at most limit bytes, without
     // waiting. False when nothing waits, on a receive error and for an empty datagram;
@@ -31,4 +36,5 @@ private:
     int m_size = 0;
     quint32 m_sender = 0;
     QHostAddress m_senderAddress; // kept to avoid building one per poll
+    WireTrace::Hook m_trace = nullptr;
 };

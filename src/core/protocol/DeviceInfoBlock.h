@@ -43,6 +43,9 @@ public:
     static constexpr Field dhcpEnabled{46, 1};
     static constexpr Field udpMode{47, 1};
     static constexpr Field deviceType{48, 1};
+    // The deviceType codes of the units this tool works with; answers with any other
+    // code (other products on the same port) are not theirs.
+    static constexpr bool isDeviceType(quint8 code) { return code == 2 || code == 3; }
     static constexpr Field dnsConnect{49, 1};
     static constexpr Field dnsServer{50, 4};
     static constexpr Field domainName{54, 32};

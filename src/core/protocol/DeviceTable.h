@@ -22,6 +22,17 @@ struct DeviceEntry
     DeviceInfoBlock block; // owned copy: the answer from its tag on
 
     quint32 blockLength() const { return block.blockLength(); }
+    // Takes a device's answer (its tag first) as this entry's block, with the fields
+    // read from it; the PC address and the sender stay as they are.
+    void takeAnswer(const char *answer, int length)
+    {
+        state = StateAnswered;
+        block = DeviceInfoBlock(QByteArray(answer, length));
+        ipAddress = block.addressValue(DeviceInfoBlock::ipAddress);
+        macAddress = block.mac();
+        firmwareMajor = block.byte(DeviceInfoBlock::firmwareMajor.offset);
+        firmwareMinor = block.byte(DeviceInfoBlock::firmwareMinor.offset);
+    }
     void clear() { *this = DeviceEntry{}; }
 };
 

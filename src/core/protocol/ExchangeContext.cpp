@@ -1,8 +1,11 @@
 #include "ExchangeContext.h"
 
 #include "ExchangeTiming.h"
+#include "HostInterfaces.h"
 
-ExchangeContext::ExchangeContext() : m_timing(&ExchangeTiming::real()) {}
+ExchangeContext::ExchangeContext()
+    : m_timing(&ExchangeTiming::real()), m_hostInterfaces(&HostInterfaceSource::system())
+{}
 
 void ExchangeContext::ReleaseDeviceTable()
 {
@@ -21,4 +24,14 @@ ExchangeTiming &ExchangeContext::timing() const
 void ExchangeContext::setTiming(ExchangeTiming *timing)
 {
     m_timing = timing ? timing : &ExchangeTiming::real();
+}
+
+HostInterfaceSource &ExchangeContext::hostInterfaces() const
+{
+    return *m_hostInterfaces;
+}
+
+void ExchangeContext::setHostInterfaces(HostInterfaceSource *source)
+{
+    m_hostInterfaces = source ? source : &HostInterfaceSource::system();
 }

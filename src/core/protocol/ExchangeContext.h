@@ -2,17 +2,22 @@
 
 #include "DeviceTable.h"
 #include "ExchangeTiming.h"
+#include "WireTrace.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QtGlobal>
 #include <array>
 #include <atomic>
 
+class ExchangeStandIn;
+class HostInterfaceSource;
+
 // What the device exchanges share, made by the application, by nq48ctl and by each
-// test and handed to the exchanges and the runner. The UI thread and one worker share
-// it: the UI thread writes settings and SelectedHostIp only before a worker starts and
-// reads the device table only after the worker has ended; AbortFlag is the one member
-// that both touch while the worker runs.
+// test and handed to the operations and the runner. The UI thread and the workers share
+// it: the UI thread writes settings, SelectedHostIp and the seams only before a worker
+// starts and reads the device table only after the worker has ended; AbortFlag is the
+// one member that both touch while a worker runs. Operations that run side by side only
+// read it (the search, which fills the table, runs alone).
 class ExchangeContext final
 {
 public:
@@ -38,6 +43,23 @@ public:
     ExchangeTiming &timing() const;
     void setTiming(ExchangeTiming *timing);
 
+    // The PC's address and adapter tables: the system's unless a test puts its fixture
+    // in place (nullptr restores the system's). It must outlive its use.
+    HostInterfaceSource &hostInterfaces() const;
+    void setHostInterfaces(HostInterfaceSource *source);
+
+    // Sees every datagram and stream write of the exchanges; null (the default) for none.
+    WireTrace::Hook wireTrace() const { return m_wireTrace; }
+    void setWireTrace(WireTrace::Hook hook) { m_wireTrace = hook; }
+
+    // Runs the operations' exchanges in their place when set: a test's way to drive the
+    // runners without a device. It must outlive its use.
+    ExchangeStandIn *standIn() const { return m_standIn; }
+    void setStandIn(ExchangeStandIn *standIn) { m_standIn = standIn; }
+
 private:
     ExchangeTiming *m_timing;
+    HostInterfaceSource *m_hostInterfaces;
+    WireTrace::Hook m_wireTrace = nullptr;
+    ExchangeStandIn *m_standIn = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ExchangeSockets.h"
 
+#include "ExchangeContext.h"
 #include "ResultCodes.h"
 #include "Trace.h"
 #include "WireTrace.h"
@@ -21,8 +22,8 @@ int ExchangeSockets::bindUdp(QUdpSocket &socket, quint32 host, quint16 port)
     }
 }
 
-int ExchangeSockets::sendRequest(QUdpSocket &socket, quint32 host, const char *data, qint64 size,
-                                 quint32 destination)
+int ExchangeSockets::sendRequest(const ExchangeContext &context, QUdpSocket &socket, quint32 host,
+                                 const char *data, qint64 size, quint32 destination)
 {
     const int bound = bindUdp(socket, host, 0);
     if (bound != RESULT_OK)
@@ -31,18 +32,20 @@ int ExchangeSockets::sendRequest(QUdpSocket &socket, quint32 host, const char *d
         NQ48_TRACE("send to %08x failed: %s", destination, qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
     }
-    traceSent(socket, data, size, destination, DevicePort);
+    traceSent(context, socket, data, size, destination, DevicePort);
     return RESULT_OK;
 }
 
-void ExchangeSockets::traceSent(const QAbstractSocket &socket, const char *data, qint64 size,
-                                quint32 destination, quint16 port)
+void ExchangeSockets::traceSent(const ExchangeContext &context, const QAbstractSocket &socket,
+                                const char *data, qint64 size, quint32 destination, quint16 port)
 {
-    if (!WireTrace::currentHook.load(std::memory_order_relaxed))
+    const WireTrace::Hook hook = context.wireTrace();
+    if (!hook)
         return;
-    WireTrace::record({WireTraceEvent::Sent,
+    WireTrace::record(hook,
+                      {WireTraceEvent::Sent,
                        socket.socketType() == QAbstractSocket::TcpSocket ? WireTraceEvent::Tcp
                                                                          : WireTraceEvent::Udp,
-                       socket.localAddress().toIPv4Address(), socket.localPort(), destination,
-                       port, data, size});
+                       socket.localAddress().toIPv4Address(), socket.localPort(), destination, port,
+                       data, size});
 }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class ExchangeContext;
 class QAbstractSocket;
 class QUdpSocket;
 
@@ -19,12 +20,12 @@ int bindUdp(QUdpSocket &socket, quint32 host, quint16 port);
 // to port 5003 of destination. The device answers to that port, so the same socket
 // stays bound to receive: a second socket bound after this one closed would miss an
 // answer that comes back before it is ready.
-int sendRequest(QUdpSocket &socket, quint32 host, const char *data, qint64 size,
-                quint32 destination);
+int sendRequest(const ExchangeContext &context, QUdpSocket &socket, quint32 host, const char *data,
+                qint64 size, quint32 destination);
 
-// Hands bytes that went out on socket to the wire trace, when one is on.
-void traceSent(const QAbstractSocket &socket, const char *data, qint64 size, quint32 destination,
-               quint16 port);
+// Hands bytes that went out on socket to the context's wire trace, when one is on.
+void traceSent(const ExchangeContext &context, const QAbstractSocket &socket, const char *data,
+               qint64 size, quint32 destination, quint16 port);
 
 // The answer's bytes at offset, as a number.
 inline quint8 byteAt(const char *answer, int offset)

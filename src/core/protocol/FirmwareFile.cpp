@@ -51,9 +51,9 @@ FirmwareFile::Status FirmwareFile::load(const QString &path, const std::atomic<i
     return Status::Loaded;
 }
 
-bool FirmwareFile::hasMagic() const
+bool FirmwareFile::hasMagic(const QByteArray &file)
 {
-    return m_bytes.size() > MagicLength && m_bytes.startsWith(QByteArrayView(Magic, MagicLength));
+    return file.size() > MagicLength && file.startsWith(QByteArrayView(Magic, MagicLength));
 }
 
 FirmwareFile::Status FirmwareFile::fail(Status status)

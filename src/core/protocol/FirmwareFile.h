@@ -32,7 +32,10 @@ public:
     Status load(const QString &path, const std::atomic<int> *stop = nullptr);
 
     // "NQ48" and at least one byte of image after it.
-    bool hasMagic() const;
+    bool hasMagic() const { return hasMagic(m_bytes); }
+    static bool hasMagic(const QByteArray &file);
+    // What a transfer sends of a file with the magic: the bytes after it.
+    static QByteArray image(const QByteArray &file) { return file.sliced(MagicLength); }
     const QByteArray &bytes() const { return m_bytes; }
     qint64 size() const { return m_size; } // as reported before reading; -1 if unknown
     quint32 errorCode() const { return m_errorCode; }

@@ -5,7 +5,6 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
-#include <atomic>
 
 namespace {
 
@@ -88,10 +87,13 @@ public:
     }
 };
 
-SystemInterfaces systemInterfaces;
-std::atomic<HostInterfaceSource *> currentSource{&systemInterfaces};
-
 } // namespace
+
+HostInterfaceSource &HostInterfaceSource::system()
+{
+    static SystemInterfaces interfaces;
+    return interfaces;
+}
 
 bool HostAddrRow::isUsable() const
 {
@@ -104,15 +106,10 @@ bool AdapterRecord::isUsable() const
            ipAddress != "0.0.0.0";
 }
 
-void setHostInterfaceSource(HostInterfaceSource *source)
-{
-    currentSource = source ? source : &systemInterfaces;
-}
-
-int GetHostAddrTable(HostAddrTable &table)
+int GetHostAddrTable(HostInterfaceSource &source, HostAddrTable &table)
 {
     table.clear();
-    if (!currentSource.load()->addressTable(table) || table.empty()) {
+    if (!source.addressTable(table) || table.empty()) {
         NQ48_TRACE("GetHostAddrTable: no address table");
         table.clear();
         return 0;
@@ -124,25 +121,35 @@ int GetHostAddrTable(HostAddrTable &table)
     return static_cast<int>(table.size());
 }
 
-int GetAdapterList(AdapterList &list)
+int GetAdapterList(HostInterfaceSource &source, AdapterList &list)
 {
     list.clear();
-    if (!currentSource.load()->adapterList(list) || list.empty()) {
+    if (!source.adapterList(list) || list.empty()) {
         list.clear();
         return 0;
     }
     return static_cast<int>(list.size());
 }
 
-quint32 GetAdapterIpAddr(const QByteArray &adapterName)
+quint32 GetAdapterIpAddr(HostInterfaceSource &source, const QByteArray &adapterName)
 {
     AdapterList list;
-    GetAdapterList(list);
+    GetAdapterList(source, list);
     for (const AdapterRecord &adapter : list) {
         if (adapter.isUsable() && adapter.adapterName == adapterName)
             return parseDottedAddress(adapter.ipAddress);
     }
     return 0;
+}
+
+quint32 chosenAdapterAddress(HostInterfaceSource &source, const QString &adapterName)
+{
+    const QString name = adapterName.trimmed();
+    if (name.isEmpty())
+        return 0;
+    // Adapter names are kept as the system gives them, which is UTF-8 text.
+    const quint32 address = GetAdapterIpAddr(source, name.toUtf8());
+    return address == INADDR_NONE_VALUE ? 0 : address;
 }
 
 quint32 parseDottedAddress(const QByteArray &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -43,26 +44,29 @@ struct AdapterRecord
 using HostAddrTable = std::vector<HostAddrRow>;
 using AdapterList = std::vector<AdapterRecord>;
 
-// Where the tables come from; tests put fixture tables in place of the system's.
+// Where the tables come from: the system's unless the exchanges' context names another
+// (a test's fixture tables).
 class HostInterfaceSource
 {
 public:
     virtual ~HostInterfaceSource() = default;
+    static HostInterfaceSource &system();
+
     // False when the platform query fails; the table is then not read.
     virtual bool addressTable(HostAddrTable &rows) = 0;
     virtual bool adapterList(AdapterList &adapters) = 0;
 };
 
-// nullptr restores the system's tables. The source must outlive its use.
-void setHostInterfaceSource(HostInterfaceSource *source);
-
 // Row count, 0 on failure (the table is then empty).
-int GetHostAddrTable(HostAddrTable &table);
+int GetHostAddrTable(HostInterfaceSource &source, HostAddrTable &table);
 // Adapter count, 0 on failure (the list is then empty).
-int GetAdapterList(AdapterList &list);
+int GetAdapterList(HostInterfaceSource &source, AdapterList &list);
 // First address of the usable adapter with exactly this name; 0 when none matches,
 // INADDR_NONE (all ones) when its address text does not convert.
-quint32 GetAdapterIpAddr(const QByteArray &adapterName);
+quint32 GetAdapterIpAddr(HostInterfaceSource &source, const QByteArray &adapterName);
+// The PC address that the tool settings' adapter choice stands for: the first address
+// of the usable adapter of that name (surrounding blanks ignored); 0 when there is none.
+quint32 chosenAdapterAddress(HostInterfaceSource &source, const QString &adapterName);
 
 inline constexpr quint32 INADDR_NONE_VALUE = 0xFFFFFFFFu;
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QtGlobal>
-#include <atomic>
 
 // A view of every datagram and stream write of the exchanges, for a support trace.
-// Off (null) by default: an exchange then pays one atomic load per message.
+// Off (null) by default; the hook is a member of the exchanges' context.
 struct WireTraceEvent
 {
     enum Direction { Sent, Received };
@@ -22,17 +21,13 @@ struct WireTraceEvent
 
 namespace WireTrace {
 
-// Called on the exchange's own thread; it must not keep data past the call.
+// Called on the exchange's own thread; it must not keep data past the call. Several
+// exchanges may call it at once.
 using Hook = void (*)(const WireTraceEvent &event);
 
-// The one switch; a process-wide value until exchanges get a context of their own.
-void setHook(Hook hook);
-
-extern std::atomic<Hook> currentHook;
-
-inline void record(const WireTraceEvent &event)
+inline void record(Hook hook, const WireTraceEvent &event)
 {
-    if (const Hook hook = currentHook.load(std::memory_order_relaxed))
+    if (hook)
         hook(event);
 }
 

@@ -3,7 +3,7 @@
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FactoryResetOperation.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
@@ -64,15 +64,12 @@ void MainCommands::OnFactoryReset()
         }
         m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess::Params params;
-        params.m_nOperation = OP_FACTORY_RESET;
-        params.m_macAddress = mac;
-        params.m_strTitle = StringTable::load(IDS_FACTORY_RESETTING);
-        params.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
-                              StringTable::load(IDS_ESC_TO_ABORT);
-        params.m_pDevice = broadcast ? m_context.DeviceTable.data() : selected;
-        params.m_bBroadcast = broadcast ? 1 : 0;
-        DlgProcess process(m_context, std::move(params), &m_window);
+        FactoryResetOperation reset(MacAddress(mac), broadcast ? nullptr : selected, broadcast);
+        DlgProcess process(m_context, reset,
+                           {DlgProcess::Look::Busy, StringTable::load(IDS_FACTORY_RESETTING),
+                            StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
+                                StringTable::load(IDS_ESC_TO_ABORT)},
+                           &m_window);
         process.exec();
         result = process.resultCode();
     }

@@ -7,7 +7,7 @@
 #include "core/os/SystemError.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/FirmwareFile.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/runner/DlgProcess.h"
 #include "widgets/platform/FileDialogService.h"
@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char FIRMWARE_FILE_MAGIC[4] = {'N', 'Q', '4', '8'};
-constexpr int MagicLength = 4;
 constexpr int ErrorTextLength = 1024;
 
 } // namespace
@@ -42,8 +40,7 @@ void MainCommands::OnFirmwareUpdate()
 
     bool searchFollows = false;
     if (LoadFirmwareFile(path)) {
-        if (m_nFirmwareFileSize <= MagicLength ||
-            !m_pFirmwareImage.startsWith(QByteArrayView(FIRMWARE_FILE_MAGIC, MagicLength))) {
+        if (!FirmwareFile::hasMagic(m_pFirmwareImage)) {
             MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
@@ -55,16 +52,13 @@ void MainCommands::OnFirmwareUpdate()
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
                 m_lastMac = entry.macAddress;
-                DlgProcess::Params params;
-                params.m_nOperation = OP_FIRMWARE;
-                params.m_strTitle = StringTable::load(IDS_WRITING_FIRMWARE);
-                params.m_strMessage = StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) +
-                                      QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT);
-                params.m_pDevice = &entry;
-                // The magic is not sent.
-                params.m_pFirmwareData = m_pFirmwareImage.sliced(MagicLength);
-                params.m_nFirmwareSize = m_nFirmwareFileSize - MagicLength;
-                DlgProcess process(m_context, std::move(params), &m_window);
+                FirmwareOperation transfer(entry, FirmwareFile::image(m_pFirmwareImage));
+                DlgProcess process(m_context, transfer,
+                                   {DlgProcess::Look::Transfer,
+                                    StringTable::load(IDS_WRITING_FIRMWARE),
+                                    StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) +
+                                        QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT)},
+                                   &m_window);
                 const int returned = process.exec();
 
                 if (returned == IDC_OK && process.resultCode() == RESULT_OK) {

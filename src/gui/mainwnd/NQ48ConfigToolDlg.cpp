@@ -2,9 +2,8 @@
 
 #include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Operations.h"
-#include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
+#include "gui/runner/WindowMessage.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
@@ -511,7 +510,7 @@ void NQ48ConfigToolDlg::OnFactoryReset()
 
 void NQ48ConfigToolDlg::OnToolSettings()
 {
-    DlgAppSetting dialog(m_context.settings, this);
+    DlgAppSetting dialog(m_context, this);
     dialog.exec();
 }
 

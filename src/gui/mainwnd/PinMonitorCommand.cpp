@@ -3,7 +3,7 @@
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/runner/DlgProcess.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -18,11 +18,10 @@ void MainCommands::OnPinMonitor()
                                   QMessageBox::Ok, QMessageBox::NoButton, &m_window);
         return;
     }
-    DlgProcess::Params params;
-    params.m_nOperation = OP_PIN_MONITOR;
-    params.m_strTitle = StringTable::load(IDS_PIN_MONITOR);
-    params.m_pDevice = &m_context.DeviceTable[size_t(selected)];
-    DlgProcess process(m_context, std::move(params), &m_window);
+    PinMonitorOperation monitor(m_context.DeviceTable[size_t(selected)]);
+    DlgProcess process(m_context, monitor,
+                       {DlgProcess::Look::PinMonitor, StringTable::load(IDS_PIN_MONITOR), {}},
+                       &m_window);
     const int returned = process.exec();
 
     // The close button ends the monitor with 0; Escape or a failed start does not.

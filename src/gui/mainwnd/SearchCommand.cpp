@@ -6,8 +6,8 @@
 #include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/HostInterfaces.h"
-#include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "pages/DlgNetwork.h"
@@ -95,15 +95,10 @@ void MainCommands::OnSearch()
             hostAddressText = Ipv4Address(hostAddress).toString();
         m_context.SelectedHostIp = hostAddress;
 
-        DlgProcess::Params params;
-        params.m_nOperation = OP_SEARCH;
-        params.m_strTitle = StringTable::load(IDS_SEARCHING);
-        params.m_strMessage = searchMessage();
-        params.m_strPassword = password;
-        params.m_bOneDevice = oneDevice;
-        params.m_macAddress = targetMac;
-        params.m_pDevice = m_context.DeviceTable.data();
-        DlgProcess process(m_context, std::move(params), &m_window);
+        SearchOperation search(password, oneDevice == 1, MacAddress(targetMac));
+        DlgProcess process(
+            m_context, search,
+            {DlgProcess::Look::Busy, StringTable::load(IDS_SEARCHING), searchMessage()}, &m_window);
         {
             const WaitService::Scope waitCursor;
             process.exec();
@@ -157,11 +152,7 @@ bool MainCommands::ChooseHostAddress(quint32 &hostAddress)
     hostAddress = 0;
     if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
-    const QString adapterName = SettingKey::HOST_ADAPTERNAME.readText().trimmed();
-    if (!adapterName.isEmpty()) {
-        hostAddress = GetAdapterIpAddr(adapterName.toUtf8());
-        if (hostAddress == INADDR_NONE_VALUE)
-            hostAddress = 0;
-    }
+    hostAddress =
+        chosenAdapterAddress(m_context.hostInterfaces(), SettingKey::HOST_ADAPTERNAME.readText());
     return hostAddress != 0;
 }

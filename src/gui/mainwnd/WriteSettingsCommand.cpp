@@ -3,8 +3,8 @@
 #include "NQ48ConfigToolDlg.h"
 
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
 #include "pages/DlgNetwork.h"
@@ -47,14 +47,16 @@ void MainCommands::OnWriteSettings()
         }
     }
 
-    DlgProcess::Params params;
-    params.m_nOperation = OP_WRITE_CONFIG;
-    params.m_strTitle = StringTable::load(IDS_WRITING_CONFIG);
-    params.m_strMessage = StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
-                          StringTable::load(IDS_ESC_TO_ABORT);
-    params.m_pDevice = &entry;
-    DlgProcess process(m_context, std::move(params), &m_window);
+    WriteConfigOperation write(entry);
+    DlgProcess process(m_context, write,
+                       {DlgProcess::Look::Busy, StringTable::load(IDS_WRITING_CONFIG),
+                        StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +
+                            StringTable::load(IDS_ESC_TO_ABORT)},
+                       &m_window);
     const int returned = process.exec();
+    // A confirmed write brings the unit's block as now in force.
+    if (process.resultCode() == RESULT_OK)
+        entry = write.unit();
 
     if (returned == IDC_OK && process.resultCode() == RESULT_OK) {
         MessageBoxService::windowBox(&m_window, StringTable::load(IDS_CONFIG_WRITTEN),

@@ -1,10 +1,9 @@
 #include "DlgProcess.h"
 
-#include "OperationWorkers.h"
+#include "WindowMessage.h"
+#include "core/protocol/DeviceOperation.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Operations.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/WindowMessage.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/platform/UiFonts.h"
 #include "widgets/res/DlgProcessTemplate.h"
@@ -61,10 +60,20 @@ QString pinText(const char *label, quint32 pins, int shift)
     return text;
 }
 
+// The time of a pin report as the message carries it: hours, minutes, seconds and
+// hundredths, one byte each from the top.
+qint64 timeWord(const QTime &time)
+{
+    return (qint64(time.hour()) << 24) | (qint64(time.minute()) << 16) |
+           (qint64(time.second()) << 8) | qint64(time.msec() / 10);
+}
+
 } // namespace
 
-DlgProcess::DlgProcess(ExchangeContext &context, Params params, QWidget *parent)
-    : QDialog(parent), m_context(context), m_params(std::move(params))
+DlgProcess::DlgProcess(ExchangeContext &context, DeviceOperation &operation,
+                       Presentation presentation, QWidget *parent)
+    : QDialog(parent), m_context(context), m_operation(operation),
+      m_presentation(std::move(presentation))
 {
     setObjectName(QStringLiteral("DlgProcess"));
     m_controls.build(this, dlgProcessTemplate());
@@ -78,7 +87,8 @@ DlgProcess::DlgProcess(ExchangeContext &context, Params params, QWidget *parent)
 
 DlgProcess::~DlgProcess()
 {
-    // The worker posts to this object and reads m_request: it must be gone first.
+    // The worker posts to this object and runs the caller's operation: it must be gone
+    // first.
     if (m_worker.isRunning()) {
         m_context.AbortFlag = 1;
         m_worker.join();
@@ -108,7 +118,7 @@ void DlgProcess::setVisible(bool visible)
 void DlgProcess::initDialog()
 {
     m_nTick = 0;
-    if (m_params.m_nOperation == OP_PIN_MONITOR)
+    if (m_presentation.look == Look::PinMonitor)
         m_crBackground = PinMonitorBackground;
     m_brBackground = QBrush(m_crBackground);
     QPalette pal = palette();
@@ -129,77 +139,58 @@ void DlgProcess::initDialog()
         control->setTransparent(true);
         control->clear();
     }
-    text(IDC_PROCESS_TITLE)->setText(m_params.m_strTitle);
-    text(IDC_PROCESS_MESSAGE)->setText(m_params.m_strMessage);
+    text(IDC_PROCESS_TITLE)->setText(m_presentation.title);
+    text(IDC_PROCESS_MESSAGE)->setText(m_presentation.message);
 
     for (int id :
          {int(IDC_OK), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI), int(IDC_PIN_DCD),
           int(IDC_PIN_TIME), int(IDC_FIRMWARE_PERCENT), int(IDC_FIRMWARE_BYTES)})
         m_controls.widget(id)->hide();
 
-    switch (m_params.m_nOperation) {
-    case OP_FIRMWARE:
+    switch (m_presentation.look) {
+    case Look::Transfer:
         m_controls.widget(IDC_FIRMWARE_PERCENT)->show();
         m_controls.widget(IDC_FIRMWARE_BYTES)->show();
         m_pTimer->start();
         break;
-    case OP_PIN_MONITOR:
+    case Look::PinMonitor:
         for (int id : {int(IDC_PROCESS_TITLE), int(IDC_PIN_CTS), int(IDC_PIN_DSR), int(IDC_PIN_RI),
                        int(IDC_PIN_DCD), int(IDC_PIN_TIME), int(IDC_OK)})
             m_controls.widget(id)->show();
         m_controls.widget(IDC_PROCESS_DOTS)->hide();
         m_controls.widget(IDC_PROCESS_MESSAGE)->hide();
         break;
-    default:
+    case Look::Busy:
         m_pTimer->start();
         break;
     }
-    fillRequest();
     startWorker();
-}
-
-void DlgProcess::fillRequest()
-{
-    m_request.hWnd = this;
-    m_request.device = m_params.m_pDevice;
-    switch (m_params.m_nOperation) {
-    case OP_SEARCH:
-        m_request.setPassword(m_params.m_strPassword);
-        m_request.macAddress = m_params.m_macAddress;
-        m_request.oneDevice = m_params.m_bOneDevice;
-        break;
-    case OP_FIRMWARE:
-        // The worker reads m_nFirmwareSize bytes; an image that does not hold them is none.
-        m_request.firmwareData =
-            m_params.m_pFirmwareData.isEmpty() ||
-                    m_params.m_pFirmwareData.size() < qsizetype(m_params.m_nFirmwareSize)
-                ? nullptr
-                : reinterpret_cast<const quint8 *>(m_params.m_pFirmwareData.constData());
-        m_request.firmwareSize = m_params.m_nFirmwareSize;
-        break;
-    case OP_PIN_MONITOR:
-        m_request.firmwareData = nullptr;
-        m_request.firmwareSize = 0;
-        break;
-    case OP_FACTORY_RESET:
-        m_request.macAddress = m_params.m_macAddress;
-        m_request.broadcast = m_params.m_bBroadcast;
-        break;
-    default:
-        break;
-    }
 }
 
 void DlgProcess::startWorker()
 {
     m_context.AbortFlag = 0;
-    const OperationWorker worker = operationWorker(m_params.m_nOperation);
-    // An unknown operation has no worker to start, which ends like a thread that
-    // cannot be made: the dialog closes at once with RESULT_FAILED.
-    if (!worker || !m_worker.start([this, worker] { worker(m_context, m_request); })) {
-        QCoreApplication::postEvent(
-            this, new WindowMessage(WM_PROCESS_END, static_cast<quint32>(RESULT_FAILED), 0));
-    }
+    // A thread that cannot be made ends the dialog at once with RESULT_FAILED.
+    if (!m_worker.start([this] { m_operation.run(m_context, *this); }))
+        finished(RESULT_FAILED);
+}
+
+void DlgProcess::progress(qint32 sent, qint32 total)
+{
+    QCoreApplication::postEvent(
+        this, new WindowMessage(WM_FIRMWARE_PROGRESS, static_cast<quint32>(sent), total));
+}
+
+void DlgProcess::pinState(quint32 pins, const QTime &at)
+{
+    QCoreApplication::postEvent(this, new WindowMessage(WM_PIN_STATE, pins, timeWord(at)));
+}
+
+void DlgProcess::finished(int result)
+{
+    // The operation's last act, so the dialog's join after it is short.
+    QCoreApplication::postEvent(this,
+                                new WindowMessage(WM_PROCESS_END, static_cast<quint32>(result), 0));
 }
 
 bool DlgProcess::event(QEvent *event)
@@ -239,7 +230,7 @@ void DlgProcess::onProcessEnd(int result)
 
 void DlgProcess::onCloseButton()
 {
-    if (m_params.m_nOperation != OP_PIN_MONITOR || m_bClosing)
+    if (m_presentation.look != Look::PinMonitor || m_bClosing)
         return;
     m_bClosing = true;
     m_context.AbortFlag = 1;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WorkerThread.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/OperationObserver.h"
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QBrush>
@@ -10,46 +10,43 @@
 #include <QDialog>
 #include <QPoint>
 #include <QString>
-#include <array>
 
 class CStaticEx;
+class DeviceOperation;
 class ExchangeContext;
 class QTimer;
-struct DeviceEntry;
 
 // The modal progress dialog that runs one device operation on a worker thread. The
-// caller hands over its request when constructing the dialog, runs exec() and then
-// reads resultCode(). The dialog closes itself when the worker reports its end (exec()
-// returns IDC_OK); Esc, accept and cancel only ask the running exchange to stop. The
-// pin monitor also closes with its button "閉じる" (or Enter), leaving the result at 0.
-class DlgProcess final : public QDialog
+// caller hands over the operation and how to show it when constructing the dialog,
+// runs exec() and then reads resultCode() (and the operation's own results). The dialog closes
+// itself when the worker reports its end (exec() returns IDC_OK); Esc, accept and cancel only ask
+// the running exchange to stop. The pin monitor also closes with its button "閉じる" (or Enter),
+// leaving the result at 0.
+class DlgProcess final : public QDialog, private OperationObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DlgProcess)
 
 public:
-    // What the caller asks for; each member notes the operations that use it.
-    struct Params
+    enum class Look {
+        Busy,       // the title with swelling dots
+        Transfer,   // and the firmware transfer's percentage and bytes
+        PinMonitor, // the four pin states with their time and a close button
+    };
+    struct Presentation
     {
-        int m_nOperation = 0;                 // OP_SEARCH ... OP_FACTORY_RESET
-        QString m_strTitle;                   // shown large, followed by the dots
-        QString m_strMessage;                 // shown below
-        QByteArray m_strPassword;             // search: the search password as narrow text
-        DeviceEntry *m_pDevice = nullptr;     // the device worked on (search: the table's start)
-        std::array<quint8, 6> m_macAddress{}; // search: MAC filter; factory reset: the target
-        int m_bOneDevice = 0;                 // search: stop at the first device accepted
-        int m_bBroadcast = 0;                 // factory reset: send by broadcast
-        QByteArray m_pFirmwareData;           // firmware: the image to send, held by the dialog
-        // firmware: the length sent; an image shorter than this is handed over as none,
-        // which the worker refuses
-        qint32 m_nFirmwareSize = 0;
+        Look look = Look::Busy;
+        QString title;   // shown large, followed by the dots
+        QString message; // shown below
     };
 
-    // The context outlives the dialog.
-    DlgProcess(ExchangeContext &context, Params params, QWidget *parent = nullptr);
+    // The context and the operation outlive the dialog.
+    DlgProcess(ExchangeContext &context, DeviceOperation &operation, Presentation presentation,
+               QWidget *parent = nullptr);
     ~DlgProcess() override;
 
-    const Params &params() const { return m_params; }
+    DeviceOperation &operation() const { return m_operation; }
+    const Presentation &presentation() const { return m_presentation; }
     // The worker's result code; 0 until it reports.
     int resultCode() const { return m_nResult; }
 
@@ -57,9 +54,6 @@ public:
     // window, except in this strip at the bottom, which keeps the normal handling.
     static constexpr int BottomStripPixels = 25;
     bool isDragArea(const QPoint &pos) const;
-
-    // The record handed to the worker; read it only while no worker runs.
-    const ProcessRequest &request() const { return m_request; }
 
 public slots:
     void accept() override;
@@ -76,8 +70,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // OperationObserver, called on the worker thread: each report becomes a message.
+    void progress(qint32 sent, qint32 total) override;
+    void pinState(quint32 pins, const QTime &at) override;
+    void finished(int result) override;
+
     void initDialog();
-    void fillRequest();
     void startWorker();
     void onTimer();
     void onCloseButton();
@@ -87,10 +85,10 @@ private:
     CStaticEx *text(int id) const;
 
     ExchangeContext &m_context;
-    const Params m_params;
+    DeviceOperation &m_operation;
+    const Presentation m_presentation;
     int m_nResult = 0;
     DialogBuilder m_controls;
-    ProcessRequest m_request;
     WorkerThread m_worker;
     QColor m_crBackground{64, 64, 64};
     QBrush m_brBackground;

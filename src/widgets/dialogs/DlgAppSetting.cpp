@@ -1,5 +1,7 @@
 #include "DlgAppSetting.h"
 
+#include "core/protocol/ExchangeContext.h"
+
 #include "core/net/MacAddress.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/platform/LabelFit.h"
@@ -58,8 +60,8 @@ QString adapterTypeName(quint32 type)
 }
 } // namespace
 
-DlgAppSetting::DlgAppSetting(ToolSettingValues &settings, QWidget *parent)
-    : QDialog(parent), m_settings(settings)
+DlgAppSetting::DlgAppSetting(ExchangeContext &context, QWidget *parent)
+    : QDialog(parent), m_settings(context.settings), m_interfaces(context.hostInterfaces())
 {
     setObjectName(QStringLiteral("DlgAppSetting"));
     m_controls.build(this, appSettingTemplate());
@@ -131,7 +133,7 @@ void DlgAppSetting::FillInterfaceChoice()
     auto *choice = m_controls.control<QComboBox>(IDC_APPSET_ADAPTERS);
     choice->clear();
     m_adapters.clear();
-    m_nAdapterCount = GetAdapterList(m_adapters);
+    m_nAdapterCount = GetAdapterList(m_interfaces, m_adapters);
 
     ToolSettingValues &values = m_settings;
     values.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class ExchangeContext;
 class QLineEdit;
 
 // "ツール設定": which PC interface the search and the factory reset use, and the send
@@ -26,7 +27,8 @@ public:
     static constexpr int PENDING_MESSAGE_DELAY_MS = 500;
     static constexpr int RESCAN_PAUSE_MS = 1000;
 
-    explicit DlgAppSetting(ToolSettingValues &settings, QWidget *parent = nullptr);
+    // Edits the context's settings and lists the adapters of its host interfaces.
+    explicit DlgAppSetting(ExchangeContext &context, QWidget *parent = nullptr);
 
     // Tests replace the rescan's pause (the UI thread is blocked for its length).
     using Pause = std::function<void(int msec)>;
@@ -52,6 +54,7 @@ private:
     QLineEdit *edit(int id) const;
 
     ToolSettingValues &m_settings;
+    HostInterfaceSource &m_interfaces;
     DialogBuilder m_controls;
     AdapterList m_adapters;
     int m_nAdapterCount = 0;

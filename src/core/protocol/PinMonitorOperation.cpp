@@ -1,40 +1,42 @@
-#include "Exchanges.h"
+#include "PinMonitorOperation.h"
 
 #include "DatagramBuffer.h"
-#include "DeviceTable.h"
 #include "ExchangeContext.h"
 #include "ExchangeSockets.h"
-#include "Operations.h"
+#include "OperationObserver.h"
 #include "PinReport.h"
 #include "ResultCodes.h"
 #include "Trace.h"
-#include "WindowMessage.h"
 
-#include <QCoreApplication>
 #include <QUdpSocket>
 
 using namespace ExchangeSockets;
 
 namespace {
-
 constexpr int WaitMsec = 1000;
-
-qint64 timeWord(const QTime &time)
-{
-    return (qint64(time.hour()) << 24) | (qint64(time.minute()) << 16) |
-           (qint64(time.second()) << 8) | qint64(time.msec() / 10);
-}
-
 } // namespace
 
-int MonitorPins_NQ48(ExchangeContext &context, DeviceEntry &entry, QObject *window)
+PinMonitorOperation::PinMonitorOperation()
 {
+    setPauses(0, AfterMonitorMsec);
+}
+
+PinMonitorOperation::PinMonitorOperation(const DeviceEntry &unit) : UnitOperation(unit)
+{
+    setPauses(0, AfterMonitorMsec);
+}
+
+int PinMonitorOperation::exchange(ExchangeContext &context, OperationObserver &observer)
+{
+    if (!hasUnit())
+        return RESULT_FAILED;
+    const DeviceEntry &entry = unit();
     QUdpSocket socket;
     const int bound = bindUdp(socket, entry.hostIpAddress, DevicePort);
     if (bound != RESULT_OK)
         return bound;
 
-    DatagramBuffer buffer;
+    DatagramBuffer buffer(context.wireTrace());
     int result = RESULT_FAILED;
     while (context.AbortFlag.load() == 0) {
         if (!socket.waitForReadyRead(WaitMsec)) {
@@ -54,11 +56,7 @@ int MonitorPins_NQ48(ExchangeContext &context, DeviceEntry &entry, QObject *wind
         const quint32 sender = buffer.sender();
         if (sender != entry.ipAddress && sender != entry.answerSenderAddress)
             continue;
-        if (window) {
-            const QTime now = context.timing().localTime();
-            QCoreApplication::postEvent(window,
-                                        new WindowMessage(WM_PIN_STATE, *pins, timeWord(now)));
-        }
+        observer.pinState(*pins, context.timing().localTime());
     }
     socket.close();
     return result;

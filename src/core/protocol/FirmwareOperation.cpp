@@ -1,20 +1,18 @@
-#include "Exchanges.h"
+#include "FirmwareOperation.h"
 
-#include "DeviceTable.h"
 #include "ExchangeContext.h"
 #include "ExchangeSockets.h"
-#include "Operations.h"
+#include "OperationObserver.h"
 #include "ResultCodes.h"
 #include "Trace.h"
-#include "WindowMessage.h"
 #include "core/settings/ToolSettings.h"
 
-#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 using namespace ExchangeSockets;
 
@@ -32,14 +30,6 @@ constexpr int AfterImageMsec = 1000;
 constexpr int StallLimitMsec = 30000;
 constexpr int FlushSliceMsec = 1000;
 
-void postProgress(QObject *window, qint32 sent, qint32 length)
-{
-    if (window) {
-        QCoreApplication::postEvent(
-            window, new WindowMessage(WM_FIRMWARE_PROGRESS, static_cast<quint32>(sent), length));
-    }
-}
-
 int announce(const ExchangeContext &context, const DeviceEntry &entry)
 {
     QByteArray announcement = entry.block.wireBytes();
@@ -55,7 +45,8 @@ int announce(const ExchangeContext &context, const DeviceEntry &entry)
         NQ48_TRACE("announcement failed: %s", qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
     }
-    traceSent(socket, announcement.constData(), announcement.size(), destination, DevicePort);
+    traceSent(context, socket, announcement.constData(), announcement.size(), destination,
+              DevicePort);
     socket.close();
     return RESULT_OK;
 }
@@ -65,7 +56,7 @@ int sendAll(const ExchangeContext &context, QTcpSocket &socket, const char *data
 {
     if (socket.write(data, size) != size)
         return RESULT_ERR_SEND;
-    traceSent(socket, data, size, socket.peerAddress().toIPv4Address(), socket.peerPort());
+    traceSent(context, socket, data, size, socket.peerAddress().toIPv4Address(), socket.peerPort());
     int stalledMsec = 0;
     while (socket.bytesToWrite() > 0) {
         const qint64 before = socket.bytesToWrite();
@@ -85,14 +76,14 @@ int sendAll(const ExchangeContext &context, QTcpSocket &socket, const char *data
     return RESULT_OK;
 }
 
-int stream(ExchangeContext &context, QTcpSocket &socket, QObject *window, const quint8 *image,
-           qint32 length)
+int stream(ExchangeContext &context, QTcpSocket &socket, OperationObserver &observer,
+           const char *image, qint32 length)
 {
     const quint32 lengthBigEndian = qToBigEndian(static_cast<quint32>(length));
     int result = sendAll(context, socket, reinterpret_cast<const char *>(&lengthBigEndian), 4);
     if (result != RESULT_OK)
         return result;
-    postProgress(window, 0, length);
+    observer.progress(0, length);
     context.timing().sleep(AfterLengthMsec);
 
     qint32 sent = 0;
@@ -100,25 +91,41 @@ int stream(ExchangeContext &context, QTcpSocket &socket, QObject *window, const 
         if (context.AbortFlag.load() == 1)
             return RESULT_ABORTED;
         const qint32 chunk = std::min(ChunkSize, length - sent);
-        result = sendAll(context, socket, reinterpret_cast<const char *>(image + sent), chunk);
+        result = sendAll(context, socket, image + sent, chunk);
         if (result != RESULT_OK)
             return result;
         sent += chunk;
-        postProgress(window, sent, length);
+        observer.progress(sent, length);
         context.timing().sleep(AfterChunkMsec);
     }
-    postProgress(window, length, length);
+    observer.progress(length, length);
     context.timing().sleep(AfterImageMsec);
     return RESULT_OK;
 }
 
 } // namespace
 
-int UpdateFirmware_NQ48(ExchangeContext &context, DeviceEntry &entry, QObject *window,
-                        const quint8 *image, qint32 length)
+FirmwareOperation::FirmwareOperation()
 {
-    if (length <= 0 || image == nullptr || !entry.block.isValid())
+    setPauses(0, AfterTransferMsec);
+}
+
+FirmwareOperation::FirmwareOperation(const DeviceEntry &unit, QByteArray image)
+    : UnitOperation(unit), m_image(std::move(image))
+{
+    setPauses(0, AfterTransferMsec);
+}
+
+int FirmwareOperation::exchange(ExchangeContext &context, OperationObserver &observer)
+{
+    if (!hasUnit())
+        return RESULT_FAILED;
+    const DeviceEntry &entry = unit();
+    // The length travels as a signed 32-bit count.
+    if (m_image.isEmpty() || m_image.size() > std::numeric_limits<qint32>::max() ||
+        !entry.block.isValid())
         return RESULT_ERR_SEND;
+    const auto length = static_cast<qint32>(m_image.size());
     if (announce(context, entry) != RESULT_OK)
         return RESULT_ERR_SEND;
     context.timing().sleep(AfterAnnounceMsec);
@@ -131,7 +138,7 @@ int UpdateFirmware_NQ48(ExchangeContext &context, DeviceEntry &entry, QObject *w
         socket.abort();
         return noSocket ? RESULT_ERR_SEND : RESULT_ERR_CONNECT;
     }
-    const int result = stream(context, socket, window, image, length);
+    const int result = stream(context, socket, observer, m_image.constData(), length);
     NQ48_TRACE("firmware stream ended with %d", result);
     socket.disconnectFromHost();
     socket.abort();

@@ -1,12 +1,10 @@
-#include "Exchanges.h"
+#include "FactoryResetOperation.h"
 
 #include "AnswerPoll.h"
 #include "DatagramBuffer.h"
-#include "DeviceTable.h"
 #include "ExchangeContext.h"
 #include "ExchangeSockets.h"
 #include "HostInterfaces.h"
-#include "ProcessRequest.h"
 #include "ResultCodes.h"
 #include "Trace.h"
 #include "core/settings/ToolSettings.h"
@@ -22,36 +20,40 @@ constexpr char AnswerTag[5] = "REOK";
 constexpr int RequestSize = 10;
 } // namespace
 
-int FactoryReset_NQ48(ExchangeContext &context, DeviceEntry *entry, ProcessRequest &request)
+FactoryResetOperation::FactoryResetOperation(const MacAddress &target, const DeviceEntry *unit,
+                                             bool broadcast)
+    : UnitOperation(unit), m_target(target), m_broadcast(broadcast)
+{}
+
+int FactoryResetOperation::exchange(ExchangeContext &context, OperationObserver &)
 {
     HostAddrTable table;
-    if (GetHostAddrTable(table) == 0)
+    if (GetHostAddrTable(context.hostInterfaces(), table) == 0)
         return RESULT_FAILED;
 
     if (context.settings.ALL_HOST_SCAN == 0) {
         quint32 selected = context.SelectedHostIp.load();
         if (selected == INADDR_NONE_VALUE)
             selected = 0; // binds to any local address
-        return FactoryReset_NQ48_sub(context, selected, entry, request);
+        return resetFrom(context, selected);
     }
 
     int result = RESULT_FAILED;
     for (const HostAddrRow &row : table) {
-        if (context.AbortFlag.load() == 1) {
+        if (context.abortRequested()) {
             result = RESULT_ABORTED;
             break;
         }
         if (!row.isUsable())
             continue;
-        result = FactoryReset_NQ48_sub(context, row.address, entry, request);
+        result = resetFrom(context, row.address);
         if (result == RESULT_OK)
             break;
     }
     return result;
 }
 
-int FactoryReset_NQ48_sub(ExchangeContext &context, quint32 hostAddress, DeviceEntry *entry,
-                          ProcessRequest &request)
+int FactoryResetOperation::resetFrom(ExchangeContext &context, quint32 hostAddress)
 {
     const ToolSettingValues &settings = context.settings;
     const int cycles = settings.MaxSendCmdLoopCount;
@@ -60,7 +62,7 @@ int FactoryReset_NQ48_sub(ExchangeContext &context, quint32 hostAddress, DeviceE
 
     std::array<char, RequestSize> rest{};
     std::memcpy(rest.data(), RequestTag, 4);
-    std::memcpy(rest.data() + 4, request.macAddress.data(), request.macAddress.size());
+    std::memcpy(rest.data() + 4, m_target.bytes().data(), m_target.bytes().size());
 
     const char *target = rest.data() + 4;
     const auto sameMac = [target](const char *answer, int) {
@@ -68,17 +70,17 @@ int FactoryReset_NQ48_sub(ExchangeContext &context, quint32 hostAddress, DeviceE
     };
     const AnswerPoll poll{context, AnswerTag, RequestSize, settings.MaxRecvLoopCount,
                           settings.RecvDelay_msec};
-    DatagramBuffer buffer;
+    DatagramBuffer buffer(context.wireTrace());
 
     for (int i = 0; i < cycles; ++i) {
-        if (context.AbortFlag.load() == 1)
+        if (context.abortRequested())
             return RESULT_ABORTED;
         // Without an entry there is no address to send to but the broadcast one.
-        const bool broadcast =
-            settings.USE_BC_CFG == 1 || request.broadcast == 1 || entry == nullptr;
-        const quint32 destination = broadcast ? BroadcastAddress : entry->ipAddress;
+        const bool broadcast = settings.USE_BC_CFG == 1 || m_broadcast || !hasUnit();
+        const quint32 destination = broadcast ? BroadcastAddress : unit().ipAddress;
         QUdpSocket socket;
-        const int sent = sendRequest(socket, hostAddress, rest.data(), RequestSize, destination);
+        const int sent =
+            sendRequest(context, socket, hostAddress, rest.data(), RequestSize, destination);
         if (sent != RESULT_OK)
             return sent;
 

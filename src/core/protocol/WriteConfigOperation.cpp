@@ -1,8 +1,7 @@
-#include "Exchanges.h"
+#include "WriteConfigOperation.h"
 
 #include "AnswerPoll.h"
 #include "DatagramBuffer.h"
-#include "DeviceTable.h"
 #include "ExchangeContext.h"
 #include "ExchangeSockets.h"
 #include "ResultCodes.h"
@@ -19,8 +18,22 @@ constexpr char RequestTag[5] = "SETS";
 constexpr char AnswerTag[5] = "SETI";
 } // namespace
 
-int WriteConfig_NQ48(ExchangeContext &context, DeviceEntry &entry)
+WriteConfigOperation::WriteConfigOperation()
 {
+    setPauses(BeforeWriteMsec, AfterWriteMsec);
+}
+
+WriteConfigOperation::WriteConfigOperation(const DeviceEntry &unit) : UnitOperation(unit)
+{
+    setPauses(BeforeWriteMsec, AfterWriteMsec);
+}
+
+int WriteConfigOperation::exchange(ExchangeContext &context, OperationObserver &)
+{
+    DeviceEntry *unit = mutableUnit();
+    if (!unit)
+        return RESULT_FAILED;
+    DeviceEntry &entry = *unit;
     // Nothing to send without a whole block; reading past a short one is no option.
     if (!entry.block.isValid())
         return RESULT_ERR_SEND;
@@ -34,24 +47,23 @@ int WriteConfig_NQ48(ExchangeContext &context, DeviceEntry &entry)
 
     const char *requestMac = request.constData() + DeviceInfoBlock::macAddress.offset;
     const auto sameDevice = [requestMac](const char *answer, int) {
-        const quint8 type = byteAt(answer, DeviceInfoBlock::deviceType.offset);
-        return (type == 2 || type == 3) &&
+        return DeviceInfoBlock::isDeviceType(byteAt(answer, DeviceInfoBlock::deviceType.offset)) &&
                std::memcmp(answer + DeviceInfoBlock::macAddress.offset, requestMac,
                            DeviceInfoBlock::macAddress.width) == 0;
     };
     const AnswerPoll poll{context, AnswerTag, DeviceInfoBlock::Size, settings.MaxRecvLoopCount,
                           settings.RecvDelay_msec};
-    DatagramBuffer buffer;
+    DatagramBuffer buffer(context.wireTrace());
 
     for (int i = 0; i < cycles; ++i) {
-        if (context.AbortFlag.load() == 1)
+        if (context.abortRequested())
             return RESULT_ABORTED;
         // Unicast first; a device whose address does not fit the PC's subnet hears the
         // later cycles by broadcast.
         const quint32 destination =
             (settings.USE_BC_CFG == 1 || i > cycles / 2) ? BroadcastAddress : entry.ipAddress;
         QUdpSocket socket;
-        const int sent = sendRequest(socket, entry.hostIpAddress, request.constData(),
+        const int sent = sendRequest(context, socket, entry.hostIpAddress, request.constData(),
                                      request.size(), destination);
         if (sent != RESULT_OK)
             return sent;
@@ -61,13 +73,7 @@ int WriteConfig_NQ48(ExchangeContext &context, DeviceEntry &entry)
         case AnswerPoll::Aborted:
             return RESULT_ABORTED;
         case AnswerPoll::Confirmed: {
-            const char *answer = buffer.data() + at;
-            entry.state = DeviceEntry::StateAnswered;
-            entry.block = DeviceInfoBlock(QByteArray(answer, buffer.size() - at));
-            entry.ipAddress = entry.block.addressValue(DeviceInfoBlock::ipAddress);
-            entry.macAddress = entry.block.mac();
-            entry.firmwareMajor = entry.block.byte(DeviceInfoBlock::firmwareMajor.offset);
-            entry.firmwareMinor = entry.block.byte(DeviceInfoBlock::firmwareMinor.offset);
+            entry.takeAnswer(buffer.data() + at, buffer.size() - at);
             NQ48_TRACE("configuration confirmed in cycle %d", i);
             return RESULT_OK;
         }
