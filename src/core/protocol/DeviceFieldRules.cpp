@@ -122,7 +122,7 @@ DeviceFieldRules::Refusal DeviceFieldRules::firstRefusal(DeviceInfoBlock block, 
     std::vector<B::Field> checked{B::localPort};
     if (!block.flag(B::dhcpEnabled))
         checked.insert(checked.end(), {B::ipAddress, B::subnetMask});
-    if (block.byte(B::operationMode.offset) != 2) // not a server: a client needs its server
+    if (block.byte(B::operationMode.offset) != B::ModeTcpServer) // a client needs its server
         checked.push_back(B::serverPort);
     checked.insert(checked.end(), {B::packetTime, B::packetSize, B::searchPassword});
     if (extended && block.flag(B::connectPasswordEnabled))

@@ -22,6 +22,10 @@ public:
     static constexpr Field tag{0, 4};
     static constexpr Field macAddress{4, 6};
     static constexpr Field operationMode{10, 1};
+    // The codes of operationMode.
+    static constexpr quint8 ModeTcpClient = 0;
+    static constexpr quint8 ModeMixed = 1;
+    static constexpr quint8 ModeTcpServer = 2;
     static constexpr Field ipAddress{11, 4};
     static constexpr Field subnetMask{15, 4};
     static constexpr Field defaultGateway{19, 4};

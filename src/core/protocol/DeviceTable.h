@@ -10,6 +10,9 @@ struct DeviceEntry
 {
     static constexpr quint8 StateEmpty = 0;
     static constexpr quint8 StateAnswered = 2;
+    // The firmware that knows the factory reset, and that the tool recommends: 1.23.
+    static constexpr quint8 CurrentFirmwareMajor = 1;
+    static constexpr quint8 CurrentFirmwareMinor = 23;
 
     quint32 ipAddress = 0; // where later exchanges send to (block bytes 11..14)
     std::array<quint8, 6> macAddress{};
@@ -22,6 +25,11 @@ struct DeviceEntry
     DeviceInfoBlock block; // owned copy: the answer from its tag on
 
     quint32 blockLength() const { return block.blockLength(); }
+    bool hasCurrentFirmware() const
+    {
+        return firmwareMajor > CurrentFirmwareMajor ||
+               (firmwareMajor == CurrentFirmwareMajor && firmwareMinor >= CurrentFirmwareMinor);
+    }
     // Takes a device's answer (its tag first) as this entry's block, with the fields
     // read from it; the PC address and the sender stay as they are.
     void takeAnswer(const char *answer, int length)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceInfoBlock.h"
 #include "DeviceOperation.h"
 #include "core/net/MacAddress.h"
 
@@ -12,8 +13,9 @@
 class SearchOperation final : public DeviceOperation
 {
 public:
-    // The search password on the wire, which is also the most a user can give.
-    static constexpr int PasswordLength = 8;
+    // The search password on the wire, as the unit keeps it; also the most a user can
+    // give.
+    static constexpr int PasswordLength = DeviceInfoBlock::searchPassword.width;
 
     // password: the first 8 bytes count, padded with blanks. oneDevice: stop at the
     // first device accepted; a MAC address other than zero then takes only that device.

@@ -52,13 +52,11 @@ void MainCommands::OnFactoryReset()
 
         quint32 hostAddress = 0;
         if (!ChooseHostAddress(hostAddress)) {
-            const QString text =
-                StringTable::load(IDS_FACTORY_RESET_FAILED) + QStringLiteral("\n\n") +
-                StringTable::load(IDS_NETWORK_PROBLEM) +
-                StringTable::formatPattern(
-                    QStringLiteral("\n\nネットワークアダプタ：［%s］は有効ではないか、切断状態の可"
-                                   "能性があります。"),
-                    {SettingKey::HOST_DESC.readText().trimmed()});
+            const QString text = StringTable::load(IDS_FACTORY_RESET_FAILED) +
+                                 QStringLiteral("\n\n") + StringTable::load(IDS_NETWORK_PROBLEM) +
+                                 QStringLiteral("\n\n") +
+                                 StringTable::format(IDS_ADAPTER_NOT_CONNECTED,
+                                                     {SettingKey::HOST_DESC.readText().trimmed()});
             MessageBoxService::windowBox(&m_window, text, QMessageBox::Critical);
             return;
         }
@@ -88,7 +86,8 @@ void MainCommands::OnFactoryReset()
         text = StringTable::load(IDS_FACTORY_RESET_FAILED) + QStringLiteral("\n\n") +
                StringTable::load(IDS_NO_REPLY) + QStringLiteral("\n\n") +
                StringTable::format(IDS_CHECK_MAC_ADDRESS, macValues(mac)) + QStringLiteral("\n") +
-               StringTable::format(IDS_CHECK_FIRMWARE_VERSION, {1, 23});
+               StringTable::format(IDS_CHECK_FIRMWARE_VERSION, {DeviceEntry::CurrentFirmwareMajor,
+                                                                DeviceEntry::CurrentFirmwareMinor});
         break;
     default:
         text = StringTable::load(IDS_FACTORY_RESET_FAILED) + QStringLiteral("\n\n") +

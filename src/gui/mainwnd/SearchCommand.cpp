@@ -127,16 +127,12 @@ void MainCommands::OnSearch()
         const QString description = SettingKey::HOST_DESC.readText().trimmed();
         if (!description.isEmpty()) {
             if (hostAddressText == QLatin1String("0.0.0.0"))
-                text += StringTable::formatPattern(
-                    QStringLiteral(
-                        "\n\nネットワークアダプタ：［%s］は有効ではないか、切断状態の可能"
-                        "性があります。"),
-                    {description});
+                text += QStringLiteral("\n\n") +
+                        StringTable::format(IDS_ADAPTER_NOT_CONNECTED, {description});
             else
-                text += StringTable::formatPattern(
-                    QStringLiteral("\n\nネットワークアダプタ：［%s］（IPアドレス：%s）は有効ではあ"
-                                   "りません。"),
-                    {description, hostAddressText});
+                text +=
+                    QStringLiteral("\n\n") + StringTable::format(IDS_ADAPTER_ADDRESS_INVALID,
+                                                                 {description, hostAddressText});
         }
     }
     MessageBoxService::windowBox(&m_window, text, QMessageBox::Critical);

@@ -1,6 +1,7 @@
 #include "DlgFactoryReset.h"
 
 #include "core/net/MacAddress.h"
+#include "core/protocol/DeviceTable.h"
 
 #include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -12,12 +13,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-// The oldest firmware that knows the factory reset.
-constexpr int kResetFirmwareMajor = 1;
-constexpr int kResetFirmwareMinor = 23;
-} // namespace
 
 DlgFactoryReset::DlgFactoryReset(QWidget *parent) : QDialog(parent)
 {
@@ -41,8 +36,9 @@ void DlgFactoryReset::OnInitDialog()
     DialogBuilder::setStandardIcon(m_controls.control<QLabel>(IDC_FRESET_ICON),
                                    QMessageBox::Information);
     m_controls.control<QLabel>(IDC_FRESET_PROMPT)
-        ->setText(StringTable::format(IDS_FACTORY_RESET_PROMPT,
-                                      {kResetFirmwareMajor, kResetFirmwareMinor}));
+        ->setText(
+            StringTable::format(IDS_FACTORY_RESET_PROMPT, {DeviceEntry::CurrentFirmwareMajor,
+                                                           DeviceEntry::CurrentFirmwareMinor}));
     m_pMac->setFont(
         UiFonts::derive(m_controls.dialogFont(), QStringLiteral("Consolas"), 12.5, 600, true));
     m_pMac->setMacAddress(m_macAddress);

@@ -12,9 +12,6 @@
 namespace {
 bool noticeSilenced = false;
 
-// The firmware version the notice recommends.
-constexpr int kRecommendedMajor = 1;
-constexpr int kRecommendedMinor = 23;
 } // namespace
 
 DlgNoticeOldFw::DlgNoticeOldFw(const ExchangeContext &context, QWidget *parent)
@@ -59,7 +56,8 @@ bool DlgNoticeOldFw::OnInitDialog()
     QVariantList values{m_nDevice + 1};
     for (const quint8 byte : entry.macAddress)
         values.append(byte);
-    values << entry.firmwareMajor << entry.firmwareMinor << kRecommendedMajor << kRecommendedMinor;
+    values << entry.firmwareMajor << entry.firmwareMinor << DeviceEntry::CurrentFirmwareMajor
+           << DeviceEntry::CurrentFirmwareMinor;
     m_controls.control<QLabel>(IDC_OLDFW_TEXT)
         ->setText(StringTable::format(IDS_OLD_FIRMWARE_NOTICE, values));
     QApplication::beep();

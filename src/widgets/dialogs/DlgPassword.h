@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/SearchOperation.h"
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ class DlgPassword final : public QDialog
 public:
     using MacAddress = std::array<quint8, 6>;
 
-    static constexpr int PASSWORD_LENGTH = 8;
+    static constexpr int PASSWORD_LENGTH = SearchOperation::PasswordLength;
     // Stands under SavePassword while the password itself is in the vault; longer than
     // any password, so it is never mistaken for one.
     static constexpr auto VAULT_MARKER = "{vault:v1}";

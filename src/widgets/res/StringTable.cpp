@@ -85,6 +85,11 @@ QString StringTable::load(int id)
         {IDS_CHECK_FIRMWARE_VERSION,
          QStringLiteral("ファームバージョン %u.%u以上であるか確認してください。")},
         {IDS_INVALID_MAC_ADDRESS, QStringLiteral("MACアドレスは正しくありません。")},
+        {IDS_ADAPTER_NOT_CONNECTED,
+         QStringLiteral(
+             "ネットワークアダプタ：［%s］は有効ではないか、切断状態の可能性があります。")},
+        {IDS_ADAPTER_ADDRESS_INVALID,
+         QStringLiteral("ネットワークアダプタ：［%s］（IPアドレス：%s）は有効ではありません。")},
     };
     return table.value(id);
 }

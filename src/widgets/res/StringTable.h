@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
-// The tool's texts, loaded by number (103 to 163). Texts that are printf patterns
+// The tool's texts, loaded by number (103 to 163, and from 170 the sentences that
+// several messages share). Texts that are printf patterns
 // (%u, %d, %02X, %s) are filled with format(), which never reads past the values given.
 class StringTable
 {
@@ -73,4 +74,6 @@ enum StringId : int {
     IDS_CHECK_MAC_ADDRESS = 161,
     IDS_CHECK_FIRMWARE_VERSION = 162,
     IDS_INVALID_MAC_ADDRESS = 163,
+    IDS_ADAPTER_NOT_CONNECTED = 170,
+    IDS_ADAPTER_ADDRESS_INVALID = 171,
 };
