@@ -4,9 +4,7 @@
 #include "core/net/Ipv4Address.h"
 #include "core/os/ProcessUsage.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/HostInterfaces.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QCommandLineParser>
@@ -63,17 +61,15 @@ int main(int argc, char *argv[])
 
     ExchangeContext context;
     const ToolSettingValues &settings = context.settings;
-    ProcessRequest request;
-    request.setPassword(QByteArray());
-    request.device = context.DeviceTable.data();
+    SearchOperation search{QByteArray()};
 
     const qint64 cpuBefore = ProcessUsage::cpuTimeMs();
     QElapsedTimer wall;
     wall.start();
-    const int result = ScanNQ48_sub(context, host, request);
+    const int result = search.searchFrom(context, host);
     const qint64 wallMs = wall.elapsed();
     const qint64 cpuMs = ProcessUsage::cpuTimeMs() - cpuBefore;
-    context.DeviceCount = request.foundCount;
+    context.DeviceCount = search.foundCount();
 
     const int cycles = settings.MaxSendCmdLoopCount;
     const qint64 cycleTargetMs =

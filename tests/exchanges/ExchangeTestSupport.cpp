@@ -5,14 +5,10 @@
 #include "SimProcess.h"
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/Operations.h"
-#include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/WindowMessage.h"
+#include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 
-#include <QCoreApplication>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QTest>
@@ -73,26 +69,47 @@ HostAddrRow FixtureInterfaces::row(quint32 address, quint16 type)
     return r;
 }
 
-MessageSink::MessageSink(QObject *parent) : QObject(parent) {}
+qint64 MessageSink::timeWord(const QTime &time)
+{
+    return (qint64(time.hour()) << 24) | (qint64(time.minute()) << 16) |
+           (qint64(time.second()) << 8) | qint64(time.msec() / 10);
+}
+
+void MessageSink::progress(qint32 sent, qint32 total)
+{
+    append({FirmwareProgress, static_cast<quint32>(sent), total});
+}
+
+void MessageSink::pinState(quint32 pins, const QTime &at)
+{
+    append({PinState, pins, timeWord(at)});
+}
+
+void MessageSink::finished(int result)
+{
+    append({ProcessEnd, static_cast<quint32>(result), 0});
+}
 
 QList<MessageSink::Message> MessageSink::take()
 {
-    QCoreApplication::sendPostedEvents(this);
+    QMutexLocker lock(&m_mutex);
     return std::exchange(m_messages, {});
 }
 
-bool MessageSink::event(QEvent *event)
+void MessageSink::append(const Message &message)
 {
-    const auto type = event->type();
-    if (type == WM_FIRMWARE_PROGRESS || type == WM_PIN_STATE || type == WM_PROCESS_END) {
-        const auto *message = static_cast<WindowMessage *>(event);
-        m_messages.append({type, message->wParam(), message->lParam()});
-        return true;
-    }
-    return QObject::event(event);
+    QMutexLocker lock(&m_mutex);
+    m_messages.append(message);
 }
 
 namespace ExchangeTest {
+
+OperationObserver &noObserver()
+{
+    // Hears nothing and keeps nothing, so every thread may share it.
+    static OperationObserver observer;
+    return observer;
+}
 
 Mac mac(const char *text)
 {
@@ -191,12 +208,10 @@ bool findDevice(const Mac &mac, DeviceEntry &entry)
     settings.ALL_HOST_SCAN = 1;
     settings.MaxSendCmdLoopCount = 3;
     testContext().ReleaseDeviceTable();
-    ProcessRequest request;
-    request.oneDevice = 1;
-    request.macAddress = mac;
-    const int result = ScanNQ48(testContext(), request);
+    SearchOperation search(QByteArray(), true, mac);
+    const int result = search.exchange(testContext(), noObserver());
     settings = saved;
-    if (result != RESULT_OK || request.foundCount != 1)
+    if (result != RESULT_OK || search.foundCount() != 1)
         return false;
     entry = testContext().DeviceTable[0];
     testContext().ReleaseDeviceTable();

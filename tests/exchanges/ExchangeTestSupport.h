@@ -5,11 +5,10 @@
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ExchangeTiming.h"
 #include "core/protocol/HostInterfaces.h"
+#include "core/protocol/OperationObserver.h"
 
-#include <QEvent>
 #include <QList>
 #include <QMutex>
-#include <QObject>
 #include <array>
 #include <functional>
 
@@ -48,34 +47,44 @@ public:
     static HostAddrRow row(quint32 address, quint16 type = 0);
 };
 
-// The window of the exchanges: keeps every posted window message.
-class MessageSink : public QObject
+// Keeps every report of an operation, whichever thread it comes from, in the form the
+// tool's window messages carry them: progress as (sent, total), pin states as (pins,
+// time word), the end as (result, 0).
+class MessageSink : public OperationObserver
 {
-    Q_OBJECT
-
 public:
+    enum Kind { FirmwareProgress, PinState, ProcessEnd };
+
     struct Message
     {
-        QEvent::Type type;
+        Kind type;
         quint32 wParam;
         qint64 lParam;
     };
 
-    explicit MessageSink(QObject *parent = nullptr);
+    // The time of day as the pin display gets it: hour, minute, second, hundredths.
+    static qint64 timeWord(const QTime &time);
 
-    // Delivers what has been posted so far.
+    void progress(qint32 sent, qint32 total) override;
+    void pinState(quint32 pins, const QTime &at) override;
+    void finished(int result) override;
+
+    // Hands over what has come so far.
     QList<Message> take();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
+    void append(const Message &message);
+
+    QMutex m_mutex;
     QList<Message> m_messages;
 };
 
 namespace ExchangeTest {
 
 using Mac = std::array<quint8, 6>;
+
+// For operations whose reports a test does not look at.
+OperationObserver &noObserver();
 
 Mac mac(const char *text);
 QString macText(const Mac &mac);

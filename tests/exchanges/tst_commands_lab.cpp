@@ -6,9 +6,9 @@
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/FactoryResetOperation.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QElapsedTimer>
@@ -140,13 +140,14 @@ private slots:
         QFETCH(int, pausesPerCycle);
         QVERIFY2(m_sim.start({deviceSpec(UnitMac, UnitAddress, switches)}),
                  qPrintable(m_sim.errorText()));
-        DeviceEntry entry = unitEntry();
+        const DeviceEntry before = unitEntry();
         m_timing.clear();
         testContext().settings.MaxSendCmdLoopCount = cycles;
         testContext().settings.USE_BC_CFG = useBroadcast;
-        const DeviceEntry before = entry;
 
-        QCOMPARE(WriteConfig_NQ48(testContext(), entry), result);
+        WriteConfigOperation write(before);
+        QCOMPARE(write.exchange(testContext(), noObserver()), result);
+        const DeviceEntry &entry = write.unit();
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")), sentTo);
         for (const QJsonObject &line : m_sim.logLines(QStringLiteral("SETS")))
             QCOMPARE(SimProcess::bytesOf(line), "SETS" + before.block.bytes().mid(4, 183));
@@ -175,7 +176,9 @@ private slots:
         entry.block.setAddress(DeviceInfoBlock::ipAddress, {10, 48, 0, 77});
         entry.block.writeText(DeviceInfoBlock::domainName, "nq48.example");
 
-        QCOMPARE(WriteConfig_NQ48(testContext(), entry), int(RESULT_OK));
+        WriteConfigOperation write(entry);
+        QCOMPARE(write.exchange(testContext(), noObserver()), int(RESULT_OK));
+        entry = write.unit();
         // Only the 187 bytes of the block go out, whatever the stored copy holds after them.
         QVERIFY(m_sim.waitForLog(QStringLiteral("SETS"), 1));
         const QList<QJsonObject> sets = m_sim.logLines(QStringLiteral("SETS"));
@@ -187,7 +190,8 @@ private slots:
         QCOMPARE(entry.hostIpAddress, NetLab::pcAddress());
         QCOMPARE(entry.answerSenderAddress, sender);
 
-        QCOMPARE(WriteConfig_NQ48(testContext(), entry), int(RESULT_OK));
+        WriteConfigOperation again(entry);
+        QCOMPARE(again.exchange(testContext(), noObserver()), int(RESULT_OK));
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")),
                  (QStringList{UnitAddress, newAddress}));
     }
@@ -195,11 +199,11 @@ private slots:
     void writeConfigStopped()
     {
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("silent"))}));
-        DeviceEntry entry = unitEntry();
-        const DeviceEntry before = entry;
+        const DeviceEntry before = unitEntry();
         m_timing.onSleep = [](int) { testContext().AbortFlag = 1; };
-        QCOMPARE(WriteConfig_NQ48(testContext(), entry), int(RESULT_ABORTED));
-        QVERIFY(sameEntry(entry, before));
+        WriteConfigOperation write(before);
+        QCOMPARE(write.exchange(testContext(), noObserver()), int(RESULT_ABORTED));
+        QVERIFY(sameEntry(write.unit(), before));
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("SETS")), QStringList{UnitAddress});
     }
 
@@ -251,11 +255,9 @@ private slots:
         testContext().settings.USE_BC_CFG = useBroadcast;
         DeviceEntry entry;
         entry.ipAddress = NetLab::deviceAddress();
-        ProcessRequest request;
-        request.macAddress = UnitMac;
-        request.broadcast = broadcast;
+        FactoryResetOperation reset(UnitMac, withEntry ? &entry : nullptr, broadcast != 0);
 
-        QCOMPARE(FactoryReset_NQ48(testContext(), withEntry ? &entry : nullptr, request), result);
+        QCOMPARE(reset.exchange(testContext(), noObserver()), result);
         QCOMPARE(loggedDestinations(m_sim, QStringLiteral("REST")), sentTo);
         for (const QJsonObject &line : m_sim.logLines(QStringLiteral("REST")))
             QCOMPARE(SimProcess::bytesOf(line), QByteArray::fromHex("5245535400806d000001"));
@@ -277,11 +279,8 @@ private slots:
         m_seams.setHostInterfaces(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("cycle=3"))}));
         testContext().settings.MaxSendCmdLoopCount = 2;
-        ProcessRequest request;
-        request.macAddress = UnitMac;
-        request.broadcast = 1;
-        QCOMPARE(FactoryReset_NQ48(testContext(), &testContext().DeviceTable[0], request),
-                 int(RESULT_OK));
+        FactoryResetOperation reset(UnitMac, &testContext().DeviceTable[0], true);
+        QCOMPARE(reset.exchange(testContext(), noObserver()), int(RESULT_OK));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("REST")),
                  (QStringList{PcAddress, PcAddress, SecondPcAddress}));
     }
@@ -293,11 +292,8 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         testContext().settings.ALL_HOST_SCAN = 0;
         testContext().SelectedHostIp = NetLab::toNumber(QStringLiteral("10.48.0.99"));
-        ProcessRequest request;
-        request.macAddress = UnitMac;
-        request.broadcast = 1;
-        QCOMPARE(FactoryReset_NQ48(testContext(), &testContext().DeviceTable[0], request),
-                 int(RESULT_ERR_BIND));
+        FactoryResetOperation reset(UnitMac, &testContext().DeviceTable[0], true);
+        QCOMPARE(reset.exchange(testContext(), noObserver()), int(RESULT_ERR_BIND));
         QTest::qWait(100);
         QVERIFY(m_sim.logLines(QStringLiteral("REST")).isEmpty());
     }
@@ -316,14 +312,14 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("silent"))}));
         testContext().settings.MaxSendCmdLoopCount = 2;
         testContext().settings.ALL_HOST_SCAN = 0;
-        DeviceEntry entry = unitEntry();
-        ProcessRequest request;
-        request.macAddress = UnitMac;
+        const DeviceEntry entry = unitEntry();
+        WriteConfigOperation writeOperation(entry);
+        FactoryResetOperation resetOperation(UnitMac, &entry, false);
+        DeviceOperation &operation =
+            write ? static_cast<DeviceOperation &>(writeOperation) : resetOperation;
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(write ? WriteConfig_NQ48(testContext(), entry)
-                       : FactoryReset_NQ48(testContext(), &entry, request),
-                 int(RESULT_NO_REPLY));
+        QCOMPARE(operation.exchange(testContext(), noObserver()), int(RESULT_NO_REPLY));
         const qint64 elapsed = timer.elapsed();
         const int planned = 2 * ((Polls - 1) * Delay + 100);
         QVERIFY2(elapsed >= planned && elapsed < planned + 400,

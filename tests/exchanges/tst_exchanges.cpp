@@ -5,10 +5,12 @@
 #include "TestContext.h"
 #include "core/protocol/DatagramBuffer.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/Operations.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/FirmwareOperation.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QDeadlineTimer>
@@ -75,7 +77,7 @@ bool send(quint32 from, quint32 to, quint16 port, const QByteArray &bytes)
            socket.writeDatagram(bytes, QHostAddress(to), port) == bytes.size();
 }
 
-// Gathers posted messages until one carries word.
+// Gathers reports until one carries word.
 bool collectUntil(MessageSink &sink, quint32 word, QList<MessageSink::Message> &messages)
 {
     const QDeadlineTimer deadline(5000);
@@ -228,11 +230,10 @@ private slots:
         testContext().settings.MaxSendCmdLoopCount = cycles;
         testContext().SelectedHostIp = selected;
 
-        ProcessRequest request;
-        request.setPassword("pass word!"); // cut to 8 characters
-        request.foundCount = 7;
-        QCOMPARE(ScanNQ48(testContext(), request), result);
-        QCOMPARE(request.foundCount, 0);
+        SearchOperation search("pass word!"); // cut to 8 characters
+        search.setFoundCount(7);
+        QCOMPARE(search.exchange(testContext(), noObserver()), result);
+        QCOMPARE(search.foundCount(), 0);
         const QList<Datagram> sent = listener.take();
         QCOMPARE(senders(sent), searched);
         for (const Datagram &d : sent)
@@ -245,8 +246,8 @@ private slots:
         QVERIFY(listener.open());
         m_interfaces.rows = {FixtureInterfaces::row(Stranger)};
         testContext().AbortFlag = 1;
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
         QVERIFY(listener.take().isEmpty());
     }
 
@@ -255,9 +256,9 @@ private slots:
         if (TestSupport::underWine())
             QSKIP(TestSupport::WineBindsTheAdapter);
         m_interfaces.rows = {FixtureInterfaces::row(0x0A000001u)}; // not an address here
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_ERR_BIND));
-        QCOMPARE(request.foundCount, 0);
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_ERR_BIND));
+        QCOMPARE(search.foundCount(), 0);
     }
 
     void factoryResetAddresses_data()
@@ -303,10 +304,8 @@ private slots:
         testContext().SelectedHostIp = selected;
         testContext().AbortFlag = abort;
 
-        ProcessRequest request;
-        request.macAddress = mac("00:80:6D:12:34:56");
-        request.broadcast = 1;
-        QCOMPARE(FactoryReset_NQ48(testContext(), &testContext().DeviceTable[0], request), result);
+        FactoryResetOperation reset(mac("00:80:6D:12:34:56"), &testContext().DeviceTable[0], true);
+        QCOMPARE(reset.exchange(testContext(), noObserver()), result);
         const QList<Datagram> sent = listener.take();
         QCOMPARE(senders(sent), sentFrom);
         for (const Datagram &d : sent)
@@ -316,9 +315,8 @@ private slots:
     void factoryResetWithoutCycles()
     {
         testContext().settings.MaxSendCmdLoopCount = 0;
-        ProcessRequest request;
-        QCOMPARE(FactoryReset_NQ48_sub(testContext(), Loopback, nullptr, request),
-                 int(RESULT_NO_REPLY));
+        FactoryResetOperation reset(MacAddress(), nullptr, false);
+        QCOMPARE(reset.resetFrom(testContext(), Loopback), int(RESULT_NO_REPLY));
     }
 
     // Every failure leaves the entry as it was.
@@ -351,8 +349,9 @@ private slots:
         entry.block.bytes().truncate(blockSize);
         const DeviceEntry before = entry;
         testContext().AbortFlag = abort;
-        QCOMPARE(WriteConfig_NQ48(testContext(), entry), result);
-        QVERIFY(sameEntry(entry, before));
+        WriteConfigOperation write(entry);
+        QCOMPARE(write.exchange(testContext(), noObserver()), result);
+        QVERIFY(sameEntry(write.unit(), before));
     }
 
     void firmwareFailures_data()
@@ -383,9 +382,8 @@ private slots:
         entry.block.bytes().truncate(blockSize);
         const QByteArray image(16, 'x');
         MessageSink sink;
-        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
-                                     reinterpret_cast<const quint8 *>(image.data()), length),
-                 result);
+        FirmwareOperation transfer(entry, image.left(length));
+        QCOMPARE(transfer.exchange(testContext(), sink), result);
         QCOMPARE(m_timing.sleeps(), pauses);
         QVERIFY(sink.take().isEmpty());
     }
@@ -418,9 +416,10 @@ private slots:
         DeviceEntry entry = loopbackEntry();
         entry.answerSenderAddress = OtherHost;
         MessageSink sink;
+        PinMonitorOperation monitor(entry);
         int result = 0;
         std::unique_ptr<QThread> worker(
-            QThread::create([&] { result = MonitorPins_NQ48(testContext(), entry, &sink); }));
+            QThread::create([&] { result = monitor.exchange(testContext(), sink); }));
         worker->start();
         const auto stopWorker = qScopeGuard([&] {
             testContext().AbortFlag = 1;
@@ -446,7 +445,7 @@ private slots:
         QVERIFY(collectUntil(sink, markerWord, messages));
         QList<quint32> words;
         for (const auto &m : messages) {
-            QCOMPARE(m.type, WM_PIN_STATE);
+            QCOMPARE(m.type, MessageSink::PinState);
             QCOMPARE(m.lParam, qint64(0x0D050922)); // 13:05:09, 34 hundredths
             words << m.wParam;
         }
@@ -470,8 +469,8 @@ private slots:
     {
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress(Loopback), 5003));
-        DeviceEntry entry = loopbackEntry();
-        QCOMPARE(MonitorPins_NQ48(testContext(), entry, nullptr), int(RESULT_ERR_BIND));
+        PinMonitorOperation monitor(loopbackEntry());
+        QCOMPARE(monitor.exchange(testContext(), noObserver()), int(RESULT_ERR_BIND));
     }
 
 private:

@@ -5,8 +5,7 @@
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/settings/ToolSettings.h"
 
@@ -50,7 +49,7 @@ Progress progressOf(MessageSink &sink)
 {
     Progress progress;
     for (const MessageSink::Message &m : sink.take()) {
-        if (m.type == WM_FIRMWARE_PROGRESS)
+        if (m.type == MessageSink::FirmwareProgress)
             progress << qMakePair(m.wParam, m.lParam);
     }
     return progress;
@@ -123,8 +122,7 @@ private slots:
         QFETCH(QString, announcedTo);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         testContext().settings.USE_BC_FUP = broadcast;
-        DeviceEntry entry = unitEntry();
-        const DeviceEntry before = entry;
+        const DeviceEntry before = unitEntry();
         const QByteArray bytes = image(length);
         MessageSink sink;
         // The pause after the announcement lets the unit take it before the stream.
@@ -133,12 +131,11 @@ private slots:
                 m_sim.waitForLog(QStringLiteral("FIRM"), 1);
         };
 
-        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
-                                     reinterpret_cast<const quint8 *>(bytes.data()), length),
-                 int(RESULT_OK));
+        FirmwareOperation transfer(before, bytes);
+        QCOMPARE(transfer.exchange(testContext(), sink), int(RESULT_OK));
         QCOMPARE(progressOf(sink), progress);
         QCOMPARE(m_timing.sleeps(), pauses);
-        QVERIFY(entry.block == before.block);
+        QVERIFY(transfer.unit().block == before.block);
 
         const QList<QJsonObject> firm = m_sim.logLines(QStringLiteral("FIRM"));
         QCOMPARE(firm.size(), 1);
@@ -162,12 +159,10 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress()), 5003));
-        DeviceEntry entry = unitEntry();
         const QByteArray bytes = image(100);
         MessageSink sink;
-        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
-                                     reinterpret_cast<const quint8 *>(bytes.data()), 100),
-                 int(RESULT_ERR_SEND));
+        FirmwareOperation transfer(unitEntry(), bytes);
+        QCOMPARE(transfer.exchange(testContext(), sink), int(RESULT_ERR_SEND));
         QTest::qWait(200);
         QVERIFY(m_sim.logLines().isEmpty());
         QVERIFY(progressOf(sink).isEmpty());
@@ -191,11 +186,10 @@ private slots:
         entry.ipAddress = NetLab::toNumber(address);
         const QByteArray bytes = image(100);
         MessageSink sink;
+        FirmwareOperation transfer(entry, bytes);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
-                                     reinterpret_cast<const quint8 *>(bytes.data()), 100),
-                 int(RESULT_ERR_CONNECT));
+        QCOMPARE(transfer.exchange(testContext(), sink), int(RESULT_ERR_CONNECT));
         QVERIFY(timer.elapsed() < 10500);
         QVERIFY(progressOf(sink).isEmpty());
     }
@@ -208,13 +202,10 @@ private slots:
             if (msec == 400 && m_timing.count(400) == 2)
                 testContext().AbortFlag = 1;
         };
-        DeviceEntry entry = unitEntry();
         const int length = 4 * 5120;
-        const QByteArray bytes = image(length);
         MessageSink sink;
-        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
-                                     reinterpret_cast<const quint8 *>(bytes.data()), length),
-                 int(RESULT_ABORTED));
+        FirmwareOperation transfer(unitEntry(), image(length));
+        QCOMPARE(transfer.exchange(testContext(), sink), int(RESULT_ABORTED));
         QCOMPARE(progressOf(sink), (Progress{{0, length}, {5120, length}, {10240, length}}));
         const QJsonObject stream = streamLine(m_sim);
         QCOMPARE(stream.value(QStringLiteral("image")).toInt(), 10240);
@@ -227,14 +218,11 @@ private slots:
     {
         m_seams.setTiming(nullptr);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
-        DeviceEntry entry = unitEntry();
-        const QByteArray bytes = image(5121);
         MessageSink sink;
+        FirmwareOperation transfer(unitEntry(), image(5121));
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(UpdateFirmware_NQ48(testContext(), entry, &sink,
-                                     reinterpret_cast<const quint8 *>(bytes.data()), 5121),
-                 int(RESULT_OK));
+        QCOMPARE(transfer.exchange(testContext(), sink), int(RESULT_OK));
         const qint64 elapsed = timer.elapsed();
         QVERIFY2(elapsed >= 2400 && elapsed < 2900,
                  qPrintable(QStringLiteral("%1 ms").arg(elapsed)));

@@ -6,10 +6,9 @@
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/Operations.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QDeadlineTimer>
@@ -53,9 +52,10 @@ bool sendMarker()
 class Monitor
 {
 public:
-    Monitor(DeviceEntry &entry, MessageSink &sink)
-        : m_thread(QThread::create(
-              [this, &entry, &sink] { m_result = MonitorPins_NQ48(testContext(), entry, &sink); }))
+    Monitor(const DeviceEntry &entry, MessageSink &sink)
+        : m_monitor(entry), m_thread(QThread::create([this, &sink] {
+              m_result = m_monitor.exchange(testContext(), sink);
+          }))
     {
         m_thread->start();
     }
@@ -73,6 +73,7 @@ public:
     int result() const { return m_result; }
 
 private:
+    PinMonitorOperation m_monitor;
     std::unique_ptr<QThread> m_thread;
     int m_result = 0;
 };
@@ -154,9 +155,9 @@ private slots:
         // there, and only there.
         testContext().settings.ALL_HOST_SCAN = 0;
         testContext().SelectedHostIp = NetLab::pcAddress();
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QVERIFY(request.foundCount >= 1);
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QVERIFY(search.foundCount() >= 1);
         DeviceEntry entry;
         for (const DeviceEntry &found : testContext().DeviceTable) {
             if (found.macAddress == unitMac(1))
@@ -184,7 +185,7 @@ private slots:
         messages += tail;
         int reports = 0;
         for (const MessageSink::Message &m : messages) {
-            QCOMPARE(m.type, WM_PIN_STATE);
+            QCOMPARE(m.type, MessageSink::PinState);
             QCOMPARE(m.lParam, qint64(0x0D050922)); // 13:05:09.34
             if (m.wParam == MarkerWord)
                 continue;
@@ -222,7 +223,8 @@ private slots:
         QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress()), 5003));
         DeviceEntry entry;
         entry.hostIpAddress = NetLab::pcAddress();
-        QCOMPARE(MonitorPins_NQ48(testContext(), entry, nullptr), int(RESULT_ERR_BIND));
+        PinMonitorOperation monitor(entry);
+        QCOMPARE(monitor.exchange(testContext(), noObserver()), int(RESULT_ERR_BIND));
     }
 
 private:

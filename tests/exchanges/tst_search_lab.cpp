@@ -6,9 +6,8 @@
 
 #include "TestContext.h"
 #include "core/protocol/DeviceTable.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QElapsedTimer>
@@ -117,10 +116,9 @@ private slots:
         QVERIFY2(m_sim.start({deviceSpec(UnitMac, unitAddress(1), switches)}),
                  qPrintable(m_sim.errorText()));
 
-        ProcessRequest request;
-        request.setPassword(password);
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, length ? 1 : 0);
+        SearchOperation search(password);
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), length ? 1 : 0);
         // Every cycle sends a fresh request; a unit answering each of them is listed once.
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), repeated(PcAddress, Cycles));
         QCOMPARE(m_timing.count(Delay), Cycles * pausesPerCycle);
@@ -146,9 +144,9 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1)),
                              deviceSpec(unitMac(2), unitAddress(2), QStringLiteral("cycle=2")),
                              deviceSpec(unitMac(3), unitAddress(3))}));
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, 3);
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), 3);
         QSet<quint32> addresses;
         for (int i = 0; i < 3; ++i)
             addresses << testContext().DeviceTable[static_cast<std::size_t>(i)].ipAddress;
@@ -178,18 +176,16 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1)),
                              deviceSpec(unitMac(2), unitAddress(2)),
                              deviceSpec(unitMac(3), unitAddress(3))}));
-        ProcessRequest request;
-        request.oneDevice = 1;
-        request.macAddress = mac(filter.toLatin1().constData());
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
+        SearchOperation search(QByteArray(), true, mac(filter.toLatin1().constData()));
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), requests);
         if (found.isEmpty()) {
-            QCOMPARE(request.foundCount, 0);
+            QCOMPARE(search.foundCount(), 0);
             // One-device searches poll 10 more times per cycle.
             QCOMPARE(m_timing.count(Delay), Cycles * (Polls + 10 - 1));
             return;
         }
-        QCOMPARE(request.foundCount, 1);
+        QCOMPARE(search.foundCount(), 1);
         QVERIFY(m_timing.count(100) == 0);
         if (found != QLatin1String("any"))
             QCOMPARE(macText(testContext().DeviceTable[0].macAddress), found);
@@ -212,10 +208,9 @@ private slots:
         loadToolSettings(testContext().settings);
         QCOMPARE(testContext().settings.MaxRecvLoopCount, stored);
         QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1))}));
-        ProcessRequest request;
-        request.oneDevice = 1;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, 1);
+        SearchOperation search(QByteArray(), true);
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), 1);
         QCOMPARE(testContext().DeviceTable[0].macAddress, unitMac(1));
         SettingKey::MaxRecvLoopCount.write(SettingKey::MaxRecvLoopCount.defaultValue);
     }
@@ -244,10 +239,9 @@ private slots:
         m_seams.setHostInterfaces(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
 
-        ProcessRequest request;
-        request.oneDevice = oneDevice;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, 1);
+        SearchOperation search(QByteArray(), oneDevice != 0);
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), 1);
         QCOMPARE(testContext().DeviceTable[0].hostIpAddress, NetLab::toNumber(SecondPcAddress));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), searchedFrom);
     }
@@ -267,9 +261,9 @@ private slots:
         QVERIFY(m_sim.start(specs));
         testContext().settings.MaxRecvLoopCount = 24; // room for every answer in one cycle
 
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, DeviceTableSize);
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), DeviceTableSize);
         QSet<QString> macs;
         for (const DeviceEntry &entry : testContext().DeviceTable) {
             QCOMPARE(entry.state, DeviceEntry::StateAnswered);
@@ -280,8 +274,8 @@ private slots:
 
         // A full table takes nothing more, even when asked to search again.
         const auto before = testContext().DeviceTable;
-        QCOMPARE(ScanNQ48_sub(testContext(), NetLab::pcAddress(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, DeviceTableSize);
+        QCOMPARE(search.searchFrom(testContext(), NetLab::pcAddress()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), DeviceTableSize);
         for (int i = 0; i < DeviceTableSize; ++i)
             QCOMPARE(testContext().DeviceTable[std::size_t(i)].macAddress,
                      before[std::size_t(i)].macAddress);
@@ -305,9 +299,9 @@ private slots:
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
         testContext().settings.ALL_HOST_SCAN = 0;
         testContext().SelectedHostIp = NetLab::toNumber(selected);
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), result);
-        QCOMPARE(request.foundCount, found);
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), result);
+        QCOMPARE(search.foundCount(), found);
         QTest::qWait(100);
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), found ? Cycles : 0);
     }
@@ -320,9 +314,9 @@ private slots:
             if (testContext().DeviceTable[0].state == DeviceEntry::StateAnswered)
                 testContext().AbortFlag = 1;
         };
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
-        QCOMPARE(request.foundCount, 1);
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), 1);
         QCOMPARE(testContext().DeviceTable[0].macAddress, UnitMac);
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")).size(), 1);
     }
@@ -335,10 +329,10 @@ private slots:
         testContext().settings.RecvDelay_msec = 20;
         QElapsedTimer timer;
         timer.start();
-        ProcessRequest request;
-        QCOMPARE(ScanNQ48(testContext(), request), int(RESULT_OK));
+        SearchOperation search{QByteArray()};
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
         const qint64 elapsed = timer.elapsed();
-        QCOMPARE(request.foundCount, 1);
+        QCOMPARE(search.foundCount(), 1);
         const int planned = Cycles * ((Polls - 1) * 20 + 100);
         // The lower bound is the point; the upper one only catches pauses that are far
         // too long, with room for a loaded machine running the sanitizer build.

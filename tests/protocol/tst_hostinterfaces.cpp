@@ -47,6 +47,12 @@ AdapterRecord adapter(const QByteArray &name, quint32 type, const QByteArray &ip
     return a;
 }
 
+// The tables as the exchanges see them: those of the test context.
+HostInterfaceSource &source()
+{
+    return testContext().hostInterfaces();
+}
+
 } // namespace
 
 class TestHostInterfaces : public QObject
@@ -105,7 +111,7 @@ private slots:
     {
         m_fixture.rows = {row(0x7F000001u)};
         HostAddrTable table;
-        QCOMPARE(GetHostAddrTable(table), 1);
+        QCOMPARE(GetHostAddrTable(source(), table), 1);
         QVERIFY(std::none_of(table.begin(), table.end(),
                              [](const HostAddrRow &r) { return r.isUsable(); }));
     }
@@ -115,23 +121,24 @@ private slots:
         m_fixture.rows = {row(0x0A000001u)};
         m_fixture.failAddresses = true;
         HostAddrTable table;
-        QCOMPARE(GetHostAddrTable(table), 0);
+        QCOMPARE(GetHostAddrTable(source(), table), 0);
         QVERIFY(table.empty());
 
         m_fixture.adapters = {adapter("eth0", 6, "10.0.0.1")};
         m_fixture.failAdapters = true;
         AdapterList list;
-        QCOMPARE(GetAdapterList(list), 0);
+        QCOMPARE(GetAdapterList(source(), list), 0);
         QVERIFY(list.empty());
-        QCOMPARE(GetAdapterIpAddr("eth0"), 0u);
+        QCOMPARE(GetAdapterIpAddr(source(), "eth0"), 0u);
+        QCOMPARE(chosenAdapterAddress(source(), QStringLiteral("eth0")), 0u);
     }
 
     void emptyTablesCountZero()
     {
         HostAddrTable table;
-        QCOMPARE(GetHostAddrTable(table), 0);
+        QCOMPARE(GetHostAddrTable(source(), table), 0);
         AdapterList list;
-        QCOMPARE(GetAdapterList(list), 0);
+        QCOMPARE(GetAdapterList(source(), list), 0);
     }
 
     void adapterAddressLookup_data()
@@ -161,7 +168,54 @@ private slots:
             adapter("twice", 6, "10.0.0.3"),
             adapter("broken", 6, "10.0.0.300"),
         };
-        QCOMPARE(GetAdapterIpAddr(name), address);
+        QCOMPARE(GetAdapterIpAddr(source(), name), address);
+    }
+
+    // The adapter chosen in the tool settings, as the text the settings keep.
+    void chosenAdapter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<quint32>("address");
+        QTest::newRow("exact name") << QStringLiteral("{4D36E972-ABCD}") << 0xC0A80A05u;
+        QTest::newRow("blanks around it") << QStringLiteral("  {4D36E972-ABCD}\t") << 0xC0A80A05u;
+        QTest::newRow("blank inside the name") << QStringLiteral("LAN 2") << 0x0A000007u;
+        QTest::newRow("blank inside left out") << QStringLiteral("LAN2") << 0u;
+        QTest::newRow("case differs") << QStringLiteral("{4d36e972-abcd}") << 0u;
+        QTest::newRow("non-ASCII name") << QStringLiteral("Ethernet \u00DC") << 0x0A000008u;
+        QTest::newRow("first usable of the name wins") << QStringLiteral("twice") << 0x0A000002u;
+        QTest::newRow("unplugged adapter") << QStringLiteral("unplugged") << 0u;
+        QTest::newRow("not ethernet") << QStringLiteral("tunnel") << 0u;
+        QTest::newRow("broken address text is none") << QStringLiteral("broken") << 0u;
+        QTest::newRow("unknown") << QStringLiteral("nothing") << 0u;
+        QTest::newRow("empty") << QString() << 0u;
+        QTest::newRow("blanks only") << QStringLiteral("   ") << 0u;
+    }
+    void chosenAdapter()
+    {
+        QFETCH(QString, name);
+        QFETCH(quint32, address);
+        m_fixture.adapters = {
+            adapter("unplugged", 6, "0.0.0.0"),
+            adapter("tunnel", 131, "10.9.9.9"),
+            adapter("{4D36E972-ABCD}", 6, "192.168.10.5"),
+            adapter("twice", 6, "0.0.0.0"),
+            adapter("twice", 71, "10.0.0.2"),
+            adapter("twice", 6, "10.0.0.3"),
+            adapter("broken", 6, "10.0.0.300"),
+            adapter("LAN 2", 6, "10.0.0.7"),
+            adapter(QStringLiteral("Ethernet \u00DC").toUtf8(), 6, "10.0.0.8"),
+            // No choice must not pick an adapter that has no name.
+            adapter("", 6, "10.0.0.9"),
+        };
+        QCOMPARE(chosenAdapterAddress(source(), name), address);
+    }
+
+    // A fresh context reads the system's tables.
+    void contextDefaultsToTheSystem()
+    {
+        QCOMPARE(&source(), &m_fixture);
+        m_seams.reset();
+        QCOMPARE(&source(), &HostInterfaceSource::system());
     }
 
     void dottedAddressParsing_data()
@@ -187,7 +241,7 @@ private slots:
     {
         m_seams.setHostInterfaces(nullptr);
         HostAddrTable table;
-        const int rows = GetHostAddrTable(table);
+        const int rows = GetHostAddrTable(source(), table);
         QVERIFY(rows >= 1);
         QVERIFY(std::any_of(table.begin(), table.end(),
                             [](const HostAddrRow &r) { return r.address == 0x7F000001u; }));
@@ -195,10 +249,11 @@ private slots:
                              [](const HostAddrRow &r) { return r.isUsable(); }));
 
         AdapterList list;
-        QVERIFY(GetAdapterList(list) >= 1);
+        QVERIFY(GetAdapterList(source(), list) >= 1);
         QVERIFY(std::none_of(list.begin(), list.end(),
                              [](const AdapterRecord &a) { return a.isUsable(); }));
-        QCOMPARE(GetAdapterIpAddr("lo"), 0u);
+        QCOMPARE(GetAdapterIpAddr(source(), "lo"), 0u);
+        QCOMPARE(chosenAdapterAddress(source(), QStringLiteral("lo")), 0u);
     }
 
 private:

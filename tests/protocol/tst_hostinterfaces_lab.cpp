@@ -20,7 +20,7 @@ private slots:
     void vethIsAUsableEthernetAdapter()
     {
         AdapterList list;
-        QVERIFY(GetAdapterList(list) >= 2);
+        QVERIFY(GetAdapterList(system(), list) >= 2);
         // Found by its address: Windows names adapters itself ("ethernet_32769"), and the
         // Linux name is then the description.
         const auto veth = std::find_if(list.begin(), list.end(), [](const AdapterRecord &a) {
@@ -33,22 +33,25 @@ private slots:
         QCOMPARE(veth->type, AdapterRecord::TypeEthernet);
         QCOMPARE(veth->addressLength, 6u);
         QVERIFY(veth->isUsable());
-        QCOMPARE(GetAdapterIpAddr(vethName()), 0x0A300001u);
-        QCOMPARE(GetAdapterIpAddr(vethName() + "x"), 0u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName()), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName() + "x"), 0u);
 #ifndef Q_OS_WIN
-        QCOMPARE(GetAdapterIpAddr("VETH-PC"), 0u);
+        QCOMPARE(GetAdapterIpAddr(system(), "VETH-PC"), 0u);
 #endif
+        QCOMPARE(chosenAdapterAddress(system(),
+                                      QStringLiteral(" %1 ").arg(QString::fromUtf8(vethName()))),
+                 0x0A300001u);
     }
 
     void onlyTheFirstAddressOfAnAdapterCounts()
     {
         QCOMPARE(ip({"addr", "add", "10.48.0.11/24", "dev", "veth-pc"}), 0);
         HostAddrTable table;
-        GetHostAddrTable(table);
+        GetHostAddrTable(system(), table);
         const auto usable = std::count_if(table.begin(), table.end(),
                                           [](const HostAddrRow &r) { return r.isUsable(); });
         QCOMPARE(usable, 2);
-        QCOMPARE(GetAdapterIpAddr(vethName()), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName()), 0x0A300001u);
         QCOMPARE(ip({"addr", "del", "10.48.0.11/24", "dev", "veth-pc"}), 0);
     }
 
@@ -56,24 +59,30 @@ private slots:
     {
         QCOMPARE(ip({"link", "set", "veth-pc", "down"}), 0);
         HostAddrTable table;
-        GetHostAddrTable(table);
+        GetHostAddrTable(system(), table);
         const auto row = std::find_if(table.begin(), table.end(), [](const HostAddrRow &r) {
             return r.address == 0x0A300001u;
         });
         QVERIFY(row != table.end());
         QVERIFY(row->type & HostAddrRow::TypeDisconnected);
         QVERIFY(!row->isUsable());
-        QCOMPARE(GetAdapterIpAddr(vethName()), 0u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName()), 0u);
+        QCOMPARE(chosenAdapterAddress(system(), QString::fromUtf8(vethName())), 0u);
         QCOMPARE(ip({"link", "set", "veth-pc", "up"}), 0);
     }
 
 private:
+    static HostInterfaceSource &system()
+    {
+        return HostInterfaceSource::system();
+    }
+
     // The adapter name of veth-pc as the system tables gave it while the link was up.
     static QByteArray vethName()
     {
         static const QByteArray name = [] {
             AdapterList list;
-            GetAdapterList(list);
+            GetAdapterList(system(), list);
             for (const AdapterRecord &a : list) {
                 if (a.ipAddress == "10.48.0.1")
                     return a.adapterName;

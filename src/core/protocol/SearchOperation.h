@@ -19,7 +19,7 @@ public:
 
     // password: the first 8 bytes count, padded with blanks. oneDevice: stop at the
     // first device accepted; a MAC address other than zero then takes only that device.
-    explicit SearchOperation(const QByteArray &password, bool oneDevice = false,
+    explicit SearchOperation(const QByteArray &password = {}, bool oneDevice = false,
                              const MacAddress &target = MacAddress());
 
     int exchange(ExchangeContext &context, OperationObserver &observer) override;
