@@ -16,11 +16,21 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int PasswordLength = 8;
+
+// The store keeps counts without an upper bound; for one run a thousand is plenty.
+constexpr int OverrideLimit = 1000;
+
+// The values a per-run override of this tool setting may take.
+SettingRange overrideRange(const ToolSettingKey &key)
+{
+    return {key.valid.minimum, std::min(key.valid.maximum, OverrideLimit)};
+}
 
 QString resultName(int code)
 {
@@ -66,8 +76,8 @@ CtlSession::CtlSession(ExchangeContext &context)
                         QStringLiteral("N")),
       m_recvDelayOption(QStringLiteral("recv-delay"),
                         QStringLiteral("Pause between polls for this run (RecvDelay_msec, %1-%2).")
-                            .arg(SettingKey::RecvDelay_msec.valid.minimum)
-                            .arg(SettingKey::RecvDelay_msec.valid.maximum),
+                            .arg(overrideRange(SettingKey::RecvDelay_msec).minimum)
+                            .arg(overrideRange(SettingKey::RecvDelay_msec).maximum),
                         QStringLiteral("MS")),
       m_interfaceOption(QStringLiteral("interface"),
                         QStringLiteral("Use only this network adapter for this run."),
@@ -117,25 +127,24 @@ bool CtlSession::applySettings()
     {
         const QCommandLineOption &option;
         int &value;
-        int minimum;
-        int maximum;
+        const ToolSettingKey &key;
     };
     const Override overrides[] = {
-        {m_sendCountOption, values.MaxSendCmdLoopCount, 1, 1000},
-        {m_recvCountOption, values.MaxRecvLoopCount, 1, 1000},
-        {m_recvDelayOption, values.RecvDelay_msec, SettingKey::RecvDelay_msec.valid.minimum,
-         SettingKey::RecvDelay_msec.valid.maximum},
+        {m_sendCountOption, values.MaxSendCmdLoopCount, SettingKey::MaxSendCmdLoopCount},
+        {m_recvCountOption, values.MaxRecvLoopCount, SettingKey::MaxRecvLoopCount},
+        {m_recvDelayOption, values.RecvDelay_msec, SettingKey::RecvDelay_msec},
     };
     for (const Override &entry : overrides) {
         if (!m_parser.isSet(entry.option))
             continue;
+        const SettingRange range = overrideRange(entry.key);
         bool ok = false;
         const int value = m_parser.value(entry.option).toInt(&ok, 10);
-        if (!ok || value < entry.minimum || value > entry.maximum) {
+        if (!ok || !range.contains(value)) {
             badArguments(QStringLiteral("--%1 must be a number from %2 to %3")
                              .arg(entry.option.names().first())
-                             .arg(entry.minimum)
-                             .arg(entry.maximum));
+                             .arg(range.minimum)
+                             .arg(range.maximum));
             return false;
         }
         entry.value = value;
