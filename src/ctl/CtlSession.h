@@ -33,7 +33,7 @@ public:
     QList<QCommandLineOption> options() const;
     bool isSet(const QCommandLineOption &option) const { return m_parser.isSet(option); }
 
-    // After parsing.
+    // With --trace, every datagram and stream write from here on is printed.
     void startTrace();
     // --mac and the adapter options; false after a message.
     bool checkOptions();
