@@ -1,5 +1,6 @@
 #include "CtlApplication.h"
 #include "CtlOutput.h"
+#include "CtlSession.h"
 
 #include "core/os/ProcessHardening.h"
 #include "core/os/ProductVersion.h"
@@ -32,7 +33,7 @@ int main(int argc, char *argv[])
     if (!outputError.isEmpty()) {
         std::fprintf(stderr, "nq48ctl: %s\n", qPrintable(outputError));
         if (status == 0)
-            status = CtlApplication::ExitFailed;
+            status = CtlSession::ExitFailed;
     }
     return status;
 }

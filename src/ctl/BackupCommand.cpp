@@ -1,0 +1,34 @@
+#include "BackupCommand.h"
+
+#include "BackupFile.h"
+#include "BlockFields.h"
+#include "CtlSession.h"
+
+BackupCommand::BackupCommand()
+    : CtlUnitCommand(QStringLiteral("backup"), QStringLiteral("FILE"),
+                     QStringLiteral("save the unit's settings as JSON (passwords only with\n"
+                                    "--include-secrets; the file is then readable by its owner "
+                                    "only)")),
+      m_includeSecretsOption(QStringLiteral("include-secrets"),
+                             QStringLiteral("backup: save the passwords too."))
+{}
+
+QList<QCommandLineOption> BackupCommand::options() const
+{
+    return {m_includeSecretsOption};
+}
+
+int BackupCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &arguments)
+{
+    const QString &path = arguments.first();
+    const bool secrets = session.isSet(m_includeSecretsOption);
+    const QString error =
+        BackupFile::write(path, BackupFile::content(entry.block, secrets), secrets);
+    if (!error.isEmpty()) {
+        CtlSession::printError(error);
+        return CtlSession::ExitFailed;
+    }
+    CtlSession::printLine(QStringLiteral("settings of %1 saved to %2")
+                              .arg(BlockFields::macText(entry.macAddress), path));
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CtlUnitCommand.h"
+
+// nq48ctl backup FILE: saves the unit's settings as JSON.
+class BackupCommand final : public CtlUnitCommand
+{
+public:
+    BackupCommand();
+
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &arguments) override;
+
+private:
+    QCommandLineOption m_includeSecretsOption;
+};

@@ -1,0 +1,340 @@
+#include "CtlSession.h"
+
+#include "BlockFields.h"
+#include "CtlOutput.h"
+#include "ExchangeRunner.h"
+#include "JsonSchema.h"
+#include "TraceLog.h"
+
+#include "core/os/ConsolePassword.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/Exchanges.h"
+#include "core/protocol/HostInterfaces.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/ResultCodes.h"
+#include "core/settings/ToolSettings.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int PasswordLength = 8;
+
+// The store keeps counts without an upper bound; for one run a thousand is plenty.
+constexpr int OverrideLimit = 1000;
+
+// The values a per-run override of this tool setting may take.
+SettingRange overrideRange(const ToolSettingKey &key)
+{
+    return {key.valid.minimum, std::min(key.valid.maximum, OverrideLimit)};
+}
+
+QString resultName(int code)
+{
+    switch (code) {
+    case RESULT_ERR_SOCKET:
+        return QStringLiteral("creating a socket failed");
+    case RESULT_ERR_SOCKOPT:
+        return QStringLiteral("enabling broadcast failed");
+    case RESULT_ERR_BIND:
+        return QStringLiteral("binding to the PC address failed");
+    case RESULT_ERR_SEND:
+        return QStringLiteral("sending failed");
+    case RESULT_ABORTED:
+        return QStringLiteral("stopped");
+    case RESULT_ERR_CONNECT:
+        return QStringLiteral("the unit did not accept the connection");
+    case RESULT_NO_REPLY:
+        return QStringLiteral("no answer from the unit");
+    case RESULT_NO_HOST:
+        return QStringLiteral("the chosen network adapter has no address");
+    case RESULT_FAILED:
+        return QStringLiteral("failed");
+    default:
+        return QStringLiteral("result %1").arg(code);
+    }
+}
+
+} // namespace
+
+CtlSession::CtlSession(ExchangeContext &context)
+    : m_context(context),
+      m_macOption(QStringLiteral("mac"),
+                  QStringLiteral("The unit to work on (search: look only for it)."),
+                  QStringLiteral("MAC")),
+      m_passwordFileOption(QStringLiteral("password-file"),
+                           QStringLiteral("Read the search password from the first line of FILE."),
+                           QStringLiteral("FILE")),
+      m_sendCountOption(QStringLiteral("send-count"),
+                        QStringLiteral("Send cycles for this run (MaxSendCmdLoopCount)."),
+                        QStringLiteral("N")),
+      m_recvCountOption(QStringLiteral("recv-count"),
+                        QStringLiteral("Receive polls per cycle for this run (MaxRecvLoopCount)."),
+                        QStringLiteral("N")),
+      m_recvDelayOption(QStringLiteral("recv-delay"),
+                        QStringLiteral("Pause between polls for this run (RecvDelay_msec, %1-%2).")
+                            .arg(overrideRange(SettingKey::RecvDelay_msec).minimum)
+                            .arg(overrideRange(SettingKey::RecvDelay_msec).maximum),
+                        QStringLiteral("MS")),
+      m_interfaceOption(QStringLiteral("interface"),
+                        QStringLiteral("Use only this network adapter for this run."),
+                        QStringLiteral("NAME")),
+      m_allInterfacesOption(QStringLiteral("all-interfaces"),
+                            QStringLiteral("Use every network adapter for this run.")),
+      m_traceOption(QStringLiteral("trace"),
+                    QStringLiteral("Print every datagram and stream write on standard error, "
+                                   "passwords masked."))
+{}
+
+QList<QCommandLineOption> CtlSession::options() const
+{
+    return {m_macOption,       m_passwordFileOption, m_sendCountOption,     m_recvCountOption,
+            m_recvDelayOption, m_interfaceOption,    m_allInterfacesOption, m_traceOption};
+}
+
+void CtlSession::startTrace()
+{
+    if (m_parser.isSet(m_traceOption))
+        TraceLog::install();
+}
+
+bool CtlSession::checkOptions()
+{
+    if (m_parser.isSet(m_macOption)) {
+        m_mac = BlockFields::parseMac(m_parser.value(m_macOption));
+        if (!m_mac) {
+            badArguments(QStringLiteral("--mac must look like 00:11:22:33:44:55"));
+            return false;
+        }
+    }
+    if (m_parser.isSet(m_interfaceOption) && m_parser.isSet(m_allInterfacesOption)) {
+        badArguments(QStringLiteral("--interface and --all-interfaces exclude each other"));
+        return false;
+    }
+    return true;
+}
+
+bool CtlSession::applySettings()
+{
+    ToolSettingValues &values = m_context.settings;
+    loadToolSettings(values);
+    values.maskSetting = SettingKey::MaskSetting.read() > 0;
+
+    struct Override
+    {
+        const QCommandLineOption &option;
+        int &value;
+        const ToolSettingKey &key;
+    };
+    const Override overrides[] = {
+        {m_sendCountOption, values.MaxSendCmdLoopCount, SettingKey::MaxSendCmdLoopCount},
+        {m_recvCountOption, values.MaxRecvLoopCount, SettingKey::MaxRecvLoopCount},
+        {m_recvDelayOption, values.RecvDelay_msec, SettingKey::RecvDelay_msec},
+    };
+    for (const Override &entry : overrides) {
+        if (!m_parser.isSet(entry.option))
+            continue;
+        const SettingRange range = overrideRange(entry.key);
+        bool ok = false;
+        const int value = m_parser.value(entry.option).toInt(&ok, 10);
+        if (!ok || !range.contains(value)) {
+            badArguments(QStringLiteral("--%1 must be a number from %2 to %3")
+                             .arg(entry.option.names().first())
+                             .arg(range.minimum)
+                             .arg(range.maximum));
+            return false;
+        }
+        entry.value = value;
+    }
+    if (m_parser.isSet(m_allInterfacesOption))
+        values.ALL_HOST_SCAN = 1;
+    else if (m_parser.isSet(m_interfaceOption))
+        values.ALL_HOST_SCAN = 0;
+    return true;
+}
+
+bool CtlSession::chooseInterface()
+{
+    m_context.SelectedHostIp = 0;
+    if (m_context.settings.ALL_HOST_SCAN != 0)
+        return true;
+    const QString name = m_parser.isSet(m_interfaceOption)
+                             ? m_parser.value(m_interfaceOption).trimmed()
+                             : SettingKey::HOST_ADAPTERNAME.readText().trimmed();
+    quint32 address = name.isEmpty() ? 0 : GetAdapterIpAddr(name.toLocal8Bit());
+    if (address == INADDR_NONE_VALUE)
+        address = 0;
+    if (address == 0) {
+        printError(name.isEmpty()
+                       ? QStringLiteral("no network adapter is chosen in the tool settings")
+                       : QStringLiteral("network adapter '%1' is not available or has no address")
+                             .arg(name));
+        return false;
+    }
+    m_context.SelectedHostIp = address;
+    return true;
+}
+
+std::optional<QByteArray> CtlSession::searchPassword(int &status)
+{
+    status = ExitBadArguments;
+    QByteArray password;
+    if (m_parser.isSet(m_passwordFileOption)) {
+        QFile file(m_parser.value(m_passwordFileOption));
+        const auto line = readSecretLine(file);
+        if (!line) {
+            badArguments(QStringLiteral("cannot read the password file %1: %2")
+                             .arg(file.fileName(), file.errorString()));
+            return std::nullopt;
+        }
+        password = *line;
+    } else if (qEnvironmentVariableIsSet("NQ48_SEARCH_PASSWORD")) {
+        password = qgetenv("NQ48_SEARCH_PASSWORD");
+    } else {
+        password =
+            ConsolePassword::read(QStringLiteral("Search password: ")).value_or(QByteArray());
+        // Ctrl+C at the prompt ends the input early: nothing is sent then.
+        if (m_context.AbortFlag.load() != 0) {
+            status = failed(RESULT_ABORTED, QStringLiteral("search password"));
+            return std::nullopt;
+        }
+    }
+    if (password.size() > PasswordLength) {
+        badArguments(
+            QStringLiteral("the search password has more than %1 characters").arg(PasswordLength));
+        return std::nullopt;
+    }
+    for (char c : password) {
+        if (c < 0x20 || c > 0x7E) {
+            badArguments(QStringLiteral("the search password must be printable ASCII"));
+            return std::nullopt;
+        }
+    }
+    return password;
+}
+
+int CtlSession::runSearch(const QByteArray &password, bool oneDevice)
+{
+    ProcessRequest request;
+    request.setPassword(password);
+    if (m_mac) {
+        request.oneDevice = 1;
+        request.macAddress = *m_mac;
+    } else {
+        request.oneDevice = oneDevice ? 1 : 0;
+    }
+    request.device = m_context.DeviceTable.data();
+    m_context.ReleaseDeviceTable();
+    ExchangeRunner runner;
+    const int result = runner.run([this, &request](QObject *window) {
+        request.hWnd = window;
+        return ScanNQ48(m_context, request);
+    });
+    m_context.DeviceCount = request.foundCount;
+    return result;
+}
+
+std::optional<int> CtlSession::search(bool oneDevice, int &status)
+{
+    if (!chooseInterface()) {
+        status = exitStatus(RESULT_NO_HOST);
+        return std::nullopt;
+    }
+    const auto password = searchPassword(status);
+    if (!password)
+        return std::nullopt;
+    return runSearch(*password, oneDevice);
+}
+
+int CtlSession::searchStatus(int result)
+{
+    if (result != RESULT_OK)
+        return failed(result, QStringLiteral("search"));
+    // A stopped search ends without error in the tool; a script still learns of it.
+    if (m_context.AbortFlag.load() != 0)
+        return failed(RESULT_ABORTED, QStringLiteral("search"));
+    return 0;
+}
+
+DeviceEntry *CtlSession::findDevice(int &status)
+{
+    const auto result = search(false, status);
+    if (!result)
+        return nullptr;
+    status = searchStatus(*result);
+    if (status != 0)
+        return nullptr;
+    if (m_context.DeviceCount == 0) {
+        printError(m_mac ? QStringLiteral("unit %1 did not answer the search")
+                               .arg(BlockFields::macText(*m_mac))
+                         : QStringLiteral("no unit answered the search"));
+        status = exitStatus(RESULT_NO_REPLY);
+        return nullptr;
+    }
+    if (m_context.DeviceCount > 1) {
+        status = badArguments(
+            QStringLiteral("%1 units answered; choose one with --mac").arg(m_context.DeviceCount));
+        return nullptr;
+    }
+    return &m_context.DeviceTable[0];
+}
+
+int CtlSession::writeConfig(DeviceEntry &entry)
+{
+    // The broadcast switch is read again before every write, as the tool does.
+    m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    ExchangeRunner runner;
+    return runner.run([this, &entry](QObject *) { return WriteConfig_NQ48(m_context, entry); });
+}
+
+int CtlSession::exitStatus(int resultCode)
+{
+    if (resultCode < 0)
+        return ExitFailed;
+    return resultCode;
+}
+
+int CtlSession::badArguments(const QString &message)
+{
+    printError(message);
+    return ExitBadArguments;
+}
+
+int CtlSession::failed(int resultCode, const QString &what)
+{
+    printError(QStringLiteral("%1: %2").arg(what, resultName(resultCode)));
+    return exitStatus(resultCode);
+}
+
+void CtlSession::printLine(const QString &line)
+{
+    CtlOutput::line(line.toLocal8Bit());
+}
+
+void CtlSession::printError(const QString &line)
+{
+    std::fputs(qPrintable(QStringLiteral("nq48ctl: ") + line + QLatin1Char('\n')), stderr);
+}
+
+void CtlSession::printUnit(const DeviceInfoBlock &block)
+{
+    CtlOutput::line(JsonSchema::text(JsonSchema::unit(block)));
+}
+
+std::optional<QByteArray> CtlSession::readSecretLine(QFile &file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray line = file.readLine(256);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+DeviceInfoBlock CtlSession::trialBlock()
+{
+    return DeviceInfoBlock(QByteArray(DeviceInfoBlock::Size, '\0'));
+}

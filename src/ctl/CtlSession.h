@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/protocol/DeviceTable.h"
+
+#include <QtGlobal>
+
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QList>
+#include <array>
+#include <optional>
+
+class ExchangeContext;
+class QFile;
+
+// One run of nq48ctl as every command sees it: the parser with the options all commands
+// share, the exchange context, and the steps they share (tool settings, adapter, search
+// password, the search and picking the unit, the configuration write), with the messages
+// and exit statuses these end with.
+class CtlSession final
+{
+public:
+    static constexpr int ExitBadArguments = 2;
+    static constexpr int ExitFailed = 1; // RESULT_FAILED (-1)
+
+    // The context outlives the session.
+    explicit CtlSession(ExchangeContext &context);
+    Q_DISABLE_COPY_MOVE(CtlSession)
+
+    ExchangeContext &context() { return m_context; }
+    QCommandLineParser &parser() { return m_parser; }
+    // The options every command takes; the caller adds them to the parser.
+    QList<QCommandLineOption> options() const;
+    bool isSet(const QCommandLineOption &option) const { return m_parser.isSet(option); }
+
+    // With --trace, every datagram and stream write from here on is printed.
+    void startTrace();
+    // --mac and the adapter options; false after a message.
+    bool checkOptions();
+    // Tool settings from the store, then this run's overrides; false after a message.
+    bool applySettings();
+
+    // The unit named by --mac, if any.
+    const std::optional<std::array<quint8, 6>> &mac() const { return m_mac; }
+    void setMac(const std::optional<std::array<quint8, 6>> &mac) { m_mac = mac; }
+
+    // SelectedHostIp for this run; false (after a message) when the chosen adapter
+    // has no address.
+    bool chooseInterface();
+    // Adapter, password, then the search; with --mac only for that unit. The search's
+    // result code; nullopt after a message, status tells the exit status then.
+    std::optional<int> search(bool oneDevice, int &status);
+    // 0 for a search that ran to its end; else the exit status, after a message.
+    int searchStatus(int result);
+    // The unit the command works on: searches, then picks it. nullptr after a message;
+    // status tells the exit status then.
+    DeviceEntry *findDevice(int &status);
+    // Writes the entry's block to the unit; the result code.
+    int writeConfig(DeviceEntry &entry);
+
+    // A result code as an exit status: 0 stays 0, the negative code gets a status of
+    // its own, the others are the code itself.
+    static int exitStatus(int resultCode);
+    static int badArguments(const QString &message);
+    static int failed(int resultCode, const QString &what);
+    static void printLine(const QString &line);
+    static void printError(const QString &line);
+    // The settings as show, set and restore print them.
+    static void printUnit(const DeviceInfoBlock &block);
+    // The first line of a file that holds a secret, without its line end; nullopt when
+    // the file cannot be opened (its errorString() tells why).
+    static std::optional<QByteArray> readSecretLine(QFile &file);
+    // A block of zeros, to try values on before anything is sent: field names and
+    // ranges do not depend on the unit.
+    static DeviceInfoBlock trialBlock();
+
+private:
+    // nullopt after a message; status tells the exit status then.
+    std::optional<QByteArray> searchPassword(int &status);
+    // Returns the result code.
+    int runSearch(const QByteArray &password, bool oneDevice);
+
+    ExchangeContext &m_context;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_macOption;
+    QCommandLineOption m_passwordFileOption;
+    QCommandLineOption m_sendCountOption;
+    QCommandLineOption m_recvCountOption;
+    QCommandLineOption m_recvDelayOption;
+    QCommandLineOption m_interfaceOption;
+    QCommandLineOption m_allInterfacesOption;
+    QCommandLineOption m_traceOption;
+    std::optional<std::array<quint8, 6>> m_mac;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CtlCommand.h"
+
+#include <optional>
+
+struct DeviceEntry;
+
+// A command on one unit: checks its input, searches, picks the unit named by --mac (or
+// the only one that answers), then works on it.
+class CtlUnitCommand : public CtlCommand
+{
+public:
+    int run(CtlSession &session, const QStringList &arguments) final;
+
+protected:
+    using CtlCommand::CtlCommand;
+
+    // What can be checked before anything is sent; an exit status ends the command
+    // there, without a search.
+    virtual std::optional<int> prepare(CtlSession &session, const QStringList &arguments);
+    virtual int runOnUnit(CtlSession &session, DeviceEntry &entry,
+                          const QStringList &arguments) = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CtlUnitCommand.h"
+
+#include "core/protocol/FirmwareFile.h"
+
+// nq48ctl firmware FILE: reads and checks the file, then sends its image to the unit.
+class FirmwareCommand final : public CtlUnitCommand
+{
+public:
+    FirmwareCommand();
+
+protected:
+    std::optional<int> prepare(CtlSession &session, const QStringList &arguments) override;
+    int runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &arguments) override;
+
+private:
+    // Progress on standard error; returns the result code.
+    int sendFirmware(CtlSession &session, DeviceEntry &entry);
+
+    FirmwareFile m_file;
+};

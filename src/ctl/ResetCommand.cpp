@@ -1,0 +1,65 @@
+#include "ResetCommand.h"
+
+#include "BlockFields.h"
+#include "CtlSession.h"
+#include "ExchangeRunner.h"
+#include "ResetConfirmation.h"
+
+#include "core/net/MacAddress.h"
+#include "core/os/ConsolePassword.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/Exchanges.h"
+#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/ResultCodes.h"
+
+ResetCommand::ResetCommand()
+    : CtlCommand(QStringLiteral("reset"), QStringLiteral("MAC"),
+                 QStringLiteral("return the unit with this MAC to its factory settings\n"
+                                "(asks first when standard input is a terminal; --yes does not)")),
+      m_yesOption(QStringLiteral("yes"), QStringLiteral("reset: do not ask for confirmation."))
+{}
+
+QList<QCommandLineOption> ResetCommand::options() const
+{
+    return {m_yesOption};
+}
+
+int ResetCommand::run(CtlSession &session, const QStringList &arguments)
+{
+    const auto mac = BlockFields::parseMac(arguments.first());
+    if (!mac)
+        return CtlSession::badArguments(
+            QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
+    if (!MacAddress(*mac).isUnitAddress())
+        return CtlSession::badArguments(
+            QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
+    if (!session.chooseInterface())
+        return CtlSession::exitStatus(RESULT_NO_HOST);
+    if (ResetConfirmation::mustAsk(session.isSet(m_yesOption),
+                                   ConsolePassword::inputIsTerminal()) &&
+        !ResetConfirmation::ask(BlockFields::macText(*mac))) {
+        return CtlSession::failed(RESULT_ABORTED, QStringLiteral("reset not confirmed"));
+    }
+
+    const int result = factoryReset(session, *mac);
+    if (result != RESULT_OK)
+        return CtlSession::failed(result, QStringLiteral("reset"));
+    CtlSession::printLine(
+        QStringLiteral("%1 reset to factory settings").arg(BlockFields::macText(*mac)));
+    return 0;
+}
+
+int ResetCommand::factoryReset(CtlSession &session, const std::array<quint8, 6> &mac)
+{
+    ExchangeContext &context = session.context();
+    // No unit is selected here, so the request goes to the broadcast address.
+    ProcessRequest request;
+    request.macAddress = mac;
+    request.broadcast = 1;
+    request.device = context.DeviceTable.data();
+    ExchangeRunner runner;
+    return runner.run([&context, &request](QObject *window) {
+        request.hWnd = window;
+        return FactoryReset_NQ48(context, context.DeviceTable.data(), request);
+    });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CtlCommand.h"
+
+#include <array>
+
+// nq48ctl reset MAC: returns a unit to its factory settings without a search first.
+class ResetCommand final : public CtlCommand
+{
+public:
+    ResetCommand();
+
+    QList<QCommandLineOption> options() const override;
+    int run(CtlSession &session, const QStringList &arguments) override;
+
+private:
+    // Returns the result code.
+    static int factoryReset(CtlSession &session, const std::array<quint8, 6> &mac);
+
+    QCommandLineOption m_yesOption;
+};

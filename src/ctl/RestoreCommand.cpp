@@ -1,0 +1,49 @@
+#include "RestoreCommand.h"
+
+#include "BackupFile.h"
+#include "BlockFields.h"
+#include "CtlSession.h"
+
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/ResultCodes.h"
+
+RestoreCommand::RestoreCommand()
+    : CtlUnitCommand(QStringLiteral("restore"), QStringLiteral("FILE"),
+                     QStringLiteral("check every setting of a backup, then write them to the unit"))
+{}
+
+std::optional<int> RestoreCommand::prepare(CtlSession &session, const QStringList &arguments)
+{
+    const QString &path = arguments.first();
+    QString error;
+    const auto backup = BackupFile::read(path, error);
+    if (!backup)
+        return CtlSession::badArguments(error);
+    // The backup's own rules first: nothing is sent for a bad file.
+    DeviceInfoBlock trial = CtlSession::trialBlock();
+    error = BackupFile::apply(*backup, trial, true);
+    if (!error.isEmpty())
+        return CtlSession::badArguments(QStringLiteral("%1: %2").arg(path, error));
+    m_backup = *backup;
+    if (!session.mac())
+        session.setMac(
+            BlockFields::parseMac(m_backup.value(QStringLiteral("macAddress")).toString()));
+    return std::nullopt;
+}
+
+int RestoreCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &arguments)
+{
+    const QString &path = arguments.first();
+    DeviceInfoBlock block = entry.block;
+    const QString error =
+        BackupFile::apply(m_backup, block, session.context().settings.maskSetting);
+    if (!error.isEmpty())
+        return CtlSession::badArguments(QStringLiteral("%1: %2").arg(path, error));
+    entry.block = block;
+
+    const int result = session.writeConfig(entry);
+    if (result != RESULT_OK)
+        return CtlSession::failed(result, QStringLiteral("restore"));
+    CtlSession::printUnit(entry.block);
+    return 0;
+}

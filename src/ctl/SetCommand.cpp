@@ -1,0 +1,81 @@
+#include "SetCommand.h"
+
+#include "BlockFields.h"
+#include "CtlSession.h"
+
+#include "core/protocol/DeviceFieldRules.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/ResultCodes.h"
+
+#include <QFile>
+
+SetCommand::SetCommand()
+    : CtlUnitCommand(QStringLiteral("set"), QStringLiteral("FIELD=VALUE..."),
+                     QStringLiteral("change settings and write them to the unit"))
+{}
+
+QString SetCommand::argumentError(const QStringList &arguments) const
+{
+    if (arguments.isEmpty())
+        return QStringLiteral("set needs at least one FIELD=VALUE");
+    return QString();
+}
+
+std::optional<int> SetCommand::prepare(CtlSession &session, const QStringList &arguments)
+{
+    // Everything is checked before anything is sent.
+    for (const QString &assignment : arguments) {
+        const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            return CtlSession::badArguments(QStringLiteral("'%1' is not FIELD=VALUE")
+                                                .arg(BlockFields::isSecret(assignment)
+                                                         ? QStringLiteral("(hidden)")
+                                                         : assignment));
+        const QString name = assignment.left(equals);
+        QString value = assignment.mid(equals + 1);
+        QByteArray bytes;
+        if (BlockFields::isSecret(name)) {
+            if (!value.startsWith(QLatin1Char('@')))
+                return CtlSession::badArguments(
+                    QStringLiteral("%1 takes its value from a file: %1=@FILE").arg(name));
+            QFile file(value.mid(1));
+            const auto line = CtlSession::readSecretLine(file);
+            if (!line)
+                return CtlSession::badArguments(
+                    QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            bytes = *line;
+        } else {
+            bytes = value.toLatin1();
+            if (QString::fromLatin1(bytes) != value)
+                return CtlSession::badArguments(
+                    QStringLiteral("%1: only Latin-1 text is accepted").arg(name));
+        }
+        m_values.append({name, bytes});
+    }
+    DeviceInfoBlock trial = CtlSession::trialBlock();
+    for (const auto &[name, bytes] : m_values) {
+        const QString error =
+            BlockFields::assign(trial, name, bytes, session.context().settings.maskSetting);
+        if (!error.isEmpty())
+            return CtlSession::badArguments(error);
+    }
+    return std::nullopt;
+}
+
+int SetCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &)
+{
+    for (const auto &[name, bytes] : m_values)
+        BlockFields::assign(entry.block, name, bytes, session.context().settings.maskSetting);
+    // The whole block as the settings pages check it before writing, extended fields
+    // included: what they refuse would make every later write from the tool fail.
+    if (const auto refusal = DeviceFieldRules::firstRefusal(entry.block, true);
+        refusal != DeviceFieldRules::Refusal::None)
+        return CtlSession::badArguments(
+            QStringLiteral("not written: %1").arg(BlockFields::refusalText(refusal)));
+
+    const int result = session.writeConfig(entry);
+    if (result != RESULT_OK)
+        return CtlSession::failed(result, QStringLiteral("set"));
+    CtlSession::printUnit(entry.block);
+    return 0;
+}
