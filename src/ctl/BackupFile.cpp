@@ -50,8 +50,8 @@ QJsonObject BackupFile::content(const DeviceInfoBlock &original, bool includeSec
 {
     QJsonObject document = JsonSchema::unit(original);
     if (includeSecrets) {
-        for (const QString &name : {QStringLiteral("searchPassword"),
-                                   QStringLiteral("connectPassword")})
+        for (const QString &name :
+             {QStringLiteral("searchPassword"), QStringLiteral("connectPassword")})
             document.insert(name, secretText(original, name));
     }
     return document;

@@ -8,10 +8,10 @@
 
 #include "core/os/ConsolePassword.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Exchanges.h"
 #include "core/protocol/HostInterfaces.h"
-#include "core/protocol/ProcessRequest.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QFile>
@@ -20,8 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int PasswordLength = 8;
 
 // The store keeps counts without an upper bound; for one run a thousand is plenty.
 constexpr int OverrideLimit = 1000;
@@ -98,7 +96,7 @@ QList<QCommandLineOption> CtlSession::options() const
 void CtlSession::startTrace()
 {
     if (m_parser.isSet(m_traceOption))
-        TraceLog::install();
+        TraceLog::install(m_context);
 }
 
 bool CtlSession::checkOptions()
@@ -164,9 +162,7 @@ bool CtlSession::chooseInterface()
     const QString name = m_parser.isSet(m_interfaceOption)
                              ? m_parser.value(m_interfaceOption).trimmed()
                              : SettingKey::HOST_ADAPTERNAME.readText().trimmed();
-    quint32 address = name.isEmpty() ? 0 : GetAdapterIpAddr(name.toLocal8Bit());
-    if (address == INADDR_NONE_VALUE)
-        address = 0;
+    const quint32 address = chosenAdapterAddress(m_context.hostInterfaces(), name);
     if (address == 0) {
         printError(name.isEmpty()
                        ? QStringLiteral("no network adapter is chosen in the tool settings")
@@ -202,9 +198,9 @@ std::optional<QByteArray> CtlSession::searchPassword(int &status)
             return std::nullopt;
         }
     }
-    if (password.size() > PasswordLength) {
-        badArguments(
-            QStringLiteral("the search password has more than %1 characters").arg(PasswordLength));
+    if (password.size() > SearchOperation::PasswordLength) {
+        badArguments(QStringLiteral("the search password has more than %1 characters")
+                         .arg(SearchOperation::PasswordLength));
         return std::nullopt;
     }
     for (char c : password) {
@@ -218,23 +214,10 @@ std::optional<QByteArray> CtlSession::searchPassword(int &status)
 
 int CtlSession::runSearch(const QByteArray &password, bool oneDevice)
 {
-    ProcessRequest request;
-    request.setPassword(password);
-    if (m_mac) {
-        request.oneDevice = 1;
-        request.macAddress = *m_mac;
-    } else {
-        request.oneDevice = oneDevice ? 1 : 0;
-    }
-    request.device = m_context.DeviceTable.data();
-    m_context.ReleaseDeviceTable();
+    // A unit named by --mac is searched for alone.
+    SearchOperation search(password, m_mac || oneDevice, m_mac ? MacAddress(*m_mac) : MacAddress());
     ExchangeRunner runner;
-    const int result = runner.run([this, &request](QObject *window) {
-        request.hWnd = window;
-        return ScanNQ48(m_context, request);
-    });
-    m_context.DeviceCount = request.foundCount;
-    return result;
+    return runner.run(m_context, search);
 }
 
 std::optional<int> CtlSession::search(bool oneDevice, int &status)
@@ -286,8 +269,13 @@ int CtlSession::writeConfig(DeviceEntry &entry)
 {
     // The broadcast switch is read again before every write, as the tool does.
     m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
+    WriteConfigOperation write(entry);
     ExchangeRunner runner;
-    return runner.run([this, &entry](QObject *) { return WriteConfig_NQ48(m_context, entry); });
+    const int result = runner.run(m_context, write);
+    // A confirmed write brings the unit's block as now in force.
+    if (result == RESULT_OK)
+        entry = write.unit();
+    return result;
 }
 
 int CtlSession::exitStatus(int resultCode)

@@ -1,6 +1,6 @@
 #include "ExchangeRunner.h"
 
-#include "core/protocol/Operations.h"
+#include "core/protocol/DeviceOperation.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,31 +9,43 @@
 
 ExchangeRunner::ExchangeRunner(QObject *parent) : QObject(parent) {}
 
-void ExchangeRunner::setMessageHandler(std::function<void(const WindowMessage &)> handler)
+int ExchangeRunner::run(ExchangeContext &context, DeviceOperation &operation,
+                        OperationObserver *observer)
 {
-    m_handler = std::move(handler);
-}
-
-int ExchangeRunner::run(const std::function<int(QObject *window)> &exchange)
-{
+    m_observer = observer;
+    operation.setPauses(0, 0);
     int result = 0;
-    std::unique_ptr<QThread> worker(QThread::create([&] { result = exchange(this); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { result = operation.run(context, *this); }));
     QEventLoop loop;
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
     worker->wait();
-    // Messages posted just before the end still count.
+    // Reports queued just before the end still count.
     QCoreApplication::sendPostedEvents(this);
+    m_observer = nullptr;
     return result;
 }
 
-bool ExchangeRunner::event(QEvent *event)
+void ExchangeRunner::progress(qint32 sent, qint32 total)
 {
-    if (event->type() == WM_FIRMWARE_PROGRESS || event->type() == WM_PIN_STATE) {
-        if (m_handler)
-            m_handler(*static_cast<WindowMessage *>(event));
-        return true;
-    }
-    return QObject::event(event);
+    QMetaObject::invokeMethod(
+        this,
+        [this, sent, total] {
+            if (m_observer)
+                m_observer->progress(sent, total);
+        },
+        Qt::QueuedConnection);
+}
+
+void ExchangeRunner::pinState(quint32 pins, const QTime &at)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, pins, at] {
+            if (m_observer)
+                m_observer->pinState(pins, at);
+        },
+        Qt::QueuedConnection);
 }

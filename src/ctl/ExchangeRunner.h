@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/protocol/WindowMessage.h"
+#include "core/protocol/OperationObserver.h"
 
 #include <QObject>
-#include <functional>
 
-// Runs one blocking exchange on a worker thread, as the tool's progress dialog does,
-// while this thread's event loop hands the exchange's posted messages to a handler.
-class ExchangeRunner final : public QObject
+class DeviceOperation;
+class ExchangeContext;
+
+// Runs one device operation on a worker thread, as the tool's progress dialog does, while
+// this thread's event loop hands the operation's reports to an observer on this thread.
+class ExchangeRunner final : public QObject, private OperationObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ExchangeRunner)
@@ -15,13 +17,14 @@ class ExchangeRunner final : public QObject
 public:
     explicit ExchangeRunner(QObject *parent = nullptr);
 
-    void setMessageHandler(std::function<void(const WindowMessage &)> handler);
-    // The exchange gets this object as the window to post to; returns its result.
-    int run(const std::function<int(QObject *window)> &exchange);
-
-protected:
-    bool event(QEvent *event) override;
+    // Runs the operation without the window's pauses; observer (optional) hears its
+    // progress and pin states. Returns the result code.
+    int run(ExchangeContext &context, DeviceOperation &operation,
+            OperationObserver *observer = nullptr);
 
 private:
-    std::function<void(const WindowMessage &)> m_handler;
+    void progress(qint32 sent, qint32 total) override;
+    void pinState(quint32 pins, const QTime &at) override;
+
+    OperationObserver *m_observer = nullptr;
 };

@@ -6,8 +6,7 @@
 
 #include "core/os/SystemError.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/ResultCodes.h"
 
 #include <cstdio>
@@ -57,21 +56,23 @@ int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QS
 
 int FirmwareCommand::sendFirmware(CtlSession &session, DeviceEntry &entry)
 {
-    ExchangeContext &context = session.context();
-    const QByteArray &contents = m_file.bytes();
-    const auto *image = reinterpret_cast<const quint8 *>(contents.constData()) + 4;
-    const qint32 length = qint32(contents.size() - 4);
+    // Shows each new count once, on stderr, so a script's output stays clean.
+    class Progress : public OperationObserver
+    {
+    public:
+        void progress(qint32 sent, qint32 total) override
+        {
+            if (sent == m_lastShown)
+                return;
+            m_lastShown = sent;
+            std::fprintf(stderr, "nq48ctl: firmware %d of %d bytes\n", sent, total);
+        }
 
+    private:
+        qint32 m_lastShown = -1;
+    } progress;
+
+    FirmwareOperation transfer(entry, FirmwareFile::image(m_file.bytes()));
     ExchangeRunner runner;
-    qint64 lastShown = -1;
-    runner.setMessageHandler([&lastShown](const WindowMessage &message) {
-        if (message.type() != WM_FIRMWARE_PROGRESS || qint64(message.wParam()) == lastShown)
-            return;
-        lastShown = message.wParam();
-        std::fprintf(stderr, "nq48ctl: firmware %u of %lld bytes\n", message.wParam(),
-                     static_cast<long long>(message.lParam()));
-    });
-    return runner.run([&context, &entry, image, length](QObject *window) {
-        return UpdateFirmware_NQ48(context, entry, window, image, length);
-    });
+    return runner.run(session.context(), transfer, &progress);
 }

@@ -4,8 +4,7 @@
 #include "ExchangeRunner.h"
 
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/Operations.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
 
 namespace {
@@ -37,21 +36,23 @@ int MonitorCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QSt
 
 int MonitorCommand::watchPins(CtlSession &session, DeviceEntry &entry)
 {
-    ExchangeContext &context = session.context();
+    class Lines : public OperationObserver
+    {
+    public:
+        void pinState(quint32 pins, const QTime &at) override
+        {
+            CtlSession::printLine(QStringLiteral("%1:%2:%3.%4 CTS=%5 DSR=%6 RI=%7 DCD=%8")
+                                      .arg(at.hour(), 2, 10, QLatin1Char('0'))
+                                      .arg(at.minute(), 2, 10, QLatin1Char('0'))
+                                      .arg(at.second(), 2, 10, QLatin1Char('0'))
+                                      .arg(at.msec() / 10, 2, 10, QLatin1Char('0'))
+                                      .arg(pinText(quint8(pins)), pinText(quint8(pins >> 8)),
+                                           pinText(quint8(pins >> 16)),
+                                           pinText(quint8(pins >> 24))));
+        }
+    } lines;
+
+    PinMonitorOperation monitor(entry);
     ExchangeRunner runner;
-    runner.setMessageHandler([](const WindowMessage &message) {
-        if (message.type() != WM_PIN_STATE)
-            return;
-        const quint32 pins = message.wParam();
-        const qint64 time = message.lParam();
-        CtlSession::printLine(QStringLiteral("%1:%2:%3.%4 CTS=%5 DSR=%6 RI=%7 DCD=%8")
-                                  .arg((time >> 24) & 0xFF, 2, 10, QLatin1Char('0'))
-                                  .arg((time >> 16) & 0xFF, 2, 10, QLatin1Char('0'))
-                                  .arg((time >> 8) & 0xFF, 2, 10, QLatin1Char('0'))
-                                  .arg(time & 0xFF, 2, 10, QLatin1Char('0'))
-                                  .arg(pinText(quint8(pins)), pinText(quint8(pins >> 8)),
-                                       pinText(quint8(pins >> 16)), pinText(quint8(pins >> 24))));
-    });
-    return runner.run(
-        [&context, &entry](QObject *window) { return MonitorPins_NQ48(context, entry, window); });
+    return runner.run(session.context(), monitor, &lines);
 }

@@ -8,8 +8,7 @@
 #include "core/net/MacAddress.h"
 #include "core/os/ConsolePassword.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/Exchanges.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/FactoryResetOperation.h"
 #include "core/protocol/ResultCodes.h"
 
 ResetCommand::ResetCommand()
@@ -51,15 +50,8 @@ int ResetCommand::run(CtlSession &session, const QStringList &arguments)
 
 int ResetCommand::factoryReset(CtlSession &session, const std::array<quint8, 6> &mac)
 {
-    ExchangeContext &context = session.context();
     // No unit is selected here, so the request goes to the broadcast address.
-    ProcessRequest request;
-    request.macAddress = mac;
-    request.broadcast = 1;
-    request.device = context.DeviceTable.data();
+    FactoryResetOperation reset(MacAddress(mac), nullptr, true);
     ExchangeRunner runner;
-    return runner.run([&context, &request](QObject *window) {
-        request.hWnd = window;
-        return FactoryReset_NQ48(context, context.DeviceTable.data(), request);
-    });
+    return runner.run(session.context(), reset);
 }

@@ -8,7 +8,10 @@
 class ResetConfirmation
 {
 public:
-    static bool mustAsk(bool yesGiven, bool inputIsTerminal) { return !yesGiven && inputIsTerminal; }
+    static bool mustAsk(bool yesGiven, bool inputIsTerminal)
+    {
+        return !yesGiven && inputIsTerminal;
+    }
 
     // Asks on error about the unit macText and reads the answer line from input; true
     // only for "y" or "yes".

@@ -1,6 +1,8 @@
 #include "TraceLog.h"
 
 #include "core/protocol/DeviceInfoBlock.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/SearchOperation.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -13,7 +15,6 @@ namespace {
 const char *const Tags[] = {"FOND", "IAMI", "SETS", "SETI", "REST", "REOK", "FIRM", "SCPS"};
 
 constexpr int SearchPasswordOffset = 4; // after the tag of a search request
-constexpr int SearchPasswordLength = 8;
 
 bool isBlockTag(const char *tag)
 {
@@ -28,9 +29,9 @@ QByteArray endpoint(quint32 address, quint16 port)
 
 } // namespace
 
-void TraceLog::install()
+void TraceLog::install(ExchangeContext &context)
 {
-    WireTrace::setHook(&TraceLog::write);
+    context.setWireTrace(&TraceLog::write);
 }
 
 void TraceLog::write(const WireTraceEvent &event)
@@ -60,7 +61,7 @@ QByteArray TraceLog::maskedHex(const char *data, qint64 size)
     const int at = tagOffset(data, size);
     if (at >= 0 && std::memcmp(data + at, "FOND", 4) == 0) {
         secrets.append({at + SearchPasswordOffset,
-                        at + SearchPasswordOffset + SearchPasswordLength});
+                        at + SearchPasswordOffset + SearchOperation::PasswordLength});
     } else if (at >= 0 && isBlockTag(data + at)) {
         for (const DeviceInfoBlock::Field field :
              {DeviceInfoBlock::connectPassword, DeviceInfoBlock::searchPassword})
@@ -91,7 +92,7 @@ QByteArray TraceLog::line(const WireTraceEvent &event, const QTime &time)
     const QByteArray tag = at >= 0 ? QByteArray(event.data + at, 4) : QByteArray("-");
     return time.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1() + ' ' +
            (event.transport == WireTraceEvent::Tcp ? "tcp" : "udp") + ' ' +
-           (sent ? "sent " : "recv ") + (sent ? local : remote) + " > " +
-           (sent ? remote : local) + ' ' + tag + ' ' + QByteArray::number(event.size) + ' ' +
+           (sent ? "sent " : "recv ") + (sent ? local : remote) + " > " + (sent ? remote : local) +
+           ' ' + tag + ' ' + QByteArray::number(event.size) + ' ' +
            maskedHex(event.data, event.size);
 }

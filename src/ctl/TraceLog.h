@@ -5,13 +5,15 @@
 #include <QByteArray>
 #include <QTime>
 
+class ExchangeContext;
+
 // nq48ctl --trace: one line on standard error for every datagram and stream write,
 // with the password bytes of the search request and of the settings block masked.
 class TraceLog
 {
 public:
-    // Turns the trace on for the rest of the process.
-    static void install();
+    // Turns the trace on for the context's exchanges.
+    static void install(ExchangeContext &context);
 
     static QByteArray line(const WireTraceEvent &event, const QTime &time);
     // The bytes in hex, each secret byte as "**".

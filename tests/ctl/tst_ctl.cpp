@@ -590,7 +590,7 @@ private:
     static QString vethName()
     {
         AdapterList list;
-        GetAdapterList(list);
+        GetAdapterList(HostInterfaceSource::system(), list);
         for (const AdapterRecord &adapter : list) {
             if (adapter.ipAddress == NetLab::pcAddressText().toLatin1())
                 return QString::fromUtf8(adapter.adapterName);

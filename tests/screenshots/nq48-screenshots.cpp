@@ -9,16 +9,19 @@
 #include "TestContext.h"
 #include "core/os/ProductVersion.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/protocol/ExchangeStandIn.h"
+#include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/HostInterfaces.h"
-#include "core/protocol/Operations.h"
-#include "core/protocol/ProcessRequest.h"
+#include "core/protocol/OperationObserver.h"
+#include "core/protocol/PinMonitorOperation.h"
 #include "core/protocol/ResultCodes.h"
-#include "core/protocol/WindowMessage.h"
+#include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
-#include "gui/runner/OperationExchanges.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
@@ -151,28 +154,24 @@ int waitForStop()
     return RESULT_OK;
 }
 
-OperationExchanges fixtureExchanges()
+// Each operation waits for the stop after what it shows: the transfer three eighths of
+// its image, the monitor one pin state.
+class FixtureExchanges : public ExchangeStandIn
 {
-    OperationExchanges set;
-    set.scan = [](ExchangeContext &, ProcessRequest &) { return waitForStop(); };
-    set.writeConfig = [](ExchangeContext &, DeviceEntry &) { return waitForStop(); };
-    set.updateFirmware = [](ExchangeContext &, DeviceEntry &, QObject *window, const quint8 *,
-                            qint32 size) {
-        QCoreApplication::postEvent(
-            window, new WindowMessage(WM_FIRMWARE_PROGRESS, quint32(size) / 8 * 3, size));
+public:
+    int exchange(DeviceOperation &operation, ExchangeContext &,
+                 OperationObserver &observer) override
+    {
+        if (const auto *transfer = dynamic_cast<FirmwareOperation *>(&operation)) {
+            const auto size = qint32(transfer->image().size());
+            observer.progress(size / 8 * 3, size);
+        } else if (dynamic_cast<PinMonitorOperation *>(&operation)) {
+            // CTS on, DSR off, RI on, DCD off at 13:05:09.34.
+            observer.pinState(0x30313031u, QTime(13, 5, 9, 340));
+        }
         return waitForStop();
-    };
-    set.monitorPins = [](ExchangeContext &, DeviceEntry &, QObject *window) {
-        // CTS on, DSR off, RI on, DCD off at 13:05:09.34.
-        const qint64 time = (qint64(13) << 24) | (qint64(5) << 16) | (qint64(9) << 8) | 34;
-        QCoreApplication::postEvent(window, new WindowMessage(WM_PIN_STATE, 0x30313031u, time));
-        return waitForStop();
-    };
-    set.factoryReset = [](ExchangeContext &, DeviceEntry *, ProcessRequest &) {
-        return waitForStop();
-    };
-    return set;
-}
+    }
+};
 
 QString pleaseWait()
 {
@@ -213,20 +212,10 @@ void shootMainWindow(NQ48ConfigToolApp &app)
     window.hide();
 }
 
-void shootProgress(const QString &name, int operation, int title, const QString &message,
-                   DeviceEntry *device, const std::vector<quint8> &image = {})
+void shootProgress(const QString &name, DeviceOperation &operation, DlgProcess::Look look,
+                   int title, const QString &message)
 {
-    DlgProcess::Params params;
-    params.m_nOperation = operation;
-    params.m_strTitle = StringTable::load(title);
-    params.m_strMessage = message;
-    params.m_strPassword = "find    ";
-    params.m_pDevice = device;
-    params.m_macAddress = device->macAddress;
-    params.m_pFirmwareData =
-        QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
-    params.m_nFirmwareSize = qint32(image.size());
-    DlgProcess process(testContext(), std::move(params));
+    DlgProcess process(testContext(), operation, {look, StringTable::load(title), message});
     shoot(process, name, PROGRESS_SETTLE_MS);
 }
 } // namespace
@@ -251,7 +240,7 @@ int main(int argc, char *argv[])
     loadToolSettings(testContext().settings);
 
     FixtureInterfaces interfaces;
-    const OperationExchanges exchanges = fixtureExchanges();
+    FixtureExchanges exchanges;
     PasswordVaultMemory vault;
     GuiSeams seams;
     seams.scriptMessageBoxes();
@@ -289,18 +278,24 @@ int main(int argc, char *argv[])
         shoot(dialog, QStringLiteral("DlgNoticeOldFw"));
     }
 
-    shootProgress(QStringLiteral("DlgProcess-search"), OP_SEARCH, IDS_SEARCHING, pleaseWait(),
-                  testContext().DeviceTable.data());
-    shootProgress(QStringLiteral("DlgProcess-write"), OP_WRITE_CONFIG, IDS_WRITING_CONFIG,
-                  pleaseWait(), &testContext().DeviceTable[0]);
-    shootProgress(QStringLiteral("DlgProcess-firmware"), OP_FIRMWARE, IDS_WRITING_FIRMWARE,
+    const DeviceEntry &unit = testContext().DeviceTable[0];
+    SearchOperation search("find    ");
+    shootProgress(QStringLiteral("DlgProcess-search"), search, DlgProcess::Look::Busy,
+                  IDS_SEARCHING, pleaseWait());
+    WriteConfigOperation write(unit);
+    shootProgress(QStringLiteral("DlgProcess-write"), write, DlgProcess::Look::Busy,
+                  IDS_WRITING_CONFIG, pleaseWait());
+    FirmwareOperation transfer(unit, QByteArray(196608, char(0xA5)));
+    shootProgress(QStringLiteral("DlgProcess-firmware"), transfer, DlgProcess::Look::Transfer,
+                  IDS_WRITING_FIRMWARE,
                   StringTable::load(IDS_FIRMWARE_UPDATE_NOTE) + QStringLiteral("\n") +
-                      StringTable::load(IDS_ESC_TO_ABORT),
-                  &testContext().DeviceTable[0], std::vector<quint8>(196608, 0xA5));
-    shootProgress(QStringLiteral("DlgProcess-pinmonitor"), OP_PIN_MONITOR, IDS_PIN_MONITOR,
-                  QString(), &testContext().DeviceTable[0]);
-    shootProgress(QStringLiteral("DlgProcess-factoryreset"), OP_FACTORY_RESET,
-                  IDS_FACTORY_RESETTING, pleaseWait(), &testContext().DeviceTable[0]);
+                      StringTable::load(IDS_ESC_TO_ABORT));
+    PinMonitorOperation monitor(unit);
+    shootProgress(QStringLiteral("DlgProcess-pinmonitor"), monitor, DlgProcess::Look::PinMonitor,
+                  IDS_PIN_MONITOR, QString());
+    FactoryResetOperation reset(MacAddress(unit.macAddress), &unit, false);
+    shootProgress(QStringLiteral("DlgProcess-factoryreset"), reset, DlgProcess::Look::Busy,
+                  IDS_FACTORY_RESETTING, pleaseWait());
 
     testContext().ReleaseDeviceTable();
     return failures == 0 ? 0 : 1;
