@@ -19,10 +19,10 @@
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
 #include "gui/runner/OperationExchanges.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
@@ -196,10 +196,7 @@ void shootMainWindow(NQ48ConfigToolApp &app)
         save(window, QStringLiteral("mainwnd-") + pages[tab]);
     }
     // The extended fields, as the hidden gesture shows them.
-    extendedMode = true;
-    window.networkPage()->ShowExtendedControls(true);
-    window.serialPage()->ShowExtendedControls();
-    window.optionPage()->ShowExtendedControls();
+    window.pages().setExtendedMode(true);
     // Eight characters, the most a connection password has: every mask character shows.
     if (auto *password =
             DialogBuilder::find<QLineEdit>(window.optionPage(), IDC_OPT_CONNECT_PASSWORD))
@@ -209,7 +206,6 @@ void shootMainWindow(NQ48ConfigToolApp &app)
         settle();
         save(window, QStringLiteral("mainwnd-") + pages[tab] + QStringLiteral("-extended"));
     }
-    extendedMode = false;
     window.hide();
 }
 

@@ -5,10 +5,8 @@
 #include "core/protocol/Operations.h"
 #include "core/protocol/WindowMessage.h"
 #include "core/settings/ToolSettings.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
-#include "pages/DlgOption.h"
-#include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
@@ -163,19 +161,22 @@ void NQ48ConfigToolDlg::setupList()
 
 void NQ48ConfigToolDlg::setupPages()
 {
-    m_networkPage = new DlgNetwork(m_tabs);
-    m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
     // The first window shows the network page only. The other two are built into these
     // holders when their tab is opened or a device is shown.
-    for (const int title : {IDS_TAB_SERIAL, IDS_TAB_OPTION}) {
-        auto *holder = new QWidget(m_tabs);
+    QWidget *holders[2] = {};
+    for (QWidget *&holder : holders) {
+        holder = new QWidget(m_tabs);
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_tabs->addTab(holder, StringTable::load(title));
     }
+    m_pages = new DevicePages(m_tabs, holders[0], holders[1], this);
+    m_tabs->addTab(m_pages->network(), StringTable::load(IDS_TAB_NETWORK));
+    m_tabs->addTab(holders[0], StringTable::load(IDS_TAB_SERIAL));
+    m_tabs->addTab(holders[1], StringTable::load(IDS_TAB_OPTION));
+    connect(m_pages, &DevicePages::pagesBuilt, this, &NQ48ConfigToolDlg::keepPagesInTabOrder);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab > 0)
-            ensurePages();
+            m_pages->ensureBuilt();
     });
     keepPagesInTabOrder();
     ShowPage(0);
@@ -193,45 +194,19 @@ void NQ48ConfigToolDlg::keepPagesInTabOrder()
     QWidget::setTabOrder(lastOfPages, m_controls.widget(IDC_PIN_MONITOR));
 }
 
-void NQ48ConfigToolDlg::ensurePages()
+DlgNetwork *NQ48ConfigToolDlg::networkPage() const
 {
-    if (m_serialPage)
-        return;
-    QWidget *serialHolder = m_tabs->widget(1);
-    QWidget *optionHolder = m_tabs->widget(2);
-    m_serialPage = new DlgSerial(serialHolder);
-    m_optionPage = new DlgOption(optionHolder);
-    serialHolder->layout()->addWidget(m_serialPage);
-    optionHolder->layout()->addWidget(m_optionPage);
-    m_networkPage->setOptionPage(m_optionPage);
-    m_serialPage->EnableControls(m_bPagesEnabled);
-    m_optionPage->EnableControls(m_bPagesEnabled);
-    // A layout would show them only from the event loop; a tab just opened shows them now.
-    m_serialPage->show();
-    m_optionPage->show();
-    keepPagesInTabOrder();
+    return m_pages->network();
 }
 
 DlgSerial *NQ48ConfigToolDlg::serialPage()
 {
-    ensurePages();
-    return m_serialPage;
+    return m_pages->serial();
 }
 
 DlgOption *NQ48ConfigToolDlg::optionPage()
 {
-    ensurePages();
-    return m_optionPage;
-}
-
-void NQ48ConfigToolDlg::EnablePages(bool enable)
-{
-    m_bPagesEnabled = enable;
-    m_networkPage->EnableControls(enable);
-    if (m_serialPage) {
-        m_serialPage->EnableControls(enable);
-        m_optionPage->EnableControls(enable);
-    }
+    return m_pages->option();
 }
 
 void NQ48ConfigToolDlg::ShowPage(int tab)
@@ -273,7 +248,7 @@ void NQ48ConfigToolDlg::applyState(State state)
 
 void NQ48ConfigToolDlg::ClearForSearch()
 {
-    EnablePages(false);
+    m_pages->EnableControls(false);
     ClearDeviceList();
     m_context.DeviceCount = 0;
     m_selectionText->clear();
@@ -318,10 +293,10 @@ void NQ48ConfigToolDlg::EnableDeviceControls(bool enable)
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(enable);
     m_versionDisplay->setEnabled(enable);
-    EnablePages(enable);
+    m_pages->EnableControls(enable);
 }
 
-void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
+void NQ48ConfigToolDlg::ShowDevice(const DeviceEntry &entry)
 {
     m_versionDisplay->setText(
         QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
@@ -331,25 +306,14 @@ void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
     m_versionLabel->setEnabled(true);
     m_versionDisplay->setEnabled(true);
     m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(true);
-    ensurePages();
-    m_networkPage->LoadFromBlock(entry);
-    m_serialPage->LoadFromBlock(entry);
-    m_optionPage->LoadFromBlock(entry);
+    m_pages->LoadFromBlock(entry);
 }
 
 bool NQ48ConfigToolDlg::IsDeviceModified(int index)
 {
     if (!isDeviceIndex(m_context, index))
         return false;
-    DeviceEntry &entry = m_context.DeviceTable[size_t(index)];
-    ensurePages();
-    const QByteArray backup = entry.block.bytes();
-    const bool stored = m_networkPage->StoreToBlock(entry, false) &&
-                        m_serialPage->StoreToBlock(entry, false) &&
-                        m_optionPage->StoreToBlock(entry, false);
-    const bool modified = !stored || entry.block.bytes() != backup;
-    entry.block.bytes() = backup;
-    return modified;
+    return m_pages->isModified(m_context.DeviceTable[size_t(index)]);
 }
 
 void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
@@ -536,15 +500,8 @@ void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::RightButton) {
         m_systemMenu.cancelPendingOpen();
         ++m_nRightDoubleClicks;
-        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && m_context.settings.maskSetting) {
-            extendedMode = true;
-            // Pages built later read extendedMode themselves.
-            m_networkPage->ShowExtendedControls(true);
-            if (m_serialPage) {
-                m_serialPage->ShowExtendedControls();
-                m_optionPage->ShowExtendedControls();
-            }
-        }
+        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && m_context.settings.maskSetting)
+            m_pages->setExtendedMode(true);
     }
     QDialog::mouseDoubleClickEvent(event);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class CStaticEx;
+class DevicePages;
 class ExchangeContext;
 class DlgNetwork;
 class DlgOption;
@@ -59,7 +60,7 @@ public:
 
     void applyState(State state);
     void EnableDeviceControls(bool enable);
-    void ShowDevice(DeviceEntry &entry);
+    void ShowDevice(const DeviceEntry &entry);
     // True when the pages hold edits that are not in the block of DeviceTable[index]
     // (an invalid field counts as an edit). The block is left as it was.
     bool IsDeviceModified(int index);
@@ -74,7 +75,9 @@ public:
 
     bool isMenuEntryEnabled(int id) const { return m_systemMenu.isEntryEnabled(id); }
     QMenu *systemMenu() const { return m_systemMenu.menu(); }
-    DlgNetwork *networkPage() const { return m_networkPage; }
+    // The three settings pages, with the extended mode of this window.
+    DevicePages &pages() { return *m_pages; }
+    DlgNetwork *networkPage() const;
     // The serial and option pages, built on first use.
     DlgSerial *serialPage();
     DlgOption *optionPage();
@@ -126,9 +129,6 @@ private:
     void setupList();
     void setupPages();
     void keepPagesInTabOrder();
-    void ensurePages();
-    // The pages' controls, also those of pages not built yet.
-    void EnablePages(bool enable);
 
     ExchangeContext &m_context;
     MainCommands m_commands;
@@ -145,10 +145,7 @@ private:
     int m_nSelected = -1;
     int m_nPrevSelected = -1;
     QTabWidget *m_tabs = nullptr;
-    DlgNetwork *m_networkPage = nullptr;
-    DlgSerial *m_serialPage = nullptr;
-    DlgOption *m_optionPage = nullptr;
-    bool m_bPagesEnabled = true;
+    DevicePages *m_pages = nullptr;
     CStaticEx *m_versionDisplay = nullptr;
 
     QBasicTimer m_reselectTimer;
