@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     B block(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!block.isValid())
         return 0;
-    for (const B::Field text : {B::domainName, B::connectPassword, B::searchPassword})
+    for (const B::Field text : {B::domainName, B::connectPassword, B::searchPassword}) {
         block.readText(text);
+        block.normalizeText(text);
+    }
     for (const B::Field number : {B::localPort, B::serverPort, B::packetSize, B::packetTime,
                                   B::disconnectTime, B::keepAliveInterval})
         block.number(number);

@@ -1,5 +1,6 @@
 #include "DevicePage.h"
 
+#include "core/protocol/DeviceInfoBlock.h"
 #include "widgets/controls/IpAddressControl.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/StringTable.h"
@@ -13,6 +14,14 @@ DevicePage::DevicePage(const DialogTemplate &dialogTemplate, int titleStringId, 
 {
     m_controls.build(this, dialogTemplate);
 }
+
+void DevicePage::setExtendedMode(bool on)
+{
+    m_bExtendedMode = on;
+    ShowExtendedControls(on);
+}
+
+void DevicePage::normalizeTexts(DeviceInfoBlock &) const {}
 
 bool DevicePage::isControlEnabled(int id) const
 {

@@ -1,7 +1,6 @@
 #include "DlgNetwork.h"
 
 #include "DlgOption.h"
-#include "ExtendedMode.h"
 #include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceTable.h"
 #include "widgets/controls/IpAddressControl.h"
@@ -60,7 +59,7 @@ DlgNetwork::DlgNetwork(QWidget *parent) : DevicePage(networkPageTemplate(), IDS_
     onClick(IDC_NET_TCP_CLIENT, [this] { SelectOperationMode(OperationMode::TcpClient, true); });
     onClick(IDC_NET_MIXED, [this] { SelectOperationMode(OperationMode::Mixed, true); });
 
-    ShowExtendedControls(extendedMode);
+    ShowExtendedControls(extendedMode());
 }
 
 void DlgNetwork::setOptionPage(DlgOption *optionPage)
@@ -123,9 +122,9 @@ void DlgNetwork::ShowExtendedControls(bool on)
                  on);
 }
 
-void DlgNetwork::LoadFromBlock(DeviceEntry &entry)
+void DlgNetwork::LoadFromBlock(const DeviceEntry &entry)
 {
-    DeviceInfoBlock &block = entry.block;
+    const DeviceInfoBlock &block = entry.block;
     if (!block.isValid())
         return;
     using B = DeviceInfoBlock;
@@ -167,6 +166,7 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
     if (!block.isValid())
         return true; // nothing to store into
     using B = DeviceInfoBlock;
+    normalizeTexts(block);
 
     if (isControlEnabled(IDC_NET_LOCAL_PORT)) {
         const auto port = readPort(Rules::of(B::localPort), text(IDC_NET_LOCAL_PORT));
@@ -217,7 +217,7 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         }
     }
 
-    if (extendedMode) {
+    if (extendedMode()) {
         const bool udp = isChecked(IDC_NET_UDP_MODE);
         block.setFlag(B::udpMode, udp);
         if (udp)
@@ -228,4 +228,9 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         block.writeText(B::domainName, fieldBytes(text(IDC_NET_DOMAIN_NAME).trimmed()));
     }
     return true;
+}
+
+void DlgNetwork::normalizeTexts(DeviceInfoBlock &block) const
+{
+    block.normalizeText(DeviceInfoBlock::domainName);
 }

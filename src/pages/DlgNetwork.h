@@ -25,13 +25,16 @@ public:
     // owner sets it once both pages exist.
     void setOptionPage(DlgOption *optionPage);
 
-    void EnableControls(bool enable);
-    void LoadFromBlock(DeviceEntry &entry);
-    bool StoreToBlock(DeviceEntry &entry, bool reportErrors);
-    void ShowExtendedControls(bool on);
+    void EnableControls(bool enable) override;
+    void LoadFromBlock(const DeviceEntry &entry) override;
+    bool StoreToBlock(DeviceEntry &entry, bool reportErrors) override;
+    void normalizeTexts(DeviceInfoBlock &block) const override;
 
     void SelectAddressMode(AddressMode mode);
     void SelectOperationMode(OperationMode mode, bool byUser);
+
+protected:
+    void ShowExtendedControls(bool on) override;
 
 private:
     QPointer<DlgOption> m_pOptionPage;

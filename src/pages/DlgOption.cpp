@@ -1,6 +1,5 @@
 #include "DlgOption.h"
 
-#include "ExtendedMode.h"
 #include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceTable.h"
 #include "widgets/controls/CStaticEx.h"
@@ -86,7 +85,7 @@ DlgOption::DlgOption(QWidget *parent) : DevicePage(optionPageTemplate(), IDS_TAB
     connect(control<QAbstractButton>(IDC_OPT_CONNECT_PASSWORD_ENABLED), &QAbstractButton::clicked,
             this, &DlgOption::onConnectPasswordEnabled);
 
-    ShowExtendedControls();
+    ShowExtendedControls(extendedMode());
 }
 
 void DlgOption::onShowCharacters(int checkId, int editId)
@@ -133,17 +132,17 @@ void DlgOption::EnableControls(bool enable)
     enableConnectPasswordControls(enable && isConnectPasswordChecked());
 }
 
-void DlgOption::ShowExtendedControls()
+void DlgOption::ShowExtendedControls(bool on)
 {
     showControls({IDC_OPT_CONNECT_PASSWORD_GROUP, IDC_OPT_CONNECT_PASSWORD_ENABLED,
                   IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD,
                   IDC_OPT_SHOW_CONNECT_PASSWORD},
-                 extendedMode);
+                 on);
 }
 
-void DlgOption::LoadFromBlock(DeviceEntry &entry)
+void DlgOption::LoadFromBlock(const DeviceEntry &entry)
 {
-    DeviceInfoBlock &block = entry.block;
+    const DeviceInfoBlock &block = entry.block;
     if (!block.isValid())
         return;
     using B = DeviceInfoBlock;
@@ -169,6 +168,7 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
     if (!block.isValid())
         return true; // nothing to store into
     using B = DeviceInfoBlock;
+    normalizeTexts(block);
 
     if (isControlEnabled(IDC_OPT_SEARCH_PASSWORD)) {
         const Rules::Rule &rule = Rules::of(B::searchPassword);
@@ -179,7 +179,7 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         block.writeText(B::searchPassword, fieldBytes(*password));
     }
 
-    if (extendedMode && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
+    if (extendedMode() && isControlEnabled(IDC_OPT_CONNECT_PASSWORD_ENABLED)) {
         if (isConnectPasswordChecked()) {
             block.setFlag(B::connectPasswordEnabled, true);
             if (isControlEnabled(IDC_OPT_CONNECT_PASSWORD)) {
@@ -212,4 +212,10 @@ bool DlgOption::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         block.setNumber(B::keepAliveInterval, *seconds);
     }
     return true;
+}
+
+void DlgOption::normalizeTexts(DeviceInfoBlock &block) const
+{
+    block.normalizeText(DeviceInfoBlock::searchPassword);
+    block.normalizeText(DeviceInfoBlock::connectPassword);
 }

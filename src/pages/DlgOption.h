@@ -15,16 +15,19 @@ class DlgOption final : public DevicePage
 public:
     explicit DlgOption(QWidget *parent = nullptr);
 
-    void EnableControls(bool enable);
-    void LoadFromBlock(DeviceEntry &entry);
-    bool StoreToBlock(DeviceEntry &entry, bool reportErrors);
-    // Shows the connection-password controls while extendedMode is on.
-    void ShowExtendedControls();
+    void EnableControls(bool enable) override;
+    void LoadFromBlock(const DeviceEntry &entry) override;
+    bool StoreToBlock(DeviceEntry &entry, bool reportErrors) override;
+    void normalizeTexts(DeviceInfoBlock &block) const override;
 
     // For the network page, whose operation mode decides over the connection password.
     bool isConnectPasswordChecked() const;
     void enableConnectPasswordCheck(bool enable);
     void enableConnectPasswordControls(bool enable);
+
+protected:
+    // The connection-password controls.
+    void ShowExtendedControls(bool on) override;
 
 private:
     void onShowCharacters(int checkId, int editId);

@@ -1,6 +1,5 @@
 #include "DlgSerial.h"
 
-#include "ExtendedMode.h"
 #include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/DeviceTable.h"
 #include "widgets/controls/CStaticEx.h"
@@ -76,7 +75,7 @@ DlgSerial::DlgSerial(QWidget *parent) : DevicePage(serialPageTemplate(), IDS_TAB
         control<CStaticEx>(id)->setTextColor(QColor(167, 0, 47));
         control<CStaticEx>(id)->setTransparent(true);
     }
-    ShowExtendedControls();
+    ShowExtendedControls(extendedMode());
 }
 
 void DlgSerial::EnableControls(bool enable)
@@ -90,14 +89,14 @@ void DlgSerial::EnableControls(bool enable)
                    enable);
 }
 
-void DlgSerial::ShowExtendedControls()
+void DlgSerial::ShowExtendedControls(bool on)
 {
     showControls({IDC_SER_DEBUG_MODE, IDC_SER_CONFIG_MODE, IDC_SER_TRIGGER_CODE_LABEL,
                   IDC_SER_TRIGGER_CODE_0, IDC_SER_TRIGGER_CODE_1, IDC_SER_TRIGGER_CODE_2},
-                 extendedMode);
+                 on);
 }
 
-void DlgSerial::LoadFromBlock(DeviceEntry &entry)
+void DlgSerial::LoadFromBlock(const DeviceEntry &entry)
 {
     const DeviceInfoBlock &block = entry.block;
     if (!block.isValid())
@@ -122,6 +121,7 @@ bool DlgSerial::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         return true; // nothing to store into
     using B = DeviceInfoBlock;
     using Hex = NumberReader::HexStatus;
+    normalizeTexts(block);
 
     if (isControlEnabled(IDC_SER_TIME)) {
         const auto value = NumberReader::readLeading(text(IDC_SER_TIME));
@@ -153,7 +153,7 @@ bool DlgSerial::StoreToBlock(DeviceEntry &entry, bool reportErrors)
         (block.*list.setPosition)(position);
     }
 
-    if (extendedMode) {
+    if (extendedMode()) {
         block.setByte(B::debugOff.offset, isChecked(IDC_SER_DEBUG_MODE) ? 0 : 1);
         block.setFlag(B::serialConfigMode, isChecked(IDC_SER_CONFIG_MODE));
         // Read whatever their enabled state.

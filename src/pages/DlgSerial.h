@@ -16,9 +16,10 @@ class DlgSerial final : public DevicePage
 public:
     explicit DlgSerial(QWidget *parent = nullptr);
 
-    void EnableControls(bool enable);
-    void LoadFromBlock(DeviceEntry &entry);
-    bool StoreToBlock(DeviceEntry &entry, bool reportErrors);
-    // Shows the extended controls while extendedMode is on.
-    void ShowExtendedControls();
+    void EnableControls(bool enable) override;
+    void LoadFromBlock(const DeviceEntry &entry) override;
+    bool StoreToBlock(DeviceEntry &entry, bool reportErrors) override;
+
+protected:
+    void ShowExtendedControls(bool on) override;
 };

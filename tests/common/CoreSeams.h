@@ -12,8 +12,8 @@
 // reset or destroyed, so no test undoes a seam by hand and none sees another's; it also
 // leaves testContext() as a new context, so a test that resets in cleanup() gives each
 // test function a fresh one. The guards go up by layer (CoreSeams, WidgetSeams,
-// PageSeams, GuiSeams), header only, so a test holds the one of the highest layer it
-// links and needs no library above it. Declared after the objects a test installs, the
+// GuiSeams; the pages have none), header only, so a test holds the one of the highest
+// layer it links and needs no library above it. Declared after the objects a test installs, the
 // guard goes before them.
 class CoreSeams
 {

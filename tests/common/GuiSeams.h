@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageSeams.h"
+#include "WidgetSeams.h"
 
 #include "core/protocol/ExchangeStandIn.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -8,7 +8,7 @@
 
 // The seams of the GUI on top of those of the layers below (see CoreSeams). Change the
 // exchanges and the worker's starter only while no worker runs.
-class GuiSeams : public PageSeams
+class GuiSeams : public WidgetSeams
 {
 public:
     GuiSeams() = default;
@@ -32,7 +32,7 @@ public:
     void reset()
     {
         restoreGui();
-        PageSeams::reset();
+        WidgetSeams::reset();
     }
 
 private:

@@ -7,10 +7,10 @@
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/WindowMessage.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -358,7 +358,7 @@ private slots:
         window.show();
         for (int i = 0; i < clicks; ++i)
             QTest::mouseDClick(&window, Qt::RightButton, {}, QPoint(3, 3));
-        QCOMPARE(bool(extendedMode), extended);
+        QCOMPARE(window.pages().extendedMode(), extended);
         auto *udpMode = window.networkPage()->controlWidget(IDC_NET_UDP_MODE);
         QCOMPARE(!udpMode->isHidden(), extended);
         // A right double-click never opens the menu.

@@ -1,9 +1,6 @@
 #include "PageFixture.h"
 
-#include "pages/DlgNetwork.h"
-#include "pages/DlgOption.h"
-#include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
+#include "pages/DevicePages.h"
 #include "widgets/platform/MessageBoxService.h"
 
 #include <QApplication>
@@ -98,51 +95,21 @@ QString PageFixture::differences(const QByteArray &actual, const QByteArray &exp
     return lines.join(QStringLiteral("; "));
 }
 
-PageSet::PageSet() : m_window(new QWidget)
+PageWindow::PageWindow() : m_window(new QWidget)
 {
     m_window->resize(640, 640);
-    network = new DlgNetwork(m_window);
-    serial = new DlgSerial(m_window);
-    option = new DlgOption(m_window);
-    network->setOptionPage(option);
-    network->EnableControls(true);
-    serial->EnableControls(true);
-    option->EnableControls(true);
+    m_pages = new DevicePages(m_window, m_window, m_window, m_window);
+    m_pages->EnableControls(true);
+    m_pages->ensureBuilt();
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window))
-        qWarning("PageSet: the test window did not become active");
+        qWarning("PageWindow: the test window did not become active");
 }
 
-PageSet::~PageSet()
+PageWindow::~PageWindow()
 {
     delete m_window;
-}
-
-void PageSet::load(DeviceEntry &entry)
-{
-    network->LoadFromBlock(entry);
-    serial->LoadFromBlock(entry);
-    option->LoadFromBlock(entry);
-}
-
-bool PageSet::store(DeviceEntry &entry, bool reportErrors)
-{
-    return network->StoreToBlock(entry, reportErrors) &&
-           serial->StoreToBlock(entry, reportErrors) && option->StoreToBlock(entry, reportErrors);
-}
-
-void PageSet::showExtended()
-{
-    extendedMode = true;
-    network->ShowExtendedControls(true);
-    serial->ShowExtendedControls();
-    option->ShowExtendedControls();
-}
-
-QWidget *PageSet::focus() const
-{
-    return QApplication::focusWidget();
 }
 
 QList<Refusal> takeRefusals()
@@ -153,7 +120,7 @@ QList<Refusal> takeRefusals()
     return refusals;
 }
 
-bool hasFocusWithTextSelected(const PageSet &pages, QLineEdit *edit)
+bool hasFocusWithTextSelected(QLineEdit *edit)
 {
-    return pages.focus() == edit && edit->selectedText() == edit->text();
+    return QApplication::focusWidget() == edit && edit->selectedText() == edit->text();
 }

@@ -10,9 +10,7 @@
 
 #include <initializer_list>
 
-class DlgNetwork;
-class DlgSerial;
-class DlgOption;
+class DevicePages;
 class QLineEdit;
 
 // A device block whose every field holds a valid, canonical value (loading and storing it
@@ -27,28 +25,20 @@ QByteArray patched(QByteArray bytes, int offset, const QByteArray &values);
 QString differences(const QByteArray &actual, const QByteArray &expected);
 } // namespace PageFixture
 
-// The three pages as the main window holds them: children of one window, the network page
-// driving the option page, controls enabled, the window shown and active.
-class PageSet
+// The three pages as the main window holds them (DevicePages), here all three children of
+// one test window: every page built, controls enabled, the window shown and active.
+class PageWindow
 {
 public:
-    PageSet();
-    ~PageSet();
+    PageWindow();
+    ~PageWindow();
+    Q_DISABLE_COPY_MOVE(PageWindow)
 
-    void load(DeviceEntry &entry);
-    // Network, serial, option, stopping at the first refusal.
-    bool store(DeviceEntry &entry, bool reportErrors = true);
-    void showExtended();
-
-    QWidget *window() const { return m_window; }
-    QWidget *focus() const;
-
-    DlgNetwork *network = nullptr;
-    DlgSerial *serial = nullptr;
-    DlgOption *option = nullptr;
+    DevicePages &pages() { return *m_pages; }
 
 private:
     QWidget *m_window = nullptr;
+    DevicePages *m_pages = nullptr;
 };
 
 // One refusal as the message box service recorded it.
@@ -62,7 +52,7 @@ struct Refusal
 // The boxes shown since the last call.
 QList<Refusal> takeRefusals();
 // The edit has the focus with its whole text selected.
-bool hasFocusWithTextSelected(const PageSet &pages, QLineEdit *edit);
+bool hasFocusWithTextSelected(QLineEdit *edit);
 
 #define COMPARE_BLOCK(actual, expected)                                                            \
     QVERIFY2((actual) == (expected), qPrintable(PageFixture::differences((actual), (expected))))

@@ -1,6 +1,7 @@
 #include "PageFixture.h"
-#include "PageSeams.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "widgets/builder/DialogBuilder.h"
@@ -9,6 +10,7 @@
 #include "widgets/res/NetworkPageTemplate.h"
 #include "widgets/res/OptionPageTemplate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -31,13 +33,13 @@ const QString P3 =
 const QString P4 = QStringLiteral(
     "[ネットワーク設定] －「ポート番号」（オペレーションモード）の指定が無効または範囲外です。");
 
-template <class T> T *net(const PageSet &pages, int id)
+template <class T> T *net(DevicePages &pages, int id)
 {
-    return DialogBuilder::find<T>(pages.network, id);
+    return DialogBuilder::find<T>(pages.network(), id);
 }
-template <class T> T *opt(const PageSet &pages, int id)
+template <class T> T *opt(DevicePages &pages, int id)
 {
-    return DialogBuilder::find<T>(pages.option, id);
+    return DialogBuilder::find<T>(pages.option(), id);
 }
 
 // "a.b.c.d" fills the four fields; an empty text leaves the control blank.
@@ -86,25 +88,26 @@ private slots:
     void extendedFieldsOnlyInExtendedMode();
     void extendedUdpAndDomain_data();
     void extendedUdpAndDomain();
-    void domainNameNormalisedOnLoad();
+    void domainNameNormalisedOnStore();
     void disabledPageStoresNothing();
     void extendedControlsShown();
     void enterAndEscapeStayInPage();
     void shortBlockIgnored();
 
 private:
-    PageSeams m_seams;
+    WidgetSeams m_seams;
 };
 
 void TestDlgNetwork::unchangedDeviceStoresIdentically()
 {
     for (const bool extended : {false, true}) {
-        PageSet pages;
+        PageWindow window;
+        DevicePages &pages = window.pages();
         if (extended)
-            pages.showExtended();
+            pages.setExtendedMode(true);
         DeviceEntry entry = entryWith(baseBlock());
-        pages.load(entry);
-        QVERIFY(pages.network->StoreToBlock(entry, true));
+        pages.LoadFromBlock(entry);
+        QVERIFY(pages.network()->StoreToBlock(entry, true));
         COMPARE_BLOCK(entry.block.bytes(), baseBlock());
         QVERIFY(takeRefusals().isEmpty());
     }
@@ -134,14 +137,15 @@ void TestDlgNetwork::localPort()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, stored);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *edit = net<QLineEdit>(pages, IDC_NET_LOCAL_PORT);
     edit->setText(text); // as pasted: typing takes digits only
     net<IpAddressControl>(pages, IDC_NET_GATEWAY)->field(0)->setFocus();
 
-    const bool ok = pages.network->StoreToBlock(entry, true);
+    const bool ok = pages.network()->StoreToBlock(entry, true);
     const QList<Refusal> refusals = takeRefusals();
     if (stored.isEmpty()) {
         QVERIFY(!ok);
@@ -149,7 +153,7 @@ void TestDlgNetwork::localPort()
         QCOMPARE(refusals[0].caption, QStringLiteral("NQ48ConfigTool"));
         QCOMPARE(refusals[0].text, P1);
         QCOMPARE(refusals[0].icon, QMessageBox::Warning);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
         COMPARE_BLOCK(entry.block.bytes(), baseBlock());
     } else {
         QVERIFY(ok);
@@ -160,15 +164,16 @@ void TestDlgNetwork::localPort()
 
 void TestDlgNetwork::silentWithoutReportErrors()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     net<QLineEdit>(pages, IDC_NET_LOCAL_PORT)->setText(QStringLiteral("0"));
     QWidget *before = net<IpAddressControl>(pages, IDC_NET_GATEWAY)->field(0);
     before->setFocus();
-    QVERIFY(!pages.network->StoreToBlock(entry, false));
+    QVERIFY(!pages.network()->StoreToBlock(entry, false));
     QVERIFY(takeRefusals().isEmpty());
-    QCOMPARE(pages.focus(), before);
+    QCOMPARE(QApplication::focusWidget(), before);
 }
 
 void TestDlgNetwork::addresses_data()
@@ -202,14 +207,15 @@ void TestDlgNetwork::addresses()
     QFETCH(QString, gateway);
     QFETCH(QString, message);
     QFETCH(int, focusId);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     setAddress(net<IpAddressControl>(pages, IDC_NET_LOCAL_IP), ip);
     setAddress(net<IpAddressControl>(pages, IDC_NET_SUBNET_MASK), mask);
     setAddress(net<IpAddressControl>(pages, IDC_NET_GATEWAY), gateway);
 
-    const bool ok = pages.network->StoreToBlock(entry, true);
+    const bool ok = pages.network()->StoreToBlock(entry, true);
     const QList<Refusal> refusals = takeRefusals();
     QByteArray expected = baseBlock();
     if (message.isEmpty()) {
@@ -224,7 +230,7 @@ void TestDlgNetwork::addresses()
         QCOMPARE(refusals[0].text, message);
         QCOMPARE(refusals[0].icon, QMessageBox::Warning);
         auto *control = net<IpAddressControl>(pages, focusId);
-        QCOMPARE(pages.focus(), control->field(0));
+        QCOMPARE(QApplication::focusWidget(), control->field(0));
         // What passed before the refusal stays written.
         if (focusId == IDC_NET_SUBNET_MASK)
             expected = patched(expected, B::ipAddress.offset, addressBytes(ip));
@@ -234,12 +240,13 @@ void TestDlgNetwork::addresses()
 
 void TestDlgNetwork::portCheckedBeforeAddress()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     net<QLineEdit>(pages, IDC_NET_LOCAL_PORT)->setText(QStringLiteral("0"));
     setAddress(net<IpAddressControl>(pages, IDC_NET_LOCAL_IP), QStringLiteral("0.1.2.3"));
-    QVERIFY(!pages.network->StoreToBlock(entry, true));
+    QVERIFY(!pages.network()->StoreToBlock(entry, true));
     const QList<Refusal> refusals = takeRefusals();
     QCOMPARE(refusals.size(), 1);
     QCOMPARE(refusals[0].text, P1);
@@ -249,10 +256,11 @@ void TestDlgNetwork::dhcpLeavesAddressesUntouched()
 {
     // Loaded in DHCP mode, and switched to DHCP by a click.
     for (const bool click : {false, true}) {
-        PageSet pages;
+        PageWindow window;
+        DevicePages &pages = window.pages();
         const QByteArray original = patched(baseBlock(), B::dhcpEnabled.offset, {click ? 0 : 1});
         DeviceEntry entry = entryWith(original);
-        pages.load(entry);
+        pages.LoadFromBlock(entry);
         if (click)
             net<QRadioButton>(pages, IDC_NET_DHCP)->click();
         QVERIFY(net<QRadioButton>(pages, IDC_NET_DHCP)->isChecked());
@@ -262,7 +270,7 @@ void TestDlgNetwork::dhcpLeavesAddressesUntouched()
         setAddress(net<IpAddressControl>(pages, IDC_NET_SUBNET_MASK), QString());
         setAddress(net<IpAddressControl>(pages, IDC_NET_GATEWAY), QStringLiteral("1.2.3.4"));
 
-        QVERIFY(pages.network->StoreToBlock(entry, true));
+        QVERIFY(pages.network()->StoreToBlock(entry, true));
         COMPARE_BLOCK(entry.block.bytes(), patched(original, B::dhcpEnabled.offset, {1}));
     }
 }
@@ -273,15 +281,16 @@ void TestDlgNetwork::tcpClientWithoutClickKeepsServerFields()
     QByteArray original = patched(baseBlock(), B::operationMode.offset, {0});
     original = patched(original, B::serverIpAddress.offset, {0, 0, 0, 0});
     original = patched(original, B::serverPort.offset, {0, 0});
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     QVERIFY(net<QRadioButton>(pages, IDC_NET_TCP_CLIENT)->isChecked());
     QVERIFY(!net<QLineEdit>(pages, IDC_NET_SERVER_PORT)->isEnabled());
     QVERIFY(!net<IpAddressControl>(pages, IDC_NET_SERVER_IP)->isEnabled());
     net<QLineEdit>(pages, IDC_NET_SERVER_PORT)->setText(QStringLiteral("80"));
 
-    QVERIFY(pages.network->StoreToBlock(entry, true));
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), original);
 }
 
@@ -302,10 +311,11 @@ void TestDlgNetwork::serverPortAfterClick()
     QFETCH(int, modeId);
     QFETCH(QString, port);
     QFETCH(bool, ok);
-    PageSet pages;
-    pages.showExtended();                       // Mixed is an extended control
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);                // Mixed is an extended control
     DeviceEntry entry = entryWith(baseBlock()); // TCP Server
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     net<QRadioButton>(pages, modeId)->click();
     QVERIFY(net<QRadioButton>(pages, modeId)->isChecked());
     QVERIFY(!net<QRadioButton>(pages, IDC_NET_TCP_SERVER)->isChecked());
@@ -318,7 +328,7 @@ void TestDlgNetwork::serverPortAfterClick()
     QByteArray expected =
         patched(baseBlock(), B::operationMode.offset, {modeId == IDC_NET_TCP_CLIENT ? 0 : 1});
     expected = patched(expected, B::serverIpAddress.offset, {172, 16, 0, 9});
-    QCOMPARE(pages.network->StoreToBlock(entry, true), ok);
+    QCOMPARE(pages.network()->StoreToBlock(entry, true), ok);
     const QList<Refusal> refusals = takeRefusals();
     if (ok) {
         QVERIFY(refusals.isEmpty());
@@ -327,48 +337,51 @@ void TestDlgNetwork::serverPortAfterClick()
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals[0].text, P4);
         QCOMPARE(refusals[0].icon, QMessageBox::Warning);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
     }
     COMPARE_BLOCK(entry.block.bytes(), expected);
 }
 
 void TestDlgNetwork::unknownOperationModeKept()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QByteArray original = patched(baseBlock(), B::operationMode.offset, {7});
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     for (const int id : {IDC_NET_TCP_SERVER, IDC_NET_TCP_CLIENT, IDC_NET_MIXED})
         QVERIFY(!net<QRadioButton>(pages, id)->isChecked());
-    QVERIFY(pages.network->StoreToBlock(entry, true));
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), original);
 }
 
 void TestDlgNetwork::unknownOperationModeKeepsPreviousRadios()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry first = entryWith(patched(baseBlock(), B::operationMode.offset, {0}));
-    pages.load(first);
+    pages.LoadFromBlock(first);
     DeviceEntry second = entryWith(patched(baseBlock(), B::operationMode.offset, {7}));
-    pages.load(second);
+    pages.LoadFromBlock(second);
     QVERIFY(net<QRadioButton>(pages, IDC_NET_TCP_CLIENT)->isChecked());
-    QVERIFY(pages.network->StoreToBlock(second, true));
+    QVERIFY(pages.network()->StoreToBlock(second, true));
     QCOMPARE(second.block.byte(B::operationMode.offset), quint8(0));
 }
 
 void TestDlgNetwork::modeClicksDriveOptionPage()
 {
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     DeviceEntry entry = entryWith(patched(baseBlock(), B::connectPasswordEnabled.offset, {1}));
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *check = opt<QCheckBox>(pages, IDC_OPT_CONNECT_PASSWORD_ENABLED);
     const QList<int> passwordIds{IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD,
                                  IDC_OPT_SHOW_CONNECT_PASSWORD};
     auto passwordEnabled = [&] {
         QList<bool> states;
         for (const int id : passwordIds)
-            states << pages.option->controlWidget(id)->isEnabled();
+            states << pages.option()->controlWidget(id)->isEnabled();
         return states;
     };
     QVERIFY(check->isChecked());
@@ -386,7 +399,7 @@ void TestDlgNetwork::modeClicksDriveOptionPage()
     QCOMPARE(passwordEnabled(), (QList<bool>{false, false, false}));
     check->click();
     QCOMPARE(passwordEnabled(), (QList<bool>{true, true, true}));
-    QCOMPARE(pages.focus(), pages.option->controlWidget(IDC_OPT_CONNECT_PASSWORD));
+    QCOMPARE(QApplication::focusWidget(), pages.option()->controlWidget(IDC_OPT_CONNECT_PASSWORD));
 
     net<QRadioButton>(pages, IDC_NET_TCP_CLIENT)->click();
     QVERIFY(!check->isEnabled());
@@ -401,10 +414,11 @@ void TestDlgNetwork::modeClicksDriveOptionPage()
 
 void TestDlgNetwork::extendedFieldsOnlyInExtendedMode()
 {
-    PageSet pages; // extended mode off
+    PageWindow window; // extended mode off
+    DevicePages &pages = window.pages();
     const QByteArray original = baseBlock();
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     // The hidden controls were loaded all the same.
     QCOMPARE(net<QLineEdit>(pages, IDC_NET_DOMAIN_NAME)->text(), QStringLiteral("example.com"));
     QCOMPARE(net<IpAddressControl>(pages, IDC_NET_DNS_SERVER)->bytes(),
@@ -414,7 +428,7 @@ void TestDlgNetwork::extendedFieldsOnlyInExtendedMode()
     net<QCheckBox>(pages, IDC_NET_DNS_CONNECT)->setChecked(true);
     setAddress(net<IpAddressControl>(pages, IDC_NET_DNS_SERVER), QStringLiteral("1.1.1.1"));
     net<QLineEdit>(pages, IDC_NET_DOMAIN_NAME)->setText(QStringLiteral("other.example"));
-    QVERIFY(pages.network->StoreToBlock(entry, true));
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), original);
 }
 
@@ -439,19 +453,20 @@ void TestDlgNetwork::extendedUdpAndDomain()
     QFETCH(bool, udp);
     QFETCH(QString, domain);
     QFETCH(QByteArray, storedDomain);
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     QByteArray original = patched(baseBlock(), B::udpMode.offset, {1});
     original = patched(original, B::dnsConnect.offset, {1});
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     net<QCheckBox>(pages, IDC_NET_UDP_MODE)->setChecked(udp);
     setAddress(net<IpAddressControl>(pages, IDC_NET_REMOTE_PEER_IP), QStringLiteral("1.2.3.4"));
     net<QCheckBox>(pages, IDC_NET_DNS_CONNECT)->setChecked(false);
     setAddress(net<IpAddressControl>(pages, IDC_NET_DNS_SERVER), QStringLiteral("9.9.9.9"));
     net<QLineEdit>(pages, IDC_NET_DOMAIN_NAME)->setText(domain);
 
-    QVERIFY(pages.network->StoreToBlock(entry, true));
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     QByteArray expected = patched(original, B::udpMode.offset, {udp ? 1 : 0});
     if (udp)
         expected = patched(expected, B::remotePeerIpAddress.offset, {1, 2, 3, 4});
@@ -461,41 +476,47 @@ void TestDlgNetwork::extendedUdpAndDomain()
     COMPARE_BLOCK(entry.block.bytes(), expected);
 }
 
-void TestDlgNetwork::domainNameNormalisedOnLoad()
+// Loading only reads the block; any store then writes the field back as spaces, also
+// outside extended mode, where the field itself is not stored.
+void TestDlgNetwork::domainNameNormalisedOnStore()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QByteArray original = patched(baseBlock(), B::domainName.offset, QByteArray(32, '\0'));
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     QCOMPARE(net<QLineEdit>(pages, IDC_NET_DOMAIN_NAME)->text(), QString());
+    COMPARE_BLOCK(entry.block.bytes(), original);
     const QByteArray normalised = patched(original, B::domainName.offset, QByteArray(32, ' '));
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), normalised);
-    pages.showExtended();
-    QVERIFY(pages.network->StoreToBlock(entry, true));
+    pages.setExtendedMode(true);
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), normalised);
 }
 
 void TestDlgNetwork::disabledPageStoresNothing()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QByteArray original = baseBlock();
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     net<QLineEdit>(pages, IDC_NET_LOCAL_PORT)->setText(QStringLiteral("0"));
     net<QRadioButton>(pages, IDC_NET_TCP_CLIENT)->click();
     net<QRadioButton>(pages, IDC_NET_DHCP)->click();
-    pages.network->EnableControls(false);
+    pages.network()->EnableControls(false);
     for (const int id : {IDC_NET_MANUAL, IDC_NET_DHCP, IDC_NET_LOCAL_PORT, IDC_NET_TCP_SERVER,
                          IDC_NET_SERVER_PORT, IDC_NET_LOCAL_IP})
-        QVERIFY(!pages.network->controlWidget(id)->isEnabled());
-    QVERIFY(pages.network->StoreToBlock(entry, true));
+        QVERIFY(!pages.network()->controlWidget(id)->isEnabled());
+    QVERIFY(pages.network()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), original);
 
     // Enabling again follows the radio buttons: DHCP keeps the addresses locked, TCP Client
     // opens the server fields.
-    pages.network->EnableControls(true);
-    QVERIFY(!pages.network->controlWidget(IDC_NET_LOCAL_IP)->isEnabled());
-    QVERIFY(pages.network->controlWidget(IDC_NET_SERVER_PORT)->isEnabled());
+    pages.network()->EnableControls(true);
+    QVERIFY(!pages.network()->controlWidget(IDC_NET_LOCAL_IP)->isEnabled());
+    QVERIFY(pages.network()->controlWidget(IDC_NET_SERVER_PORT)->isEnabled());
 }
 
 void TestDlgNetwork::extendedControlsShown()
@@ -507,18 +528,19 @@ void TestDlgNetwork::extendedControlsShown()
     for (const int id : {IDC_NET_TCP_SERVER, IDC_NET_TCP_CLIENT, IDC_NET_MIXED})
         QVERIFY(!DialogBuilder::find<QRadioButton>(&fresh, id)->isChecked());
 
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QList<int> switched{IDC_NET_UDP_MODE, IDC_NET_REMOTE_PEER_LABEL, IDC_NET_REMOTE_PEER_IP,
                               IDC_NET_MIXED};
     const QList<int> shownOnly{IDC_NET_DNS_CONNECT, IDC_NET_DNS_SERVER_LABEL, IDC_NET_DNS_SERVER,
                                IDC_NET_DOMAIN_NAME_LABEL, IDC_NET_DOMAIN_NAME};
     for (const int id : switched + shownOnly)
-        QVERIFY(!pages.network->controlWidget(id)->isVisible());
-    pages.showExtended();
+        QVERIFY(!pages.network()->controlWidget(id)->isVisible());
+    pages.setExtendedMode(true);
     for (const int id : switched + shownOnly)
-        QVERIFY(pages.network->controlWidget(id)->isVisible());
+        QVERIFY(pages.network()->controlWidget(id)->isVisible());
     for (const int id : switched)
-        QVERIFY(pages.network->controlWidget(id)->isEnabled());
+        QVERIFY(pages.network()->controlWidget(id)->isEnabled());
 }
 
 void TestDlgNetwork::enterAndEscapeStayInPage()
@@ -541,14 +563,15 @@ void TestDlgNetwork::enterAndEscapeStayInPage()
 
 void TestDlgNetwork::shortBlockIgnored()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry empty;
-    pages.load(empty);
-    QVERIFY(pages.store(empty));
+    pages.LoadFromBlock(empty);
+    QVERIFY(pages.StoreToBlock(empty, true));
     QVERIFY(empty.block.isNull());
     DeviceEntry shortEntry = entryWith(baseBlock().left(100));
-    pages.load(shortEntry);
-    QVERIFY(pages.store(shortEntry));
+    pages.LoadFromBlock(shortEntry);
+    QVERIFY(pages.StoreToBlock(shortEntry, true));
     QCOMPARE(shortEntry.block.bytes(), baseBlock().left(100));
 }
 

@@ -1,6 +1,7 @@
 #include "PageFixture.h"
-#include "PageSeams.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
@@ -37,9 +38,9 @@ const QString O3 =
 const QString O4 =
     QStringLiteral("[オプション設定]－「keep-alive 送信間隔」（秒）の指定が無効または範囲外です。");
 
-template <class T> T *opt(const PageSet &pages, int id)
+template <class T> T *opt(DevicePages &pages, int id)
 {
-    return DialogBuilder::find<T>(pages.option, id);
+    return DialogBuilder::find<T>(pages.option(), id);
 }
 } // namespace
 
@@ -74,12 +75,13 @@ private slots:
     void everyFieldEditedLeavesOtherBytes();
 
 private:
-    PageSeams m_seams;
+    WidgetSeams m_seams;
 };
 
 void TestDlgOption::initialState()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     auto *search = opt<PasswordEdit>(pages, IDC_OPT_SEARCH_PASSWORD);
     QVERIFY(!search->showsCharacters());
     QCOMPARE(search->maxLength(), 8);
@@ -93,9 +95,9 @@ void TestDlgOption::initialState()
     for (const int id :
          {IDC_OPT_CONNECT_PASSWORD_GROUP, IDC_OPT_CONNECT_PASSWORD_ENABLED,
           IDC_OPT_CONNECT_PASSWORD_LABEL, IDC_OPT_CONNECT_PASSWORD, IDC_OPT_SHOW_CONNECT_PASSWORD})
-        QVERIFY(!pages.option->controlWidget(id)->isVisible());
-    pages.showExtended();
-    QVERIFY(pages.option->controlWidget(IDC_OPT_CONNECT_PASSWORD)->isVisible());
+        QVERIFY(!pages.option()->controlWidget(id)->isVisible());
+    pages.setExtendedMode(true);
+    QVERIFY(pages.option()->controlWidget(IDC_OPT_CONNECT_PASSWORD)->isVisible());
 }
 
 void TestDlgOption::searchPassword_data()
@@ -116,12 +118,13 @@ void TestDlgOption::searchPassword()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, stored);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *edit = opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD);
     edit->setText(text);
-    const bool ok = pages.option->StoreToBlock(entry, true);
+    const bool ok = pages.option()->StoreToBlock(entry, true);
     const QList<Refusal> refusals = takeRefusals();
     if (stored.isEmpty()) {
         QVERIFY(!ok);
@@ -129,7 +132,7 @@ void TestDlgOption::searchPassword()
         QCOMPARE(refusals[0].caption, QStringLiteral("NQ48ConfigTool"));
         QCOMPARE(refusals[0].text, O1);
         QCOMPARE(refusals[0].icon, QMessageBox::Warning);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
         COMPARE_BLOCK(entry.block.bytes(), baseBlock());
     } else {
         QVERIFY(ok);
@@ -140,9 +143,10 @@ void TestDlgOption::searchPassword()
 
 void TestDlgOption::passwordTakesEightCharacters()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *edit = opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD);
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("abcdefghi"));
@@ -158,29 +162,31 @@ void TestDlgOption::passwordTakesEightCharacters()
 
 void TestDlgOption::passwordNulBytesBecomeSpaces()
 {
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     const QByteArray original =
         patched(baseBlock(), B::searchPassword.offset, QByteArray("ab\0\0\0\0\0\0", 8));
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     QCOMPARE(opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD)->text(), QStringLiteral("ab"));
+    COMPARE_BLOCK(entry.block.bytes(), original);
     const QByteArray normalised = patched(original, B::searchPassword.offset, "ab      ");
-    COMPARE_BLOCK(entry.block.bytes(), normalised);
-    QVERIFY(pages.store(entry));
+    QVERIFY(pages.StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), normalised);
 }
 
 void TestDlgOption::leadingSpaceLoadedIsRefused()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(patched(baseBlock(), B::searchPassword.offset, " ab     "));
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     QCOMPARE(opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD)->text(), QStringLiteral(" ab"));
-    QVERIFY(!pages.option->StoreToBlock(entry, true));
+    QVERIFY(!pages.option()->StoreToBlock(entry, true));
     QCOMPARE(takeRefusals().size(), 1);
     opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD)->setText(QStringLiteral("ab"));
-    QVERIFY(pages.option->StoreToBlock(entry, true));
+    QVERIFY(pages.option()->StoreToBlock(entry, true));
 }
 
 void TestDlgOption::timers_data()
@@ -210,21 +216,22 @@ void TestDlgOption::timers()
     QFETCH(QString, text);
     QFETCH(QByteArray, stored);
     QFETCH(QString, message);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *edit = opt<QLineEdit>(pages, id);
     edit->setText(text);
     const int offset =
         id == IDC_OPT_DISCONNECT_TIME ? B::disconnectTime.offset : B::keepAliveInterval.offset;
-    const bool ok = pages.option->StoreToBlock(entry, true);
+    const bool ok = pages.option()->StoreToBlock(entry, true);
     const QList<Refusal> refusals = takeRefusals();
     if (stored.isEmpty()) {
         QVERIFY(!ok);
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals[0].text, message);
         QCOMPARE(refusals[0].icon, QMessageBox::Warning);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
         COMPARE_BLOCK(entry.block.bytes(), baseBlock());
     } else {
         QVERIFY(ok);
@@ -234,33 +241,35 @@ void TestDlgOption::timers()
 
 void TestDlgOption::orderOfChecks()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     opt<QLineEdit>(pages, IDC_OPT_DISCONNECT_TIME)->setText(QStringLiteral("70000"));
     opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD)->setText(QStringLiteral(" x"));
-    QVERIFY(!pages.option->StoreToBlock(entry, true));
+    QVERIFY(!pages.option()->StoreToBlock(entry, true));
     QCOMPARE(takeRefusals().value(0).text, O1);
     // Silent: nothing shown, the focus stays where it was.
     QWidget *before = opt<QLineEdit>(pages, IDC_OPT_KEEPALIVE_INTERVAL);
     before->setFocus();
-    QVERIFY(!pages.option->StoreToBlock(entry, false));
+    QVERIFY(!pages.option()->StoreToBlock(entry, false));
     QVERIFY(takeRefusals().isEmpty());
-    QCOMPARE(pages.focus(), before);
+    QCOMPARE(QApplication::focusWidget(), before);
 }
 
 void TestDlgOption::connectPasswordNotWrittenOutsideExtendedMode()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QByteArray original = baseBlock();
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     // The user makes the hidden controls editable by a mode click, then they change.
-    DialogBuilder::find<QRadioButton>(pages.network, IDC_NET_TCP_SERVER)->click();
+    DialogBuilder::find<QRadioButton>(pages.network(), IDC_NET_TCP_SERVER)->click();
     opt<QCheckBox>(pages, IDC_OPT_CONNECT_PASSWORD_ENABLED)->setChecked(true);
-    pages.option->enableConnectPasswordControls(true);
+    pages.option()->enableConnectPasswordControls(true);
     opt<QLineEdit>(pages, IDC_OPT_CONNECT_PASSWORD)->setText(QStringLiteral(" bad"));
-    QVERIFY(pages.option->StoreToBlock(entry, true));
+    QVERIFY(pages.option()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), original);
 }
 
@@ -300,14 +309,15 @@ void TestDlgOption::connectPassword()
     QFETCH(int, storedFlag);
     QFETCH(QByteArray, storedPassword);
     QFETCH(bool, refused);
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     const QByteArray original =
         patched(baseBlock(), B::connectPasswordEnabled.offset, {loadedFlag});
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     if (modeClick)
-        DialogBuilder::find<QRadioButton>(pages.network, modeClick)->click();
+        DialogBuilder::find<QRadioButton>(pages.network(), modeClick)->click();
     auto *box = opt<QCheckBox>(pages, IDC_OPT_CONNECT_PASSWORD_ENABLED);
     if (box->isEnabled() && box->isChecked() != check)
         box->click();
@@ -318,12 +328,12 @@ void TestDlgOption::connectPassword()
     if (storedFlag >= 0)
         expected = patched(expected, B::connectPasswordEnabled.offset, {storedFlag});
     expected = patched(expected, B::connectPassword.offset, storedPassword);
-    QCOMPARE(pages.option->StoreToBlock(entry, true), !refused);
+    QCOMPARE(pages.option()->StoreToBlock(entry, true), !refused);
     const QList<Refusal> refusals = takeRefusals();
     if (refused) {
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals[0].text, O2);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
     } else {
         QVERIFY(refusals.isEmpty());
     }
@@ -332,30 +342,32 @@ void TestDlgOption::connectPassword()
 
 void TestDlgOption::connectPasswordStoredFromHiddenTab()
 {
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
-    DialogBuilder::find<QRadioButton>(pages.network, IDC_NET_TCP_SERVER)->click();
+    pages.LoadFromBlock(entry);
+    DialogBuilder::find<QRadioButton>(pages.network(), IDC_NET_TCP_SERVER)->click();
     opt<QCheckBox>(pages, IDC_OPT_CONNECT_PASSWORD_ENABLED)->click();
     opt<QLineEdit>(pages, IDC_OPT_CONNECT_PASSWORD)->setText(QStringLiteral("secret"));
-    pages.option->hide(); // another tab is displayed
-    QVERIFY(pages.store(entry));
+    pages.option()->hide(); // another tab is displayed
+    QVERIFY(pages.StoreToBlock(entry, true));
     QCOMPARE(entry.block.bytes().mid(B::connectPasswordEnabled.offset, 9),
              QByteArray("\001secret  "));
 }
 
 void TestDlgOption::showCharacters()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     auto *search = opt<PasswordEdit>(pages, IDC_OPT_SEARCH_PASSWORD);
     auto *show = opt<QCheckBox>(pages, IDC_OPT_SHOW_SEARCH_PASSWORD);
     show->click();
     QVERIFY(search->showsCharacters());
-    QCOMPARE(pages.focus(), search);
+    QCOMPARE(QApplication::focusWidget(), search);
     // Kept across loads.
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     QVERIFY(search->showsCharacters());
     show->click();
     QVERIFY(!search->showsCharacters());
@@ -364,16 +376,17 @@ void TestDlgOption::showCharacters()
 
 void TestDlgOption::disabledPageStoresNothing()
 {
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
-    DialogBuilder::find<QRadioButton>(pages.network, IDC_NET_TCP_SERVER)->click();
+    pages.LoadFromBlock(entry);
+    DialogBuilder::find<QRadioButton>(pages.network(), IDC_NET_TCP_SERVER)->click();
     opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD)->setText(QStringLiteral(" x"));
     opt<QLineEdit>(pages, IDC_OPT_DISCONNECT_TIME)->setText(QStringLiteral("99999"));
     opt<QCheckBox>(pages, IDC_OPT_CONNECT_PASSWORD_ENABLED)->click();
-    pages.option->EnableControls(false);
-    QVERIFY(pages.option->StoreToBlock(entry, true));
+    pages.option()->EnableControls(false);
+    QVERIFY(pages.option()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), baseBlock());
 }
 
@@ -386,8 +399,8 @@ void TestDlgOption::allPagesRoundTrip_data()
     const QByteArray base = baseBlock();
     QTest::newRow("canonical") << false << base << base;
     QTest::newRow("canonical, extended") << true << base << base;
-    // Text fields with bytes outside printable ASCII: the load rewrites them as spaces, and
-    // the store then writes the same bytes back.
+    // Text fields with bytes outside printable ASCII: the load leaves them, the store writes
+    // them back as spaces, which alone is no edit.
     QByteArray dirty = patched(base, B::domainName.offset, QByteArray(32, '\0'));
     dirty = patched(dirty, B::connectPassword.offset, QByteArray("pw\x01\x7f\x80\xff\0\0", 8));
     dirty = patched(dirty, B::searchPassword.offset, QByteArray("abc\0\0\0\0\0", 8));
@@ -407,32 +420,36 @@ void TestDlgOption::allPagesRoundTrip()
     QFETCH(bool, extended);
     QFETCH(QByteArray, original);
     QFETCH(QByteArray, normalised);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     if (extended)
-        pages.showExtended();
+        pages.setExtendedMode(true);
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
-    COMPARE_BLOCK(entry.block.bytes(), normalised);
-    QVERIFY(pages.store(entry));
+    pages.LoadFromBlock(entry);
+    COMPARE_BLOCK(entry.block.bytes(), original);
+    QVERIFY(!pages.isModified(entry));
+    COMPARE_BLOCK(entry.block.bytes(), original);
+    QVERIFY(pages.StoreToBlock(entry, true));
     QVERIFY(takeRefusals().isEmpty());
     COMPARE_BLOCK(entry.block.bytes(), normalised);
 }
 
 void TestDlgOption::everyFieldEditedLeavesOtherBytes()
 {
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     const QByteArray original = baseBlock();
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
-    auto *network = pages.network;
+    pages.LoadFromBlock(entry);
+    auto *network = pages.network();
     DialogBuilder::find<QRadioButton>(network, IDC_NET_MIXED)->click();
     DialogBuilder::find<QLineEdit>(network, IDC_NET_LOCAL_PORT)->setText(QStringLiteral("81"));
     DialogBuilder::find<QLineEdit>(network, IDC_NET_SERVER_PORT)->setText(QStringLiteral("82"));
     DialogBuilder::find<QCheckBox>(network, IDC_NET_UDP_MODE)->setChecked(true);
     DialogBuilder::find<QCheckBox>(network, IDC_NET_DNS_CONNECT)->setChecked(true);
     DialogBuilder::find<QLineEdit>(network, IDC_NET_DOMAIN_NAME)->setText(QStringLiteral("x.y"));
-    auto *serial = pages.serial;
+    auto *serial = pages.serial();
     DialogBuilder::find<QComboBox>(serial, IDC_SER_BAUD_RATE)->setCurrentIndex(7);
     DialogBuilder::find<QLineEdit>(serial, IDC_SER_TIME)->setText(QStringLiteral("5"));
     DialogBuilder::find<QLineEdit>(serial, IDC_SER_SIZE)->setText(QStringLiteral("6"));
@@ -443,7 +460,7 @@ void TestDlgOption::everyFieldEditedLeavesOtherBytes()
     opt<QLineEdit>(pages, IDC_OPT_SEARCH_PASSWORD)->setText(QStringLiteral("zz"));
     opt<QLineEdit>(pages, IDC_OPT_DISCONNECT_TIME)->setText(QStringLiteral("1"));
     opt<QLineEdit>(pages, IDC_OPT_KEEPALIVE_INTERVAL)->setText(QStringLiteral("2"));
-    QVERIFY(pages.store(entry));
+    QVERIFY(pages.StoreToBlock(entry, true));
 
     const QByteArray &stored = entry.block.bytes();
     QVERIFY(stored != original);

@@ -1,11 +1,13 @@
 #include "PageFixture.h"
-#include "PageSeams.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgSerial.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/SerialPageTemplate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,9 +24,9 @@ QString message(const char *body)
     return QStringLiteral("[シリアル設定]－") + QString::fromUtf8(body);
 }
 
-template <class T> T *ser(const PageSet &pages, int id)
+template <class T> T *ser(DevicePages &pages, int id)
 {
-    return DialogBuilder::find<T>(pages.serial, id);
+    return DialogBuilder::find<T>(pages.serial(), id);
 }
 } // namespace
 
@@ -59,29 +61,31 @@ private slots:
     void extendedControlsShown();
 
 private:
-    PageSeams m_seams;
+    WidgetSeams m_seams;
 };
 
 void TestDlgSerial::unchangedDeviceStoresIdentically()
 {
     for (const bool extended : {false, true}) {
-        PageSet pages;
+        PageWindow window;
+        DevicePages &pages = window.pages();
         if (extended)
-            pages.showExtended();
+            pages.setExtendedMode(true);
         DeviceEntry entry = entryWith(baseBlock());
-        pages.load(entry);
-        QVERIFY(pages.serial->StoreToBlock(entry, true));
+        pages.LoadFromBlock(entry);
+        QVERIFY(pages.serial()->StoreToBlock(entry, true));
         COMPARE_BLOCK(entry.block.bytes(), baseBlock());
     }
 }
 
 void TestDlgSerial::loadsFields()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     QByteArray bytes = patched(baseBlock(), B::packetCharacter.offset, {0x0A});
     bytes = patched(bytes, B::triggerCode.offset, {0x00, 0x7F, 0xFF});
     DeviceEntry entry = entryWith(bytes);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     QCOMPARE(ser<QLineEdit>(pages, IDC_SER_TIME)->text(), QStringLiteral("100"));
     QCOMPARE(ser<QLineEdit>(pages, IDC_SER_SIZE)->text(), QStringLiteral("32"));
     QCOMPARE(ser<QLineEdit>(pages, IDC_SER_CHARACTER)->text(), QStringLiteral("0A"));
@@ -144,16 +148,17 @@ void TestDlgSerial::fields()
     QFETCH(QByteArray, stored);
     QFETCH(QString, message);
     QFETCH(int, icon);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *edit = ser<QLineEdit>(pages, id);
     edit->setText(text);
     const int offset = id == IDC_SER_TIME   ? B::packetTime.offset
                        : id == IDC_SER_SIZE ? B::packetSize.offset
                                             : B::packetCharacter.offset;
 
-    const bool ok = pages.serial->StoreToBlock(entry, true);
+    const bool ok = pages.serial()->StoreToBlock(entry, true);
     const QList<Refusal> refusals = takeRefusals();
     if (stored.isEmpty()) {
         QVERIFY(!ok);
@@ -161,7 +166,7 @@ void TestDlgSerial::fields()
         QCOMPARE(refusals[0].caption, QStringLiteral("NQ48ConfigTool"));
         QCOMPARE(refusals[0].text, message);
         QCOMPARE(int(refusals[0].icon), icon);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
         // Fields before the refused one stay written (here: unchanged values).
         COMPARE_BLOCK(entry.block.bytes(), baseBlock());
     } else {
@@ -174,32 +179,34 @@ void TestDlgSerial::fields()
 void TestDlgSerial::characterOutOfRange()
 {
     // The edit takes two characters, so only a third one put there by other means reaches S4.
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *edit = ser<QLineEdit>(pages, IDC_SER_CHARACTER);
     edit->setText(QStringLiteral("100"));
     QCOMPARE(edit->text(), QStringLiteral("10"));
     edit->setMaxLength(3);
     edit->setText(QStringLiteral("100"));
-    QVERIFY(!pages.serial->StoreToBlock(entry, true));
+    QVERIFY(!pages.serial()->StoreToBlock(entry, true));
     const QList<Refusal> refusals = takeRefusals();
     QCOMPARE(refusals.size(), 1);
     QCOMPARE(refusals[0].text,
              message("「受信キャラクター」（16進数）の指定が無効または範囲外です。"));
     QCOMPARE(refusals[0].icon, QMessageBox::NoIcon);
-    QVERIFY(hasFocusWithTextSelected(pages, edit));
+    QVERIFY(hasFocusWithTextSelected(edit));
 }
 
 void TestDlgSerial::orderOfChecks()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     ser<QLineEdit>(pages, IDC_SER_SIZE)->setText(QStringLiteral("300"));
     ser<QLineEdit>(pages, IDC_SER_CHARACTER)->setText(QStringLiteral("ZZ"));
     ser<QLineEdit>(pages, IDC_SER_TIME)->setText(QStringLiteral("7"));
-    QVERIFY(!pages.serial->StoreToBlock(entry, true));
+    QVERIFY(!pages.serial()->StoreToBlock(entry, true));
     QList<Refusal> refusals = takeRefusals();
     QCOMPARE(refusals.size(), 1);
     QCOMPARE(refusals[0].text, message("「受信データサイズ」 の指定が無効または範囲外です。"));
@@ -209,15 +216,16 @@ void TestDlgSerial::orderOfChecks()
 
 void TestDlgSerial::silentWithoutReportErrors()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     ser<QLineEdit>(pages, IDC_SER_CHARACTER)->setText(QStringLiteral("G1"));
     QWidget *before = ser<QLineEdit>(pages, IDC_SER_TIME);
     before->setFocus();
-    QVERIFY(!pages.serial->StoreToBlock(entry, false));
+    QVERIFY(!pages.serial()->StoreToBlock(entry, false));
     QVERIFY(takeRefusals().isEmpty());
-    QCOMPARE(pages.focus(), before);
+    QCOMPARE(QApplication::focusWidget(), before);
 }
 
 void TestDlgSerial::listsWithoutSelection_data()
@@ -242,21 +250,22 @@ void TestDlgSerial::listsWithoutSelection()
     QFETCH(int, id);
     QFETCH(QString, message);
     QFETCH(int, writtenBefore);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     // Changed choices before the empty list are written, those after it are not.
     const QList<int> lists{IDC_SER_BAUD_RATE, IDC_SER_DATA_BITS, IDC_SER_PARITY, IDC_SER_STOP_BITS,
                            IDC_SER_FLOW_CONTROL};
     for (const int list : lists)
         ser<QComboBox>(pages, list)->setCurrentIndex(0);
     ser<QComboBox>(pages, id)->setCurrentIndex(-1);
-    QVERIFY(!pages.serial->StoreToBlock(entry, true));
+    QVERIFY(!pages.serial()->StoreToBlock(entry, true));
     const QList<Refusal> refusals = takeRefusals();
     QCOMPARE(refusals.size(), 1);
     QCOMPARE(refusals[0].text, message);
     QCOMPARE(refusals[0].icon, QMessageBox::NoIcon);
-    QCOMPARE(pages.focus(), pages.serial->controlWidget(id));
+    QCOMPARE(QApplication::focusWidget(), pages.serial()->controlWidget(id));
 
     const QByteArray firstCodes = QByteArray::fromHex("a007000100"); // position 0 of each table
     const QByteArray loaded = baseBlock().mid(B::baudRateCode.offset, 5);
@@ -292,17 +301,18 @@ void TestDlgSerial::codesOutsideTables()
     QFETCH(QByteArray, codes);
     QFETCH(QStringList, shown);
     QFETCH(QByteArray, stored);
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QByteArray original = patched(baseBlock(), B::baudRateCode.offset, codes);
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     const QList<int> lists{IDC_SER_BAUD_RATE, IDC_SER_DATA_BITS, IDC_SER_PARITY, IDC_SER_STOP_BITS,
                            IDC_SER_FLOW_CONTROL};
     QStringList texts;
     for (const int id : lists)
         texts << ser<QComboBox>(pages, id)->currentText();
     QCOMPARE(texts, shown);
-    QVERIFY(pages.serial->StoreToBlock(entry, true));
+    QVERIFY(pages.serial()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), patched(original, B::baudRateCode.offset, stored));
 }
 
@@ -330,10 +340,11 @@ void TestDlgSerial::triggerCode()
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(int, value);
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     const std::array<int, 3> ids{IDC_SER_TRIGGER_CODE_0, IDC_SER_TRIGGER_CODE_1,
                                  IDC_SER_TRIGGER_CODE_2};
     // Read whatever their enabled state.
@@ -346,7 +357,7 @@ void TestDlgSerial::triggerCode()
     edit->setText(text);
 
     QByteArray expected = patched(baseBlock(), B::triggerCode.offset, QByteArray(3, 0x11));
-    const bool ok = pages.serial->StoreToBlock(entry, true);
+    const bool ok = pages.serial()->StoreToBlock(entry, true);
     const QList<Refusal> refusals = takeRefusals();
     if (message.isEmpty()) {
         QVERIFY(ok);
@@ -357,7 +368,7 @@ void TestDlgSerial::triggerCode()
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals[0].text, message);
         QCOMPARE(refusals[0].icon, QMessageBox::NoIcon);
-        QVERIFY(hasFocusWithTextSelected(pages, edit));
+        QVERIFY(hasFocusWithTextSelected(edit));
         // The codes after the refused one keep their loaded bytes.
         for (int i = index; i < 3; ++i)
             expected[B::triggerCode.offset + i] = baseBlock()[B::triggerCode.offset + i];
@@ -385,34 +396,36 @@ void TestDlgSerial::debugMode()
     QFETCH(bool, shownChecked);
     QFETCH(bool, check);
     QFETCH(int, stored);
-    PageSet pages;
-    pages.showExtended();
+    PageWindow window;
+    DevicePages &pages = window.pages();
+    pages.setExtendedMode(true);
     const QByteArray original = patched(baseBlock(), B::debugOff.offset, {loaded});
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     auto *box = ser<QCheckBox>(pages, IDC_SER_DEBUG_MODE);
     QCOMPARE(box->isChecked(), shownChecked);
     box->setChecked(check);
-    QVERIFY(pages.serial->StoreToBlock(entry, true));
+    QVERIFY(pages.serial()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), patched(original, B::debugOff.offset, {stored}));
 }
 
 void TestDlgSerial::extendedFieldsOnlyInExtendedMode()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QByteArray original = patched(baseBlock(), B::debugOff.offset, {7});
     DeviceEntry entry = entryWith(original);
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     ser<QCheckBox>(pages, IDC_SER_DEBUG_MODE)->setChecked(true);
     ser<QCheckBox>(pages, IDC_SER_CONFIG_MODE)->setChecked(true);
     ser<QLineEdit>(pages, IDC_SER_TRIGGER_CODE_0)->setText(QStringLiteral("ZZ"));
-    QVERIFY(pages.serial->StoreToBlock(entry, true));
+    QVERIFY(pages.serial()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), original);
 
     // Extended: the same controls are written.
-    pages.showExtended();
+    pages.setExtendedMode(true);
     ser<QLineEdit>(pages, IDC_SER_TRIGGER_CODE_0)->setText(QStringLiteral("1"));
-    QVERIFY(pages.serial->StoreToBlock(entry, true));
+    QVERIFY(pages.serial()->StoreToBlock(entry, true));
     QByteArray expected = patched(original, B::debugOff.offset, {0});
     expected = patched(expected, B::serialConfigMode.offset, {1});
     expected = patched(expected, B::triggerCode.offset, {1});
@@ -421,28 +434,30 @@ void TestDlgSerial::extendedFieldsOnlyInExtendedMode()
 
 void TestDlgSerial::disabledPageStoresNothing()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     DeviceEntry entry = entryWith(baseBlock());
-    pages.load(entry);
+    pages.LoadFromBlock(entry);
     ser<QLineEdit>(pages, IDC_SER_TIME)->setText(QStringLiteral("99999"));
     ser<QComboBox>(pages, IDC_SER_BAUD_RATE)->setCurrentIndex(-1);
-    pages.serial->EnableControls(false);
-    QVERIFY(pages.serial->StoreToBlock(entry, true));
+    pages.serial()->EnableControls(false);
+    QVERIFY(pages.serial()->StoreToBlock(entry, true));
     COMPARE_BLOCK(entry.block.bytes(), baseBlock());
 }
 
 void TestDlgSerial::extendedControlsShown()
 {
-    PageSet pages;
+    PageWindow window;
+    DevicePages &pages = window.pages();
     const QList<int> ids{IDC_SER_DEBUG_MODE,     IDC_SER_CONFIG_MODE,    IDC_SER_TRIGGER_CODE_LABEL,
                          IDC_SER_TRIGGER_CODE_0, IDC_SER_TRIGGER_CODE_1, IDC_SER_TRIGGER_CODE_2};
     for (const int id : ids)
-        QVERIFY(!pages.serial->controlWidget(id)->isVisible());
-    pages.serial->EnableControls(false);
-    pages.showExtended();
+        QVERIFY(!pages.serial()->controlWidget(id)->isVisible());
+    pages.serial()->EnableControls(false);
+    pages.setExtendedMode(true);
     for (const int id : ids) {
-        QVERIFY(pages.serial->controlWidget(id)->isVisible());
-        QVERIFY(pages.serial->controlWidget(id)->isEnabled()); // not touched by EnableControls
+        QVERIFY(pages.serial()->controlWidget(id)->isVisible());
+        QVERIFY(pages.serial()->controlWidget(id)->isEnabled()); // not touched by EnableControls
     }
 }
 

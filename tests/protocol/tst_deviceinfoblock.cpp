@@ -148,6 +148,10 @@ private slots:
             << QStringLiteral("p w  abc") << QByteArray("p w  abc");
         QTest::newRow("full width") << DeviceInfoBlock::connectPassword << QByteArray("12345678")
                                     << QStringLiteral("12345678") << QByteArray("12345678");
+        // Read alone, the control bytes stay in the block; only normalizeText() replaces them.
+        QTest::newRow("domain with control bytes inside")
+            << DeviceInfoBlock::domainName << QByteArray("a\tb\001c").leftJustified(32, '\0')
+            << QStringLiteral("a b c") << QByteArray("a b c").leftJustified(32, ' ');
     }
     void readTextNormalises()
     {
@@ -159,6 +163,9 @@ private slots:
         QByteArray bytes = patternBytes();
         bytes.replace(field.offset, field.width, stored);
         DeviceInfoBlock block(bytes);
+        QCOMPARE(block.readText(field), text);
+        QCOMPARE(block.bytes(), bytes);
+        block.normalizeText(field);
         QCOMPARE(block.readText(field), text);
         QByteArray expected = bytes;
         expected.replace(field.offset, field.width, storedAfter);

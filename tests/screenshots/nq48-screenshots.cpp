@@ -22,10 +22,10 @@
 #include "gui/app/NQ48ConfigToolApp.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
@@ -195,10 +195,7 @@ void shootMainWindow(NQ48ConfigToolApp &app)
         save(window, QStringLiteral("mainwnd-") + pages[tab]);
     }
     // The extended fields, as the hidden gesture shows them.
-    extendedMode = true;
-    window.networkPage()->ShowExtendedControls(true);
-    window.serialPage()->ShowExtendedControls();
-    window.optionPage()->ShowExtendedControls();
+    window.pages().setExtendedMode(true);
     // Eight characters, the most a connection password has: every mask character shows.
     if (auto *password =
             DialogBuilder::find<QLineEdit>(window.optionPage(), IDC_OPT_CONNECT_PASSWORD))
@@ -208,7 +205,6 @@ void shootMainWindow(NQ48ConfigToolApp &app)
         settle();
         save(window, QStringLiteral("mainwnd-") + pages[tab] + QStringLiteral("-extended"));
     }
-    extendedMode = false;
     window.hide();
 }
 

@@ -449,9 +449,14 @@ void TestDialogBuilder::customKinds()
 {
     QVERIFY(ControlFactory::isRegistered(QStringLiteral("CStaticEx")));
     QVERIFY(!ControlFactory::isRegistered(QStringLiteral("ProbeWidget")));
-    ControlFactory::registerKind(QStringLiteral("ProbeWidget"),
-                                 [](QWidget *parent) { return new ProbeWidget(parent); });
+    QVERIFY(ControlFactory::registerKind(QStringLiteral("ProbeWidget"),
+                                         [](QWidget *parent) { return new ProbeWidget(parent); }));
     QVERIFY(ControlFactory::isRegistered(QStringLiteral("ProbeWidget")));
+    // The project's own kinds cannot be replaced.
+    QVERIFY(!ControlFactory::registerKind(QStringLiteral("CStaticEx"),
+                                          [](QWidget *parent) { return new ProbeWidget(parent); }));
+    QWidget host;
+    QVERIFY(qobject_cast<CStaticEx *>(ControlFactory::create(QStringLiteral("CStaticEx"), &host)));
 
     QDialog dialog;
     DialogBuilder builder;

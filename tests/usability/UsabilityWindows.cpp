@@ -9,6 +9,7 @@
 #include "core/protocol/HostInterfaces.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
 #include "pages/DlgOption.h"
 #include "pages/DlgSerial.h"
@@ -57,10 +58,7 @@ template <class Page> std::unique_ptr<QWidget> page()
     auto result = std::make_unique<Page>();
     result->EnableControls(true);
     result->LoadFromBlock(testContext().DeviceTable[0]);
-    if constexpr (std::is_same_v<Page, DlgNetwork>)
-        result->ShowExtendedControls(true);
-    else
-        result->ShowExtendedControls();
+    result->setExtendedMode(true);
     return result;
 }
 } // namespace
@@ -75,7 +73,6 @@ void setUp(GuiSeams &seams)
     seams.setHostInterfaces(&adapters);
     SettingKey::PinMonitor.write(1);
     loadToolSettings(testContext().settings);
-    seams.setExtendedMode();
     testContext().ReleaseDeviceTable();
     testContext().DeviceTable[0] = DeviceFixture::entry(1);
     testContext().DeviceTable[1] = DeviceFixture::entry(2, 1, 10);
@@ -89,6 +86,7 @@ QList<Window> all()
          [] {
              auto window =
                  std::make_unique<NQ48ConfigToolDlg>(testContext(), QStringLiteral("NQ48"));
+             window->pages().setExtendedMode(true);
              window->applyState(NQ48ConfigToolDlg::State::DevicesListed);
              window->SelectRow(0);
              return std::unique_ptr<QWidget>(std::move(window));

@@ -12,9 +12,9 @@ class GuiSeams;
 #include <memory>
 
 // Every window and page of the tool as a person meets it, each with the template it is
-// built from: the main window after a search (with the pin monitor button), the three
-// pages on their own with their extended fields, and the auxiliary dialogs. Fixture
-// devices and adapters stand in; nothing reaches the network.
+// built from: the main window after a search (with the pin monitor button) and the three
+// pages on their own, all in extended mode, and the auxiliary dialogs. Fixture devices
+// and adapters stand in; nothing reaches the network.
 namespace UsabilityWindows {
 
 struct Window
@@ -24,8 +24,8 @@ struct Window
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
-// Sets up the fixtures once: the seams (scripted message boxes, adapters, extended mode)
-// through the test's guard, which takes them and the device table away again.
+// Sets up the fixtures once: the seams (scripted message boxes, adapters) through the
+// test's guard, which takes them and the device table away again.
 void setUp(GuiSeams &seams);
 QList<Window> all();
 // The window of that name; one without a maker when there is none.

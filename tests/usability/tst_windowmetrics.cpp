@@ -173,9 +173,8 @@ private slots:
     // The connection password of the extended option page shows all 8 mask characters.
     void connectionPasswordShowsEveryMaskCharacter()
     {
-        m_seams.setExtendedMode();
         DlgOption page;
-        page.ShowExtendedControls();
+        page.setExtendedMode(true);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         auto *edit = DialogBuilder::find<QLineEdit>(&page, IDC_OPT_CONNECT_PASSWORD);

@@ -64,13 +64,13 @@ std::array<quint8, 6> DeviceInfoBlock::mac() const
     return result;
 }
 
-QString DeviceInfoBlock::readText(Field field)
+QString DeviceInfoBlock::readText(Field field) const
 {
-    for (int i = field.offset; i < field.offset + field.width; ++i) {
-        if (!isPrintable(m_bytes.at(i)))
-            m_bytes[i] = ' ';
-    }
     QByteArray text = m_bytes.mid(field.offset, field.width);
+    for (char &c : text) {
+        if (!isPrintable(c))
+            c = ' ';
+    }
     while (text.endsWith(' '))
         text.chop(1);
     if (field.offset == domainName.offset) {
@@ -78,6 +78,14 @@ QString DeviceInfoBlock::readText(Field field)
             text.remove(0, 1);
     }
     return QString::fromLatin1(text);
+}
+
+void DeviceInfoBlock::normalizeText(Field field)
+{
+    for (int i = field.offset; i < field.offset + field.width; ++i) {
+        if (!isPrintable(m_bytes.at(i)))
+            m_bytes[i] = ' ';
+    }
 }
 
 void DeviceInfoBlock::writeText(Field field, const QByteArray &text)

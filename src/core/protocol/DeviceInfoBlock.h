@@ -111,9 +111,12 @@ public:
 
     std::array<quint8, 6> mac() const;
 
-    // Text fields: bytes outside printable ASCII become spaces in the block itself,
-    // then trailing spaces (and for domainName leading ones too) are dropped.
-    QString readText(Field field);
+    // Text fields: bytes outside printable ASCII read as spaces, then trailing spaces (and
+    // for domainName leading ones too) are dropped. The block stays as it is.
+    QString readText(Field field) const;
+    // Turns the field's bytes outside printable ASCII into spaces in the block itself, as
+    // the device is to get them back once the field has been shown.
+    void normalizeText(Field field);
     // Left-justified, space-padded and cut to the field's width.
     void writeText(Field field, const QByteArray &text);
 

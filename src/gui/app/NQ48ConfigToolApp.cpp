@@ -15,30 +15,15 @@
 #include <QApplication>
 #include <QDialog>
 
-namespace {
-NQ48ConfigToolApp *theApp = nullptr;
-}
-
 NQ48ConfigToolApp::NQ48ConfigToolApp()
     : m_mainWindowFactory([](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
           return std::make_unique<NQ48ConfigToolDlg>(app.context(), app.windowTitle());
       }),
       m_socketStartup(&SocketLibrary::startup), m_beep(&QApplication::beep),
       m_instanceName(MessageBoxService::programName())
-{
-    theApp = this;
-}
+{}
 
-NQ48ConfigToolApp::~NQ48ConfigToolApp()
-{
-    if (theApp == this)
-        theApp = nullptr;
-}
-
-NQ48ConfigToolApp *NQ48ConfigToolApp::instance()
-{
-    return theApp;
-}
+NQ48ConfigToolApp::~NQ48ConfigToolApp() = default;
 
 void NQ48ConfigToolApp::setMainWindowFactory(MainWindowFactory factory)
 {

@@ -21,8 +21,6 @@ public:
     ~NQ48ConfigToolApp();
     Q_DISABLE_COPY_MOVE(NQ48ConfigToolApp)
 
-    static NQ48ConfigToolApp *instance();
-
     ExchangeContext &context() { return m_context; }
 
     // Runs the whole life of the tool after QApplication exists; returns the exit code.

@@ -4,36 +4,28 @@
 #include "core/protocol/ExchangeContext.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/WindowMessage.h"
+#include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
-#include "pages/DlgOption.h"
-#include "pages/DlgSerial.h"
-#include "pages/ExtendedMode.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/platform/LabelFit.h"
 #include "widgets/platform/MessageBoxService.h"
-#include "widgets/platform/NativeWindow.h"
 #include "widgets/platform/UiFonts.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/StringTable.h"
 
 #include "gui/res/NQ48ConfigTool.xpm"
 
-#include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 const QColor kVersionColor(92, 0, 64);
@@ -71,7 +63,7 @@ bool isDeviceIndex(const ExchangeContext &context, int index)
 
 NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &windowTitle,
                                      QWidget *parent)
-    : QDialog(parent), m_context(context), m_commands(*this, context)
+    : QDialog(parent), m_context(context), m_commands(*this, context), m_systemMenu(this)
 {
     setObjectName(QStringLiteral("NQ48ConfigToolDlg"));
     m_controls.build(this, mainWindowTemplate());
@@ -88,7 +80,10 @@ NQ48ConfigToolDlg::NQ48ConfigToolDlg(ExchangeContext &context, const QString &wi
     m_tabs = m_controls.control<QTabWidget>(IDC_PAGE_TABS);
     m_versionDisplay = m_controls.control<CStaticEx>(IDC_VERSION_DISPLAY);
 
-    setupSystemMenu();
+    connect(&m_systemMenu, &WindowSystemMenu::entryChosen, this,
+            [this](int id) { OnSysCommand(id); });
+    connect(&m_systemMenu, &WindowSystemMenu::cursorModeMessage, this,
+            [this](quint32 mode) { SetCursorMode(mode); });
     setupFonts();
 
     m_list->setRowCount(0);
@@ -121,32 +116,6 @@ NQ48ConfigToolDlg::~NQ48ConfigToolDlg() = default;
 void NQ48ConfigToolDlg::setOldFirmwareNotice(OldFirmwareNotice notice)
 {
     oldFirmwareNotice = std::move(notice);
-}
-
-void NQ48ConfigToolDlg::setupSystemMenu()
-{
-    m_systemMenu = new QMenu(this);
-    m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
-    m_factoryResetAction = m_systemMenu->addAction(StringTable::load(IDS_MENU_FACTORY_RESET));
-    m_factoryResetAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_FACTORY_RESET)));
-    m_factoryResetAction->setData(int(IDM_FACTORY_RESET));
-    m_systemMenu->addSeparator();
-    m_toolSettingsAction = m_systemMenu->addAction(StringTable::load(IDS_MENU_TOOL_SETTINGS));
-    m_toolSettingsAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_TOOL_SETTINGS)));
-    m_toolSettingsAction->setData(int(IDM_TOOL_SETTINGS));
-    m_systemMenu->addSeparator();
-    connect(m_systemMenu, &QMenu::triggered, this,
-            [this](QAction *action) { OnSysCommand(action->data().toInt()); });
-
-    // The window manager's own menu cannot take entries here; the same menu opens by
-    // keyboard as the system menu does.
-    m_openMenuAction = new QAction(this);
-    m_openMenuAction->setShortcuts(
-        {QKeySequence(Qt::ALT | Qt::Key_Space), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
-    m_openMenuAction->setShortcutContext(Qt::WindowShortcut);
-    connect(m_openMenuAction, &QAction::triggered, this,
-            [this] { OpenSystemMenu(mapToGlobal(QPoint(0, 0))); });
-    addAction(m_openMenuAction);
 }
 
 void NQ48ConfigToolDlg::setupFonts()
@@ -191,19 +160,22 @@ void NQ48ConfigToolDlg::setupList()
 
 void NQ48ConfigToolDlg::setupPages()
 {
-    m_networkPage = new DlgNetwork(m_tabs);
-    m_tabs->addTab(m_networkPage, StringTable::load(IDS_TAB_NETWORK));
     // The first window shows the network page only. The other two are built into these
     // holders when their tab is opened or a device is shown.
-    for (const int title : {IDS_TAB_SERIAL, IDS_TAB_OPTION}) {
-        auto *holder = new QWidget(m_tabs);
+    QWidget *holders[2] = {};
+    for (QWidget *&holder : holders) {
+        holder = new QWidget(m_tabs);
         auto *layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_tabs->addTab(holder, StringTable::load(title));
     }
+    m_pages = new DevicePages(m_tabs, holders[0], holders[1], this);
+    m_tabs->addTab(m_pages->network(), StringTable::load(IDS_TAB_NETWORK));
+    m_tabs->addTab(holders[0], StringTable::load(IDS_TAB_SERIAL));
+    m_tabs->addTab(holders[1], StringTable::load(IDS_TAB_OPTION));
+    connect(m_pages, &DevicePages::pagesBuilt, this, &NQ48ConfigToolDlg::keepPagesInTabOrder);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab > 0)
-            ensurePages();
+            m_pages->ensureBuilt();
     });
     keepPagesInTabOrder();
     ShowPage(0);
@@ -221,45 +193,19 @@ void NQ48ConfigToolDlg::keepPagesInTabOrder()
     QWidget::setTabOrder(lastOfPages, m_controls.widget(IDC_PIN_MONITOR));
 }
 
-void NQ48ConfigToolDlg::ensurePages()
+DlgNetwork *NQ48ConfigToolDlg::networkPage() const
 {
-    if (m_serialPage)
-        return;
-    QWidget *serialHolder = m_tabs->widget(1);
-    QWidget *optionHolder = m_tabs->widget(2);
-    m_serialPage = new DlgSerial(serialHolder);
-    m_optionPage = new DlgOption(optionHolder);
-    serialHolder->layout()->addWidget(m_serialPage);
-    optionHolder->layout()->addWidget(m_optionPage);
-    m_networkPage->setOptionPage(m_optionPage);
-    m_serialPage->EnableControls(m_bPagesEnabled);
-    m_optionPage->EnableControls(m_bPagesEnabled);
-    // A layout would show them only from the event loop; a tab just opened shows them now.
-    m_serialPage->show();
-    m_optionPage->show();
-    keepPagesInTabOrder();
+    return m_pages->network();
 }
 
 DlgSerial *NQ48ConfigToolDlg::serialPage()
 {
-    ensurePages();
-    return m_serialPage;
+    return m_pages->serial();
 }
 
 DlgOption *NQ48ConfigToolDlg::optionPage()
 {
-    ensurePages();
-    return m_optionPage;
-}
-
-void NQ48ConfigToolDlg::EnablePages(bool enable)
-{
-    m_bPagesEnabled = enable;
-    m_networkPage->EnableControls(enable);
-    if (m_serialPage) {
-        m_serialPage->EnableControls(enable);
-        m_optionPage->EnableControls(enable);
-    }
+    return m_pages->option();
 }
 
 void NQ48ConfigToolDlg::ShowPage(int tab)
@@ -277,7 +223,7 @@ void NQ48ConfigToolDlg::applyState(State state)
         m_list->setEnabled(false);
         EnableDeviceControls(false);
         m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(false);
-        enableMenuEntry(IDM_FACTORY_RESET, true);
+        m_systemMenu.enableEntry(IDM_FACTORY_RESET, true);
         break;
     case State::DevicesListed:
         m_list->setEnabled(true);
@@ -301,7 +247,7 @@ void NQ48ConfigToolDlg::applyState(State state)
 
 void NQ48ConfigToolDlg::ClearForSearch()
 {
-    EnablePages(false);
+    m_pages->EnableControls(false);
     ClearDeviceList();
     m_context.DeviceCount = 0;
     m_selectionText->clear();
@@ -346,38 +292,27 @@ void NQ48ConfigToolDlg::EnableDeviceControls(bool enable)
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(enable);
     m_versionDisplay->setEnabled(enable);
-    EnablePages(enable);
+    m_pages->EnableControls(enable);
 }
 
-void NQ48ConfigToolDlg::ShowDevice(DeviceEntry &entry)
+void NQ48ConfigToolDlg::ShowDevice(const DeviceEntry &entry)
 {
     m_versionDisplay->setText(
         QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
-    enableMenuEntry(IDM_FACTORY_RESET, supportsFactoryReset(entry));
+    m_systemMenu.enableEntry(IDM_FACTORY_RESET, supportsFactoryReset(entry));
     m_selectionText->show();
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(true);
     m_versionDisplay->setEnabled(true);
     m_controls.widget(IDC_FIRMWARE_UPDATE)->setEnabled(true);
-    ensurePages();
-    m_networkPage->LoadFromBlock(entry);
-    m_serialPage->LoadFromBlock(entry);
-    m_optionPage->LoadFromBlock(entry);
+    m_pages->LoadFromBlock(entry);
 }
 
 bool NQ48ConfigToolDlg::IsDeviceModified(int index)
 {
     if (!isDeviceIndex(m_context, index))
         return false;
-    DeviceEntry &entry = m_context.DeviceTable[size_t(index)];
-    ensurePages();
-    const QByteArray backup = entry.block.bytes();
-    const bool stored = m_networkPage->StoreToBlock(entry, false) &&
-                        m_serialPage->StoreToBlock(entry, false) &&
-                        m_optionPage->StoreToBlock(entry, false);
-    const bool modified = !stored || entry.block.bytes() != backup;
-    entry.block.bytes() = backup;
-    return modified;
+    return m_pages->isModified(m_context.DeviceTable[size_t(index)]);
 }
 
 void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
@@ -429,50 +364,14 @@ void NQ48ConfigToolDlg::timerEvent(QTimerEvent *event)
         }
         return;
     }
-    if (event->timerId() == m_menuTimer.timerId()) {
-        m_menuTimer.stop();
-        OpenSystemMenu(m_menuPos);
-        return;
-    }
     QDialog::timerEvent(event);
-}
-
-bool NQ48ConfigToolDlg::isMenuEntryEnabled(int id) const
-{
-    if (id == IDM_FACTORY_RESET)
-        return m_factoryResetAction->isEnabled();
-    if (id == IDM_TOOL_SETTINGS)
-        return m_toolSettingsAction->isEnabled();
-    return false;
-}
-
-void NQ48ConfigToolDlg::enableMenuEntry(int id, bool enable)
-{
-    if (id == IDM_FACTORY_RESET)
-        m_factoryResetAction->setEnabled(enable);
-    else if (id == IDM_TOOL_SETTINGS)
-        m_toolSettingsAction->setEnabled(enable);
-    if (m_bNativeSystemMenu)
-        NativeWindow::enableSystemMenuEntry(this, id, enable);
-}
-
-void NQ48ConfigToolDlg::OpenSystemMenu(const QPoint &globalPos)
-{
-    if (m_bNativeSystemMenu)
-        return;
-    // Tied to this window: where the window system hides global positions (Wayland) it
-    // places the menu relative to its parent, which must then be this window.
-    m_systemMenu->winId();
-    if (QWindow *menuWindow = m_systemMenu->windowHandle())
-        menuWindow->setTransientParent(windowHandle());
-    m_systemMenu->popup(globalPos);
 }
 
 void NQ48ConfigToolDlg::OnSysCommand(int id)
 {
     switch (id & 0xFFFF) {
     case IDM_FACTORY_RESET:
-        if (m_factoryResetAction->isEnabled())
+        if (m_systemMenu.isEntryEnabled(IDM_FACTORY_RESET))
             OnFactoryReset();
         break;
     case IDM_TOOL_SETTINGS:
@@ -517,35 +416,14 @@ void NQ48ConfigToolDlg::OnToolSettings()
 void NQ48ConfigToolDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_bNativeSystemMenu && !event->spontaneous()) {
-        m_bNativeSystemMenu =
-            NativeWindow::extendSystemMenu(this, {{IDM_FACTORY_RESET, m_factoryResetAction->text()},
-                                                  {0, {}},
-                                                  {IDM_TOOL_SETTINGS, m_toolSettingsAction->text()},
-                                                  {0, {}}});
-        if (m_bNativeSystemMenu) {
-            NativeWindow::enableSystemMenuEntry(this, IDM_FACTORY_RESET,
-                                                m_factoryResetAction->isEnabled());
-            m_openMenuAction->setEnabled(false);
-        }
-    }
+    if (!event->spontaneous())
+        m_systemMenu.windowShown();
 }
 
 bool NQ48ConfigToolDlg::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
-    const NativeWindow::Message msg = NativeWindow::readMessage(eventType, message);
-    if (msg.kind == NativeWindow::Message::Kind::SystemCommand &&
-        (msg.command == IDM_FACTORY_RESET || msg.command == IDM_TOOL_SETTINGS)) {
-        OnSysCommand(int(msg.command));
-        *result = 0;
-        return true;
-    }
-    if (msg.kind == NativeWindow::Message::Kind::Private && msg.number == WM_CURSOR_MODE) {
-        SetCursorMode(quint32(msg.wParam));
-        *result = 0;
-        return true;
-    }
-    return QDialog::nativeEvent(eventType, message, result);
+    return m_systemMenu.nativeEvent(eventType, message, result) ||
+           QDialog::nativeEvent(eventType, message, result);
 }
 
 bool NQ48ConfigToolDlg::event(QEvent *event)
@@ -619,33 +497,16 @@ bool NQ48ConfigToolDlg::ConfirmClose()
 void NQ48ConfigToolDlg::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        m_menuTimer.stop();
+        m_systemMenu.cancelPendingOpen();
         ++m_nRightDoubleClicks;
-        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && m_context.settings.maskSetting) {
-            extendedMode = true;
-            // Pages built later read extendedMode themselves.
-            m_networkPage->ShowExtendedControls(true);
-            if (m_serialPage) {
-                m_serialPage->ShowExtendedControls();
-                m_optionPage->ShowExtendedControls();
-            }
-        }
+        if (m_nRightDoubleClicks >= GESTURE_DOUBLE_CLICKS && m_context.settings.maskSetting)
+            m_pages->setExtendedMode(true);
     }
     QDialog::mouseDoubleClickEvent(event);
 }
 
 void NQ48ConfigToolDlg::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_bNativeSystemMenu) {
+    if (!m_systemMenu.contextMenu(event))
         QDialog::contextMenuEvent(event);
-        return;
-    }
-    event->accept();
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        // Wait whether this click starts a double-click (the extended-settings gesture).
-        m_menuPos = event->globalPos();
-        m_menuTimer.start(QApplication::doubleClickInterval(), this);
-    } else {
-        OpenSystemMenu(event->globalPos());
-    }
 }

@@ -1,37 +1,29 @@
 #pragma once
 
 #include "MainCommands.h"
+#include "WindowSystemMenu.h"
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QBasicTimer>
 #include <QByteArray>
 #include <QDialog>
-#include <QEvent>
 #include <QFont>
 #include <QIcon>
-#include <QPoint>
-#include <QPointer>
 
-#include <array>
 #include <functional>
 
 class CStaticEx;
+class DevicePages;
 class ExchangeContext;
 class DlgNetwork;
 class DlgOption;
 class DlgSerial;
-class QAction;
 class QItemSelection;
 class QLabel;
 class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTableWidget;
 struct DeviceEntry;
-
-// A private message of the main window that sets its cursor mode (wParam), from this
-// process as an event or from another through the platform's window messages.
-inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F);
 
 // The tool's main window: the devices of the last search on the left, the selected
 // device's settings on three pages on the right, the commands along the bottom and in
@@ -68,7 +60,7 @@ public:
 
     void applyState(State state);
     void EnableDeviceControls(bool enable);
-    void ShowDevice(DeviceEntry &entry);
+    void ShowDevice(const DeviceEntry &entry);
     // True when the pages hold edits that are not in the block of DeviceTable[index]
     // (an invalid field counts as an edit). The block is left as it was.
     bool IsDeviceModified(int index);
@@ -81,9 +73,11 @@ public:
     // Brings a page to the front: 0 network, 1 serial, 2 option.
     void ShowPage(int tab);
 
-    bool isMenuEntryEnabled(int id) const;
-    QMenu *systemMenu() const { return m_systemMenu; }
-    DlgNetwork *networkPage() const { return m_networkPage; }
+    bool isMenuEntryEnabled(int id) const { return m_systemMenu.isEntryEnabled(id); }
+    QMenu *systemMenu() const { return m_systemMenu.menu(); }
+    // The three settings pages, with the extended mode of this window.
+    DevicePages &pages() { return *m_pages; }
+    DlgNetwork *networkPage() const;
     // The serial and option pages, built on first use.
     DlgSerial *serialPage();
     DlgOption *optionPage();
@@ -131,19 +125,14 @@ private:
     void OnDeviceSelected(int index);
     void OnSysCommand(int id);
     void SetCursorMode(quint32 mode);
-    void OpenSystemMenu(const QPoint &globalPos);
-    void enableMenuEntry(int id, bool enable);
     void setupFonts();
     void setupList();
     void setupPages();
     void keepPagesInTabOrder();
-    void ensurePages();
-    // The pages' controls, also those of pages not built yet.
-    void EnablePages(bool enable);
-    void setupSystemMenu();
 
     ExchangeContext &m_context;
     MainCommands m_commands;
+    WindowSystemMenu m_systemMenu;
     DialogBuilder m_controls;
     QIcon m_icon;
     QTableWidget *m_list = nullptr;
@@ -156,19 +145,9 @@ private:
     int m_nSelected = -1;
     int m_nPrevSelected = -1;
     QTabWidget *m_tabs = nullptr;
-    DlgNetwork *m_networkPage = nullptr;
-    DlgSerial *m_serialPage = nullptr;
-    DlgOption *m_optionPage = nullptr;
-    bool m_bPagesEnabled = true;
+    DevicePages *m_pages = nullptr;
     CStaticEx *m_versionDisplay = nullptr;
 
-    QMenu *m_systemMenu = nullptr;
-    QAction *m_factoryResetAction = nullptr;
-    QAction *m_toolSettingsAction = nullptr;
-    QAction *m_openMenuAction = nullptr; // keyboard access where the native menu is missing
-    bool m_bNativeSystemMenu = false;
     QBasicTimer m_reselectTimer;
-    QBasicTimer m_menuTimer; // a right click opens the menu only when no double-click follows
-    QPoint m_menuPos;
     quint8 m_cursorMode = 255;
 };

@@ -7,9 +7,7 @@
 #include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
-#include "pages/DlgNetwork.h"
-#include "pages/DlgOption.h"
-#include "pages/DlgSerial.h"
+#include "pages/DevicePages.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/StringTable.h"
@@ -25,26 +23,10 @@ void MainCommands::OnWriteSettings()
     DeviceEntry &entry = m_context.DeviceTable[size_t(selected)];
     m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
 
-    // Pages not opened yet are built before the first store, which links the network
-    // page to the option page.
-    DlgNetwork *networkPage = m_window.networkPage();
-    DlgSerial *serialPage = m_window.serialPage();
-    DlgOption *optionPage = m_window.optionPage();
-
-    // A page that refuses a field leaves the block as it was before the command, even
-    // where the pages before it already stored their fields.
-    const QByteArray backup = entry.block.bytes();
-    const std::array<std::function<bool()>, 3> stores{
-        [&] { return networkPage->StoreToBlock(entry, true); },
-        [&] { return serialPage->StoreToBlock(entry, true); },
-        [&] { return optionPage->StoreToBlock(entry, true); },
-    };
-    for (int tab = 0; tab < int(stores.size()); ++tab) {
-        if (!stores[size_t(tab)]()) {
-            m_window.ShowPage(tab);
-            entry.block.bytes() = backup;
-            return;
-        }
+    const DevicePages::StoreResult stored = m_window.pages().StoreToBlock(entry, true);
+    if (!stored) {
+        m_window.ShowPage(int(*stored.refusedBy));
+        return;
     }
 
     WriteConfigOperation write(entry);

@@ -6,19 +6,29 @@
 #include <QHash>
 
 namespace {
-QHash<QString, ControlFactory::Creator> &creators()
+const QHash<QString, ControlFactory::Creator> &builtInKinds()
 {
-    static QHash<QString, ControlFactory::Creator> table{
+    static const QHash<QString, ControlFactory::Creator> table{
         {QStringLiteral("CStaticEx"), [](QWidget *parent) { return new CStaticEx(parent); }},
         {QStringLiteral("CMACAddrEdit"), [](QWidget *parent) { return new CMACAddrEdit(parent); }},
     };
     return table;
 }
+
+QHash<QString, ControlFactory::Creator> &creators()
+{
+    static QHash<QString, ControlFactory::Creator> table = builtInKinds();
+    return table;
+}
 } // namespace
 
-void ControlFactory::registerKind(const QString &className, Creator creator)
+bool ControlFactory::registerKind(const QString &className, Creator creator)
 {
+    // A dialog must not get another class for a control the product defines.
+    if (builtInKinds().contains(className))
+        return false;
     creators().insert(className, std::move(creator));
+    return true;
 }
 
 bool ControlFactory::isRegistered(const QString &className)

@@ -15,8 +15,10 @@ public:
     // Returns a new widget owned by parent.
     using Creator = std::function<QWidget *(QWidget *parent)>;
 
-    // A later registration of the same name replaces the earlier one.
-    static void registerKind(const QString &className, Creator creator);
+    // Adds a kind for the rest of the process. The project's own kinds stay as they are:
+    // false, and nothing changes, for one of their names. A later registration of any
+    // other name replaces the earlier one.
+    static bool registerKind(const QString &className, Creator creator);
     static bool isRegistered(const QString &className);
     // Null for a name nobody registered.
     static QWidget *create(const QString &className, QWidget *parent);

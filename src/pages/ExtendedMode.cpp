@@ -1,3 +1,0 @@
-#include "ExtendedMode.h"
-
-bool extendedMode = false;
