@@ -35,8 +35,7 @@ std::optional<QByteArray> assignmentText(const QJsonValue &value)
     }
 }
 
-// Reading a text normalises it in the block: done on a copy.
-QString secretText(DeviceInfoBlock block, const QString &name)
+QString secretText(const DeviceInfoBlock &block, const QString &name)
 {
     const DeviceInfoBlock::Field field = name == QLatin1String("searchPassword")
                                              ? DeviceInfoBlock::searchPassword

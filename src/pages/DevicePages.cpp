@@ -97,11 +97,18 @@ bool DevicePages::isModified(const DeviceEntry &entry)
         return true;
     // A store also normalises the texts the pages show; that alone is no edit.
     DeviceInfoBlock shown = entry.block;
-    if (shown.isValid()) {
-        for (const DevicePage *page : inTabOrder())
-            page->normalizeTexts(shown);
-    }
+    normalizeTexts(shown);
     return stored.block.bytes() != shown.bytes();
+}
+
+void DevicePages::normalizeTexts(DeviceInfoBlock &block) const
+{
+    if (!block.isValid())
+        return;
+    for (const DevicePage *page : inTabOrder()) {
+        if (page)
+            page->normalizeTexts(block);
+    }
 }
 
 std::array<DevicePage *, 3> DevicePages::inTabOrder() const

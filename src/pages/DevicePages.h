@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+class DeviceInfoBlock;
 class DevicePage;
 class DlgNetwork;
 class DlgOption;
@@ -54,6 +55,9 @@ public:
     // True when the pages hold edits that are not in the entry's block; a refused field
     // counts as an edit. Nothing is shown.
     bool isModified(const DeviceEntry &entry);
+    // The texts of the pages built so far as a store leaves them (unprintable bytes as
+    // blanks): the form in which the shown device's block goes out.
+    void normalizeTexts(DeviceInfoBlock &block) const;
 
 signals:
     // The serial and option pages have just been built and shown.

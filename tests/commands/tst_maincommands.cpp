@@ -528,6 +528,50 @@ private slots:
         QCOMPARE(window.selected(), 0);
     }
 
+    // The announcement carries the block as the pages show it, unprintable text bytes as
+    // blanks, while the table keeps the device's own bytes.
+    void firmwareAnnouncesTheBlockAsShown()
+    {
+        FakeExchanges fake(m_seams);
+        fake.found = 2;
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QStringLiteral("secret")));
+        driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
+        clickButton(window, IDC_SEARCH);
+        DeviceInfoBlock &block = testContext().DeviceTable[1].block;
+        block.bytes().replace(DeviceInfoBlock::domainName.offset, 4,
+                              "ab\x01"
+                              "c");
+        window.SelectRow(1);
+        MessageBoxService::takeShown();
+        const QByteArray own = block.bytes();
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("nq48_new.bin"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("NQ48\x01\x02\x03");
+        file.close();
+        FileDialogService::queueAnswer(path);
+        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        MessageBoxService::queueAnswer(QMessageBox::Ok);
+        QCOMPARE(driver.runs.size(), 1);
+        clickButton(window, IDC_FIRMWARE_UPDATE);
+
+        QVERIFY(driver.runs.size() >= 2);
+        const DeviceEntry *announced = driver.runs.at(1).unit();
+        QVERIFY(announced);
+        const QByteArray sent = announced->block.bytes();
+        QCOMPARE(sent.mid(DeviceInfoBlock::domainName.offset, 4), QByteArray("ab c"));
+        DeviceInfoBlock expected(own);
+        expected.normalizeText(DeviceInfoBlock::domainName);
+        QCOMPARE(sent.mid(0, DeviceInfoBlock::Size),
+                 expected.bytes().mid(0, DeviceInfoBlock::Size));
+        QCOMPARE(own.mid(DeviceInfoBlock::domainName.offset, 4), QByteArray("ab\x01"
+                                                                            "c"));
+    }
+
     void firmwareSendsTheImageAndSearchesAgain_data()
     {
         QTest::addColumn<int>("result");

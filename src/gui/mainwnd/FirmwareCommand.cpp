@@ -10,6 +10,7 @@
 #include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/runner/DlgProcess.h"
+#include "pages/DevicePages.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
@@ -52,7 +53,10 @@ void MainCommands::OnFirmwareUpdate()
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
                 m_lastMac = entry.macAddress;
-                FirmwareOperation transfer(entry, FirmwareFile::image(m_pFirmwareImage));
+                // The announcement carries the block as the pages show it.
+                DeviceEntry announced = entry;
+                m_window.pages().normalizeTexts(announced.block);
+                FirmwareOperation transfer(announced, FirmwareFile::image(m_pFirmwareImage));
                 DlgProcess process(m_context, transfer,
                                    {DlgProcess::Look::Transfer,
                                     StringTable::load(IDS_WRITING_FIRMWARE),
