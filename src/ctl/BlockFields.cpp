@@ -20,7 +20,8 @@ struct Choice
     quint8 code;
 };
 
-const std::initializer_list<Choice> OperationModes{{"client", 0}, {"mixed", 1}, {"server", 2}};
+const std::initializer_list<Choice> OperationModes{
+    {"client", B::ModeTcpClient}, {"mixed", B::ModeMixed}, {"server", B::ModeTcpServer}};
 const std::initializer_list<Choice> DataBits{{"7", 7}, {"8", 8}};
 const std::initializer_list<Choice> Parities{{"none", 0}, {"odd", 1}, {"even", 2}};
 const std::initializer_list<Choice> StopBits{{"1", 1}, {"2", 2}};

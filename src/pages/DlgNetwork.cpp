@@ -137,13 +137,13 @@ void DlgNetwork::LoadFromBlock(const DeviceEntry &entry)
 
     // A mode the page does not know leaves the radio buttons as they are.
     switch (block.byte(B::operationMode.offset)) {
-    case 2:
+    case B::ModeTcpServer:
         SelectOperationMode(OperationMode::TcpServer, false);
         break;
-    case 0:
+    case B::ModeTcpClient:
         SelectOperationMode(OperationMode::TcpClient, false);
         break;
-    case 1:
+    case B::ModeMixed:
         SelectOperationMode(OperationMode::Mixed, false);
         break;
     default:
@@ -200,9 +200,10 @@ bool DlgNetwork::StoreToBlock(DeviceEntry &entry, bool reportErrors)
 
         if (isControlEnabled(IDC_NET_TCP_SERVER) && isControlEnabled(IDC_NET_TCP_CLIENT)) {
             if (isChecked(IDC_NET_TCP_SERVER)) {
-                block.setByte(B::operationMode.offset, 2);
+                block.setByte(B::operationMode.offset, B::ModeTcpServer);
             } else if (isChecked(IDC_NET_TCP_CLIENT) || isChecked(IDC_NET_MIXED)) {
-                block.setByte(B::operationMode.offset, isChecked(IDC_NET_TCP_CLIENT) ? 0 : 1);
+                block.setByte(B::operationMode.offset,
+                              isChecked(IDC_NET_TCP_CLIENT) ? B::ModeTcpClient : B::ModeMixed);
                 if (isControlEnabled(IDC_NET_SERVER_IP))
                     block.setAddress(B::serverIpAddress,
                                      addressControl(m_controls, IDC_NET_SERVER_IP)->bytes());

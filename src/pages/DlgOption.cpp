@@ -24,8 +24,6 @@ const QString msgDisconnectTime =
 const QString msgKeepAlive =
     QStringLiteral("[%s]－「keep-alive 送信間隔」（秒）の指定が無効または範囲外です。");
 
-constexpr int PasswordLength = 8;
-
 using Rules = DeviceFieldRules;
 
 const QString &refusalText(Rules::Refusal refusal)
@@ -58,7 +56,8 @@ DlgOption::DlgOption(QWidget *parent) : DevicePage(optionPageTemplate(), IDS_TAB
     const QFont pageFont = UiFonts::derive(dialogFont(), 11, 600, true);
     for (const int id : {IDC_OPT_SEARCH_PASSWORD, IDC_OPT_CONNECT_PASSWORD}) {
         auto *edit = control<PasswordEdit>(id);
-        edit->setMaxLength(PasswordLength);
+        edit->setMaxLength(id == IDC_OPT_SEARCH_PASSWORD ? DeviceInfoBlock::searchPassword.width
+                                                         : DeviceInfoBlock::connectPassword.width);
         // Passwords travel as single bytes: printable ASCII only.
         edit->setValidator(printableAscii);
         edit->setFont(pageFont);

@@ -24,13 +24,10 @@ constexpr int ErrorTextLength = 1024;
 
 void MainCommands::OnFirmwareUpdate()
 {
-    const int selected = selectedDevice();
-    if (selected < 0) {
-        MessageBoxService::windowBox(&m_window, StringTable::load(IDS_SELECT_DEVICE),
-                                     QMessageBox::Information);
+    DeviceEntry *selected = selectedEntryOrAsk();
+    if (!selected)
         return;
-    }
-    DeviceEntry &entry = m_context.DeviceTable[size_t(selected)];
+    DeviceEntry &entry = *selected;
 
     const QString path = FileDialogService::getOpenFileName(
         &m_window, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),

@@ -2,6 +2,8 @@
 
 #include "NQ48ConfigToolDlg.h"
 #include "core/protocol/ExchangeContext.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/res/StringTable.h"
 
 MainCommands::MainCommands(NQ48ConfigToolDlg &window, ExchangeContext &context)
     : m_window(window), m_context(context)
@@ -15,4 +17,15 @@ int MainCommands::selectedDevice() const
     return selected >= 0 && selected < m_context.DeviceCount && selected < DeviceTableSize
                ? selected
                : -1;
+}
+
+DeviceEntry *MainCommands::selectedEntryOrAsk()
+{
+    const int selected = selectedDevice();
+    if (selected < 0) {
+        MessageBoxService::windowBox(&m_window, StringTable::load(IDS_SELECT_DEVICE),
+                                     QMessageBox::Information);
+        return nullptr;
+    }
+    return &m_context.DeviceTable[size_t(selected)];
 }

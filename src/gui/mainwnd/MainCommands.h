@@ -8,6 +8,7 @@
 class ExchangeContext;
 class NQ48ConfigToolDlg;
 class QString;
+struct DeviceEntry;
 
 // The device commands of the main window (search, settings write, firmware update, pin
 // monitor, factory reset) and what they remember between runs: the password of the last
@@ -51,6 +52,9 @@ private:
     void FreeFirmwareImage();
     // The DeviceTable index shown on the pages, or -1 when no device is shown.
     int selectedDevice() const;
+    // The entry shown on the pages; null, after telling the user to select a device, when
+    // none is shown.
+    DeviceEntry *selectedEntryOrAsk();
 
     NQ48ConfigToolDlg &m_window;
     ExchangeContext &m_context;

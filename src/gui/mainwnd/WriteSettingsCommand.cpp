@@ -14,13 +14,10 @@
 
 void MainCommands::OnWriteSettings()
 {
-    const int selected = selectedDevice();
-    if (selected < 0) {
-        MessageBoxService::windowBox(&m_window, StringTable::load(IDS_SELECT_DEVICE),
-                                     QMessageBox::Information);
+    DeviceEntry *selected = selectedEntryOrAsk();
+    if (!selected)
         return;
-    }
-    DeviceEntry &entry = m_context.DeviceTable[size_t(selected)];
+    DeviceEntry &entry = *selected;
     m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
 
     const DevicePages::StoreResult stored = m_window.pages().StoreToBlock(entry, true);
