@@ -57,7 +57,6 @@ int main(int argc, char *argv[])
                      qPrintable(hostText));
         return 2;
     }
-    const quint32 host = parsedHost->toUInt32();
 
     ExchangeContext context;
     const ToolSettingValues &settings = context.settings;
@@ -66,7 +65,7 @@ int main(int argc, char *argv[])
     const qint64 cpuBefore = ProcessUsage::cpuTimeMs();
     QElapsedTimer wall;
     wall.start();
-    const int result = search.searchFrom(context, host);
+    const int result = search.searchFrom(context, *parsedHost);
     const qint64 wallMs = wall.elapsed();
     const qint64 cpuMs = ProcessUsage::cpuTimeMs() - cpuBefore;
     context.DeviceCount = search.foundCount();

@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     DatagramBuffer buffer;
-    if (!buffer.assign(reinterpret_cast<const char *>(data), qint64(size), 0x0A300002u,
-                       DatagramBuffer::Capacity - 1))
+    if (!buffer.assign(reinterpret_cast<const char *>(data), qint64(size),
+                       Ipv4Address(10, 48, 0, 2), DatagramBuffer::Capacity - 1))
         return 0;
     static const char tags[][5] = {"IAMI", "SETS", "REST", "SCPS", "FOND"};
     for (const auto &tag : tags) {

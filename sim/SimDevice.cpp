@@ -75,7 +75,8 @@ QByteArray SimDevice::macBytes() const
 
 bool SimDevice::ownsAddress(quint32 address) const
 {
-    return address == m_spec.address || address == m_block.addressValue(DeviceInfoBlock::ipAddress);
+    return address == m_spec.address ||
+           address == m_block.addressValue(DeviceInfoBlock::ipAddress).toUInt32();
 }
 
 bool SimDevice::matchesPassword(const QByteArray &password) const

@@ -1,7 +1,6 @@
 #include "BackupCommand.h"
 
 #include "BackupFile.h"
-#include "BlockFields.h"
 #include "CtlSession.h"
 
 BackupCommand::BackupCommand()
@@ -28,7 +27,7 @@ int BackupCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStr
         CtlSession::printError(error);
         return CtlSession::ExitFailed;
     }
-    CtlSession::printLine(QStringLiteral("settings of %1 saved to %2")
-                              .arg(BlockFields::macText(entry.macAddress), path));
+    CtlSession::printLine(
+        QStringLiteral("settings of %1 saved to %2").arg(entry.macAddress.toString(), path));
     return 0;
 }

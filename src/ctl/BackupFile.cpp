@@ -3,6 +3,8 @@
 #include "BlockFields.h"
 #include "JsonSchema.h"
 
+#include "core/net/MacAddress.h"
+
 #include <QFile>
 #include <QJsonDocument>
 
@@ -101,7 +103,7 @@ std::optional<QJsonObject> BackupFile::read(const QString &path, QString &error)
                     .arg(path, QLatin1String(JsonSchema::Version));
         return std::nullopt;
     }
-    if (!BlockFields::parseMac(object.value(QStringLiteral("macAddress")).toString())) {
+    if (!MacAddress::parse(object.value(QStringLiteral("macAddress")).toString())) {
         error = QStringLiteral("%1 has no valid macAddress").arg(path);
         return std::nullopt;
     }

@@ -7,6 +7,8 @@
 #include <QHostAddress>
 #include <QJsonArray>
 
+#include <optional>
+
 namespace {
 
 using B = DeviceInfoBlock;
@@ -60,7 +62,7 @@ const Rule *find(const QString &name)
 
 QString addressText(const B &block, B::Field field)
 {
-    return Ipv4Address(block.addressValue(field)).toString();
+    return block.addressValue(field).toString();
 }
 
 QJsonValue choiceValue(const B &block, const Rule &info)
@@ -91,7 +93,7 @@ QJsonObject BlockFields::toJson(const DeviceInfoBlock &original)
 {
     DeviceInfoBlock block = original; // reading texts normalises them
     QJsonObject json;
-    json.insert(QStringLiteral("macAddress"), macText(block.mac()));
+    json.insert(QStringLiteral("macAddress"), block.mac().toString());
     json.insert(QStringLiteral("firmware"), QStringLiteral("%1.%2")
                                                 .arg(block.byte(B::firmwareMajor.offset))
                                                 .arg(block.byte(B::firmwareMinor.offset)));
@@ -305,17 +307,4 @@ QString BlockFields::assign(DeviceInfoBlock &block, const QString &name, const Q
     }
     }
     return QString();
-}
-
-std::optional<std::array<quint8, 6>> BlockFields::parseMac(const QString &text)
-{
-    const auto mac = MacAddress::parse(text);
-    if (!mac)
-        return std::nullopt;
-    return mac->bytes();
-}
-
-QString BlockFields::macText(const std::array<quint8, 6> &mac)
-{
-    return MacAddress(mac).toString();
 }

@@ -5,8 +5,6 @@
 
 #include <QJsonObject>
 #include <QStringList>
-#include <array>
-#include <optional>
 
 // The block's fields by name for the command line: shown as JSON, set from
 // NAME=VALUE with the ranges the settings pages allow.
@@ -25,8 +23,4 @@ public:
     // Fields whose value is a secret and so never comes from the command line itself.
     static bool isSecret(const QString &name);
     static QStringList names();
-
-    // "00:11:22:33:44:55", "00-11-22-33-44-55" or "001122334455".
-    static std::optional<std::array<quint8, 6>> parseMac(const QString &text);
-    static QString macText(const std::array<quint8, 6> &mac);
 };

@@ -1,6 +1,5 @@
 #include "CtlSession.h"
 
-#include "BlockFields.h"
 #include "CtlOutput.h"
 #include "ExchangeRunner.h"
 #include "JsonSchema.h"
@@ -102,7 +101,7 @@ void CtlSession::startTrace()
 bool CtlSession::checkOptions()
 {
     if (m_parser.isSet(m_macOption)) {
-        m_mac = BlockFields::parseMac(m_parser.value(m_macOption));
+        m_mac = MacAddress::parse(m_parser.value(m_macOption));
         if (!m_mac) {
             badArguments(QStringLiteral("--mac must look like 00:11:22:33:44:55"));
             return false;
@@ -156,14 +155,14 @@ bool CtlSession::applySettings()
 
 bool CtlSession::chooseInterface()
 {
-    m_context.SelectedHostIp = 0;
+    m_context.SelectedHostIp = Ipv4Address();
     if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     const QString name = m_parser.isSet(m_interfaceOption)
                              ? m_parser.value(m_interfaceOption).trimmed()
                              : SettingKey::HOST_ADAPTERNAME.readText().trimmed();
-    const quint32 address = chosenAdapterAddress(m_context.hostInterfaces(), name);
-    if (address == 0) {
+    const Ipv4Address address = chosenAdapterAddress(m_context.hostInterfaces(), name);
+    if (address == Ipv4Address()) {
         printError(name.isEmpty()
                        ? QStringLiteral("no network adapter is chosen in the tool settings")
                        : QStringLiteral("network adapter '%1' is not available or has no address")
@@ -215,7 +214,7 @@ std::optional<QByteArray> CtlSession::searchPassword(int &status)
 int CtlSession::runSearch(const QByteArray &password, bool oneDevice)
 {
     // A unit named by --mac is searched for alone.
-    SearchOperation search(password, m_mac || oneDevice, m_mac ? MacAddress(*m_mac) : MacAddress());
+    SearchOperation search(password, m_mac || oneDevice, m_mac.value_or(MacAddress()));
     ExchangeRunner runner;
     return runner.run(m_context, search);
 }
@@ -251,9 +250,9 @@ DeviceEntry *CtlSession::findDevice(int &status)
     if (status != 0)
         return nullptr;
     if (m_context.DeviceCount == 0) {
-        printError(m_mac ? QStringLiteral("unit %1 did not answer the search")
-                               .arg(BlockFields::macText(*m_mac))
-                         : QStringLiteral("no unit answered the search"));
+        printError(m_mac
+                       ? QStringLiteral("unit %1 did not answer the search").arg(m_mac->toString())
+                       : QStringLiteral("no unit answered the search"));
         status = exitStatus(RESULT_NO_REPLY);
         return nullptr;
     }

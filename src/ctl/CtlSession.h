@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
 
 #include <QtGlobal>
@@ -7,7 +8,6 @@
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QList>
-#include <array>
 #include <optional>
 
 class ExchangeContext;
@@ -41,8 +41,8 @@ public:
     bool applySettings();
 
     // The unit named by --mac, if any.
-    const std::optional<std::array<quint8, 6>> &mac() const { return m_mac; }
-    void setMac(const std::optional<std::array<quint8, 6>> &mac) { m_mac = mac; }
+    const std::optional<MacAddress> &mac() const { return m_mac; }
+    void setMac(const std::optional<MacAddress> &mac) { m_mac = mac; }
 
     // SelectedHostIp for this run; false (after a message) when the chosen adapter
     // has no address.
@@ -90,5 +90,5 @@ private:
     QCommandLineOption m_interfaceOption;
     QCommandLineOption m_allInterfacesOption;
     QCommandLineOption m_traceOption;
-    std::optional<std::array<quint8, 6>> m_mac;
+    std::optional<MacAddress> m_mac;
 };

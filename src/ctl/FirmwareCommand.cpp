@@ -1,6 +1,5 @@
 #include "FirmwareCommand.h"
 
-#include "BlockFields.h"
 #include "CtlSession.h"
 #include "ExchangeRunner.h"
 
@@ -49,8 +48,7 @@ int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QS
     const int result = sendFirmware(session, entry);
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("firmware"));
-    CtlSession::printLine(
-        QStringLiteral("firmware sent to %1").arg(BlockFields::macText(entry.macAddress)));
+    CtlSession::printLine(QStringLiteral("firmware sent to %1").arg(entry.macAddress.toString()));
     return 0;
 }
 

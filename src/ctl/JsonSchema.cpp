@@ -2,7 +2,6 @@
 
 #include "BlockFields.h"
 
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -22,11 +21,11 @@ QJsonObject JsonSchema::searchResult(const QList<const DeviceEntry *> &entries)
     QJsonArray units;
     for (const DeviceEntry *entry : entries) {
         units.append(QJsonObject{
-            {QStringLiteral("macAddress"), BlockFields::macText(entry->macAddress)},
-            {QStringLiteral("ipAddress"), QHostAddress(entry->ipAddress).toString()},
+            {QStringLiteral("macAddress"), entry->macAddress.toString()},
+            {QStringLiteral("ipAddress"), entry->ipAddress.toString()},
             {QStringLiteral("firmware"),
              QStringLiteral("%1.%2").arg(entry->firmwareMajor).arg(entry->firmwareMinor)},
-            {QStringLiteral("pcAddress"), QHostAddress(entry->hostIpAddress).toString()},
+            {QStringLiteral("pcAddress"), entry->hostIpAddress.toString()},
         });
     }
     return QJsonObject{{SchemaKey, QLatin1String(Version)}, {QStringLiteral("units"), units}};

@@ -1,6 +1,5 @@
 #include "ResetCommand.h"
 
-#include "BlockFields.h"
 #include "CtlSession.h"
 #include "ExchangeRunner.h"
 #include "ResetConfirmation.h"
@@ -25,33 +24,32 @@ QList<QCommandLineOption> ResetCommand::options() const
 
 int ResetCommand::run(CtlSession &session, const QStringList &arguments)
 {
-    const auto mac = BlockFields::parseMac(arguments.first());
+    const auto mac = MacAddress::parse(arguments.first());
     if (!mac)
         return CtlSession::badArguments(
             QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
-    if (!MacAddress(*mac).isUnitAddress())
+    if (!mac->isUnitAddress())
         return CtlSession::badArguments(
-            QStringLiteral("%1 is not a unit's MAC address").arg(BlockFields::macText(*mac)));
+            QStringLiteral("%1 is not a unit's MAC address").arg(mac->toString()));
     if (!session.chooseInterface())
         return CtlSession::exitStatus(RESULT_NO_HOST);
     if (ResetConfirmation::mustAsk(session.isSet(m_yesOption),
                                    ConsolePassword::inputIsTerminal()) &&
-        !ResetConfirmation::ask(BlockFields::macText(*mac))) {
+        !ResetConfirmation::ask(mac->toString())) {
         return CtlSession::failed(RESULT_ABORTED, QStringLiteral("reset not confirmed"));
     }
 
     const int result = factoryReset(session, *mac);
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("reset"));
-    CtlSession::printLine(
-        QStringLiteral("%1 reset to factory settings").arg(BlockFields::macText(*mac)));
+    CtlSession::printLine(QStringLiteral("%1 reset to factory settings").arg(mac->toString()));
     return 0;
 }
 
-int ResetCommand::factoryReset(CtlSession &session, const std::array<quint8, 6> &mac)
+int ResetCommand::factoryReset(CtlSession &session, const MacAddress &mac)
 {
     // No unit is selected here, so the request goes to the broadcast address.
-    FactoryResetOperation reset(MacAddress(mac), nullptr, true);
+    FactoryResetOperation reset(mac, nullptr, true);
     ExchangeRunner runner;
     return runner.run(session.context(), reset);
 }

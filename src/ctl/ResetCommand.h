@@ -2,7 +2,7 @@
 
 #include "CtlCommand.h"
 
-#include <array>
+#include "core/net/MacAddress.h"
 
 // nq48ctl reset MAC: returns a unit to its factory settings without a search first.
 class ResetCommand final : public CtlCommand
@@ -15,7 +15,7 @@ public:
 
 private:
     // Returns the result code.
-    static int factoryReset(CtlSession &session, const std::array<quint8, 6> &mac);
+    static int factoryReset(CtlSession &session, const MacAddress &mac);
 
     QCommandLineOption m_yesOption;
 };

@@ -1,9 +1,9 @@
 #include "RestoreCommand.h"
 
 #include "BackupFile.h"
-#include "BlockFields.h"
 #include "CtlSession.h"
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/ResultCodes.h"
 
@@ -26,8 +26,7 @@ std::optional<int> RestoreCommand::prepare(CtlSession &session, const QStringLis
         return CtlSession::badArguments(QStringLiteral("%1: %2").arg(path, error));
     m_backup = *backup;
     if (!session.mac())
-        session.setMac(
-            BlockFields::parseMac(m_backup.value(QStringLiteral("macAddress")).toString()));
+        session.setMac(MacAddress::parse(m_backup.value(QStringLiteral("macAddress")).toString()));
     return std::nullopt;
 }
 

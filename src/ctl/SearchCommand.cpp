@@ -1,11 +1,11 @@
 #include "SearchCommand.h"
 
-#include "BlockFields.h"
 #include "CtlOutput.h"
 #include "CtlSession.h"
 #include "JsonSchema.h"
 
 #include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"
 
 SearchCommand::SearchCommand()
@@ -40,11 +40,10 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
         const DeviceEntry &entry = context.DeviceTable[std::size_t(i)];
         CtlSession::printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                                   .arg(i + 1)
-                                  .arg(BlockFields::macText(entry.macAddress),
-                                       Ipv4Address(entry.ipAddress).toString())
+                                  .arg(entry.macAddress.toString(), entry.ipAddress.toString())
                                   .arg(entry.firmwareMajor)
                                   .arg(entry.firmwareMinor)
-                                  .arg(Ipv4Address(entry.hostIpAddress).toString()));
+                                  .arg(entry.hostIpAddress.toString()));
     }
     if (const int failure = session.searchStatus(*result))
         return failure;

@@ -151,21 +151,20 @@ private slots:
         native.beginGroup(section);
         QStringList keys = native.childKeys();
         keys.sort();
-        QCOMPARE(keys, QStringList({QStringLiteral("ALL_HOST_SCAN"),
-                                    QStringLiteral("APP_SETTING_OPTION1"),
-                                    QStringLiteral("MaxRecvLoopCount"),
-                                    QStringLiteral("MaxSendCmdLoopCount"),
-                                    QStringLiteral("TextProbe"), QStringLiteral("USE_BC_CFG"),
-                                    QStringLiteral("USE_BC_FUP")}));
+        QCOMPARE(keys, QStringList(
+                           {QStringLiteral("ALL_HOST_SCAN"), QStringLiteral("APP_SETTING_OPTION1"),
+                            QStringLiteral("MaxRecvLoopCount"),
+                            QStringLiteral("MaxSendCmdLoopCount"), QStringLiteral("TextProbe"),
+                            QStringLiteral("USE_BC_CFG"), QStringLiteral("USE_BC_FUP")}));
         QCOMPARE(native.value(QStringLiteral("MaxRecvLoopCount")).toInt(), 60);
         QCOMPARE(native.value(QStringLiteral("TextProbe")).toString(), QStringLiteral("veth-pc"));
 #ifdef Q_OS_WIN
         for (const QString &key : keys) {
             const QVariant value = native.value(key);
-            const int expected = key == QStringLiteral("TextProbe") ? QMetaType::QString
-                                                                    : QMetaType::Int;
-            QVERIFY2(value.typeId() == expected,
-                     qPrintable(key + QStringLiteral(": ") + QString::fromLatin1(value.typeName())));
+            const int expected =
+                key == QStringLiteral("TextProbe") ? QMetaType::QString : QMetaType::Int;
+            QVERIFY2(value.typeId() == expected, qPrintable(key + QStringLiteral(": ") +
+                                                            QString::fromLatin1(value.typeName())));
         }
 #endif
         QCOMPARE(SettingsStore::getProfileInt(section, QStringLiteral("MaxSendCmdLoopCount"), 0),
@@ -342,7 +341,7 @@ private slots:
         ExchangeContext &context = app.context();
         context.DeviceTable[0].block = DeviceInfoBlock(QByteArray(200, 'x'));
         context.DeviceTable[0].state = DeviceEntry::StateAnswered;
-        context.DeviceTable[0].ipAddress = 0x0A000001;
+        context.DeviceTable[0].ipAddress = Ipv4Address(0x0A000001);
         context.DeviceCount = 1;
         bool seenDuringWindow = false;
         app.setInstanceName(QStringLiteral("tst_startup"));
@@ -354,7 +353,7 @@ private slots:
         QVERIFY(seenDuringWindow);
         QCOMPARE(context.DeviceCount, 0);
         QVERIFY(context.DeviceTable[0].block.isNull());
-        QCOMPARE(context.DeviceTable[0].ipAddress, 0u);
+        QCOMPARE(context.DeviceTable[0].ipAddress.toUInt32(), 0u);
         QCOMPARE(context.DeviceTable[0].state, DeviceEntry::StateEmpty);
     }
 

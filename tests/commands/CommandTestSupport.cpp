@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include "TestContext.h"
-#include "core/net/MacAddress.h"
 #include "core/protocol/FactoryResetOperation.h"
 #include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/PinMonitorOperation.h"
@@ -73,7 +72,7 @@ QByteArray passwordOf(const ProcessRun &run)
 
 bool sameUnit(const DeviceEntry *unit, const DeviceEntry &entry)
 {
-    return unit && MacAddress(unit->macAddress) == MacAddress(entry.macAddress);
+    return unit && unit->macAddress == entry.macAddress;
 }
 
 void prepareLabApp(NQ48ConfigToolApp &app, GuiSeams &seams, PasswordVault *vault)
@@ -96,7 +95,7 @@ void resetForLabCase(GuiSeams &seams)
     seams.scriptFileDialogs();
     seams.recordHolds();
     testContext().ReleaseDeviceTable();
-    testContext().SelectedHostIp = 0;
+    testContext().SelectedHostIp = Ipv4Address();
 }
 
 void fillTable(int count)
@@ -107,9 +106,9 @@ void fillTable(int count)
     testContext().DeviceCount = count;
 }
 
-QString macText(const std::array<quint8, 6> &mac)
+QString macText(const MacAddress &mac)
 {
-    return MacAddress(mac).toString();
+    return mac.toString();
 }
 
 ModalDriver::ModalDriver(QObject *parent) : QObject(parent)

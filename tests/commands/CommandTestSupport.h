@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceOperation.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ExchangeStandIn.h"
@@ -34,7 +35,7 @@ void resetForLabCase(GuiSeams &seams);
 
 void fillTable(int count);
 
-QString macText(const std::array<quint8, 6> &mac);
+QString macText(const MacAddress &mac);
 
 // What a command gave the progress dialog, taken while it was open: how it was shown
 // and a copy of the operation's parameters (not its results).

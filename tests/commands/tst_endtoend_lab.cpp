@@ -80,7 +80,7 @@ QString shownAddress(const NQ48ConfigToolDlg &window)
 {
     auto *field =
         qobject_cast<IpAddressControl *>(window.networkPage()->controlWidget(IDC_NET_LOCAL_IP));
-    return NetLab::toText(field->address());
+    return NetLab::toText(Ipv4Address(field->address()));
 }
 
 QString labelText(const QWidget *parent, int id)

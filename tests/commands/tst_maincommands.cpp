@@ -68,7 +68,7 @@ public:
     bool addressTable(HostAddrTable &rows) override
     {
         HostAddrRow row;
-        row.address = 0xC0000205;
+        row.address = Ipv4Address(192, 0, 2, 5);
         rows = {row};
         return true;
     }
@@ -78,7 +78,7 @@ public:
         adapter.adapterName = "lab0";
         adapter.description = "Lab adapter";
         adapter.type = AdapterRecord::TypeEthernet;
-        adapter.ipAddress = "192.0.2.5";
+        adapter.ipAddress = Ipv4Address(192, 0, 2, 5);
         adapters = {adapter};
         return true;
     }
@@ -127,7 +127,7 @@ private slots:
         TestSupport::clearSettings();
         testContext().settings = ToolSettingValues{};
         testContext().ReleaseDeviceTable();
-        testContext().SelectedHostIp = 0;
+        testContext().SelectedHostIp = Ipv4Address();
     }
     void cleanup() { m_seams.reset(); }
 
@@ -361,7 +361,7 @@ private slots:
 
         QCOMPARE(fake.calls.load(), searched ? 1 : 0);
         if (searched)
-            QCOMPARE(testContext().SelectedHostIp.load(), 0xC0000205u);
+            QCOMPARE(testContext().SelectedHostIp.load().toUInt32(), 0xC0000205u);
         QCOMPARE(testContext().settings.ALL_HOST_SCAN, 0);
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);

@@ -42,7 +42,7 @@ private:
             entry.clear();
         context.DeviceCount = 0;
         context.settings = ToolSettingValues{};
-        context.SelectedHostIp = 0;
+        context.SelectedHostIp = Ipv4Address();
         context.AbortFlag = 0;
     }
 };

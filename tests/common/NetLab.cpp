@@ -1,7 +1,5 @@
 #include "NetLab.h"
 
-#include "core/net/Ipv4Address.h"
-
 #include <QDir>
 #include <QHostAddress>
 
@@ -71,14 +69,14 @@ QString NetLab::deviceAddressText()
     return env("NQ48_DEV_ADDR");
 }
 
-quint32 NetLab::pcAddress()
+Ipv4Address NetLab::pcAddress()
 {
-    return toNumber(pcAddressText());
+    return toAddress(pcAddressText());
 }
 
-quint32 NetLab::deviceAddress()
+Ipv4Address NetLab::deviceAddress()
 {
-    return toNumber(deviceAddressText());
+    return toAddress(deviceAddressText());
 }
 
 bool NetLab::pcIp(const QStringList &args)
@@ -108,12 +106,12 @@ QString NetLab::builtProgram(const QString &relativePath)
     return QDir(env("NQ48_BINARY_DIR")).filePath(relativePath);
 }
 
-quint32 NetLab::toNumber(const QString &dotted)
+Ipv4Address NetLab::toAddress(const QString &dotted)
 {
-    return Ipv4Address::parse(dotted).value_or(Ipv4Address()).toUInt32();
+    return Ipv4Address::parse(dotted).value_or(Ipv4Address());
 }
 
-QString NetLab::toText(quint32 address)
+QString NetLab::toText(Ipv4Address address)
 {
-    return Ipv4Address(address).toString();
+    return address.toString();
 }

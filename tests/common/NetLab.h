@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/Ipv4Address.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -19,8 +21,8 @@ public:
     static QString deviceInterface(); // veth-dev
     static QString pcAddressText();   // 10.48.0.1
     static QString deviceAddressText();
-    static quint32 pcAddress();
-    static quint32 deviceAddress();
+    static Ipv4Address pcAddress();
+    static Ipv4Address deviceAddress();
 
     // `ip ARGS` in the pc namespace (the test's own) or in the device namespace. Under Wine
     // these and startInDevice() run the Linux programs through tests/wine/nq48-hostrun.
@@ -35,6 +37,6 @@ public:
     // A program built by this project, by its path under the build folder.
     static QString builtProgram(const QString &relativePath);
 
-    static quint32 toNumber(const QString &dotted);
-    static QString toText(quint32 address);
+    static Ipv4Address toAddress(const QString &dotted);
+    static QString toText(Ipv4Address address);
 };

@@ -43,7 +43,7 @@ CtlRun runCtl(const QStringList &arguments, const QProcessEnvironment &env, cons
 QByteArray searchAnswer(const QString &mac, const QByteArray &request)
 {
     QUdpSocket socket;
-    socket.bind(QHostAddress(NetLab::pcAddress()), 0);
+    socket.bind(QHostAddress(NetLab::pcAddress().toUInt32()), 0);
     socket.writeDatagram(request, QHostAddress::Broadcast, 5003);
     while (socket.waitForReadyRead(1000)) {
         while (socket.hasPendingDatagrams()) {

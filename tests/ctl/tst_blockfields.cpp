@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "core/net/MacAddress.h"
 #include "ctl/BlockFields.h"
 
 #include <QTest>
@@ -198,6 +199,7 @@ private slots:
         QCOMPARE(block.bytes(), bytesBefore);
     }
 
+    // The forms --mac and a backup's macAddress take.
     void macText_data()
     {
         QTest::addColumn<QString>("text");
@@ -218,10 +220,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, parsed);
-        const auto mac = BlockFields::parseMac(text);
+        const auto mac = MacAddress::parse(text);
         QCOMPARE(mac.has_value(), !parsed.isEmpty());
         if (mac)
-            QCOMPARE(BlockFields::macText(*mac), parsed);
+            QCOMPARE(mac->toString(), parsed);
     }
 };
 

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(sent.number(DeviceInfoBlock::localPort), 8001);
         QCOMPARE(sent.byte(DeviceInfoBlock::baudRateCode.offset), 0xFF);
         QCOMPARE(sent.byte(DeviceInfoBlock::parity.offset), 2);
-        QCOMPARE(sent.addressValue(DeviceInfoBlock::subnetMask), 0xFFFF0000u);
+        QCOMPARE(sent.addressValue(DeviceInfoBlock::subnetMask).toUInt32(), 0xFFFF0000u);
         QCOMPARE(sent.bytes().mid(DeviceInfoBlock::searchPassword.offset, 8),
                  QByteArray("s3cret  "));
 
@@ -592,7 +592,7 @@ private:
         AdapterList list;
         GetAdapterList(HostInterfaceSource::system(), list);
         for (const AdapterRecord &adapter : list) {
-            if (adapter.ipAddress == NetLab::pcAddressText().toLatin1())
+            if (adapter.ipAddress == NetLab::pcAddress())
                 return QString::fromUtf8(adapter.adapterName);
         }
         return QStringLiteral("veth-pc");

@@ -1,3 +1,4 @@
+#include "AddressToString.h"
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
 #include "WidgetSeams.h"
@@ -11,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-using Mac = DlgFactoryReset::MacAddress;
+using Mac = MacAddress;
 Q_DECLARE_METATYPE(Mac)
 
 using namespace DialogTestSupport;
@@ -68,18 +69,18 @@ void TestDlgFactoryReset::addresses_data()
     QTest::addColumn<Mac>("result");
 
     const Mac zero{};
-    const Mac selected{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    const Mac selected{{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
     QTest::newRow("no device, OK untouched") << zero << QString() << false << zero;
     QTest::newRow("all FF") << selected << QStringLiteral("FF:FF:FF:FF:FF:FF") << false << selected;
     QTest::newRow("all zero typed")
         << selected << QStringLiteral("00:00:00:00:00:00") << false << selected;
     QTest::newRow("selected kept") << selected << QString() << true << selected;
     QTest::newRow("00:00:00:00:00:01")
-        << zero << QStringLiteral("00:00:00:00:00:01") << true << Mac{0, 0, 0, 0, 0, 1};
+        << zero << QStringLiteral("00:00:00:00:00:01") << true << Mac{{0, 0, 0, 0, 0, 1}};
     QTest::newRow("FF:FF:FF:FF:FF:FE") << zero << QStringLiteral("FF:FF:FF:FF:FF:FE") << true
-                                       << Mac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
+                                       << Mac{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}};
     QTest::newRow("shortened to 12:34:56")
-        << selected << QStringLiteral("12:34:56") << true << Mac{0x12, 0x34, 0x56, 0, 0, 0};
+        << selected << QStringLiteral("12:34:56") << true << Mac{{0x12, 0x34, 0x56, 0, 0, 0}};
 }
 
 void TestDlgFactoryReset::addresses()
@@ -115,7 +116,7 @@ void TestDlgFactoryReset::addresses()
 void TestDlgFactoryReset::typedAddress()
 {
     DlgFactoryReset dialog;
-    dialog.setMacAddress({0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
+    dialog.setMacAddress({{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}});
     const int code = runModal(dialog, [&dialog] {
         auto *mac = ctl<CMACAddrEdit>(dialog, IDC_FRESET_MAC);
         mac->setCursorPosition(15);
@@ -124,19 +125,19 @@ void TestDlgFactoryReset::typedAddress()
         QTest::keyClick(mac, Qt::Key_Return);
     });
     QCOMPARE(code, int(IDC_OK));
-    QCOMPARE(dialog.macAddress(), (Mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x6A}));
+    QCOMPARE(dialog.macAddress(), (Mac{{0x00, 0x11, 0x22, 0x33, 0x44, 0x6A}}));
 }
 
 void TestDlgFactoryReset::escapeKeepsTheAddress()
 {
     DlgFactoryReset dialog;
-    dialog.setMacAddress({1, 2, 3, 4, 5, 6});
+    dialog.setMacAddress({{1, 2, 3, 4, 5, 6}});
     const int code = runModal(dialog, [&dialog] {
         ctl<CMACAddrEdit>(dialog, IDC_FRESET_MAC)->setText(QStringLiteral("AA:AA:AA:AA:AA:AA"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QCOMPARE(code, int(IDC_CANCEL));
-    QCOMPARE(dialog.macAddress(), (Mac{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(dialog.macAddress(), (Mac{{1, 2, 3, 4, 5, 6}}));
 }
 
 QTEST_MAIN(TestDlgFactoryReset)

@@ -14,7 +14,7 @@
 using namespace DialogTestSupport;
 
 namespace {
-void putDevice(int index, std::array<quint8, 6> mac, quint8 major, quint8 minor)
+void putDevice(int index, const MacAddress &mac, quint8 major, quint8 minor)
 {
     DeviceEntry &entry = testContext().DeviceTable[std::size_t(index)];
     entry.macAddress = mac;
@@ -53,9 +53,9 @@ void TestDlgNoticeOldFw::init()
 {
     TestSupport::clearSettings();
     testContext().ReleaseDeviceTable();
-    putDevice(0, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01}, 0, 99);
-    putDevice(1, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x02}, 1, 5);
-    putDevice(2, {0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, 1, 20);
+    putDevice(0, {{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01}}, 0, 99);
+    putDevice(1, {{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x02}}, 1, 5);
+    putDevice(2, {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}}, 1, 20);
     testContext().DeviceCount = 3;
 }
 

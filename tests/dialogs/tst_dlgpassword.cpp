@@ -1,3 +1,4 @@
+#include "AddressToString.h"
 #include "DialogTestSupport.h"
 #include "TestSupport.h"
 #include "WidgetSeams.h"
@@ -21,7 +22,7 @@
 #include <QSettings>
 #include <QTest>
 
-using Mac = DlgPassword::MacAddress;
+using Mac = MacAddress;
 Q_DECLARE_METATYPE(Mac)
 
 namespace {
@@ -260,7 +261,7 @@ void TestDlgPassword::narrowing_data()
     QTest::addColumn<QString>("typedMac"); // empty: left as opened
     QTest::addColumn<Mac>("result");
 
-    const Mac input{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    const Mac input{{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
     QTest::newRow("neither") << 0 << 0 << input << QString() << Mac{};
     QTest::newRow("one device only") << 1 << 0 << input << QString() << Mac{};
     // The MAC box hidden behind a cleared one-device box: flag kept, address neither
@@ -269,9 +270,9 @@ void TestDlgPassword::narrowing_data()
     QTest::newRow("both, input kept") << 1 << 1 << input << QString() << input;
     QTest::newRow("both, FF:FF:FF:FF:FF:FE")
         << 1 << 1 << input << QStringLiteral("FF:FF:FF:FF:FF:FE")
-        << Mac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
+        << Mac{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}};
     QTest::newRow("both, shortened to 12:34")
-        << 1 << 1 << input << QStringLiteral("12:34") << Mac{0x12, 0x34, 0, 0, 0, 0};
+        << 1 << 1 << input << QStringLiteral("12:34") << Mac{{0x12, 0x34, 0, 0, 0, 0}};
 }
 
 void TestDlgPassword::narrowing()
@@ -310,7 +311,7 @@ void TestDlgPassword::refusedMacKeepsThePasswordSettings()
 {
     QFETCH(QString, typedMac);
     DlgPassword dialog;
-    dialog.setMacAddress({1, 2, 3, 4, 5, 6});
+    dialog.setMacAddress({{1, 2, 3, 4, 5, 6}});
     dialog.setOneDevice(1);
     dialog.setSearchMac(1);
     const int code = runModal(dialog, [&dialog, typedMac] {
@@ -331,7 +332,7 @@ void TestDlgPassword::refusedMacKeepsThePasswordSettings()
     QCOMPARE(SettingKey::SaveFlag.read(), 1);
     QCOMPARE(m_vault.entries.value(kVaultKey), QStringLiteral("pw"));
     QVERIFY(storeHas("PasswordShow"));
-    QCOMPARE(dialog.macAddress(), (Mac{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(dialog.macAddress(), (Mac{{1, 2, 3, 4, 5, 6}}));
 }
 
 void TestDlgPassword::openingVisibilityAndFocus_data()
@@ -355,7 +356,7 @@ void TestDlgPassword::openingVisibilityAndFocus()
     QFETCH(bool, macEnabled);
     QFETCH(int, focus);
     DlgPassword dialog;
-    dialog.setMacAddress({0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF});
+    dialog.setMacAddress({{0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}});
     dialog.setOneDevice(oneDevice);
     dialog.setSearchMac(searchMac);
     runModal(dialog, [&] {
@@ -375,7 +376,7 @@ void TestDlgPassword::openingVisibilityAndFocus()
 void TestDlgPassword::reTickingMacFilterRestoresTheInput()
 {
     DlgPassword dialog;
-    dialog.setMacAddress({0x00, 0x11, 0x22, 0x33, 0x44, 0x55});
+    dialog.setMacAddress({{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}});
     dialog.setOneDevice(1);
     dialog.setSearchMac(1);
     runModal(dialog, [&dialog] {

@@ -1,3 +1,4 @@
+#include "AddressToString.h"
 #include "TestSupport.h"
 #include "widgets/builder/ControlFactory.h"
 #include "widgets/controls/CMACAddrEdit.h"
@@ -9,7 +10,7 @@
 #include <QMenu>
 #include <QTest>
 
-using Mac = CMACAddrEdit::MacAddress;
+using Mac = MacAddress;
 Q_DECLARE_METATYPE(Mac)
 
 namespace {
@@ -306,22 +307,22 @@ void TestMacAddrEdit::readOut_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<Mac>("mac");
     QTest::newRow("full") << QStringLiteral("0A:1B:2C:3D:4E:5F")
-                          << Mac{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
+                          << Mac{{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}};
     QTest::newRow("lower case") << QStringLiteral("0a:1b:2c:3d:4e:5f")
-                                << Mac{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
-    QTest::newRow("shortened 12:34") << QStringLiteral("12:34") << Mac{0x12, 0x34, 0, 0, 0, 0};
+                                << Mac{{0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F}};
+    QTest::newRow("shortened 12:34") << QStringLiteral("12:34") << Mac{{0x12, 0x34, 0, 0, 0, 0}};
     QTest::newRow("shortened 12:34:56")
-        << QStringLiteral("12:34:56") << Mac{0x12, 0x34, 0x56, 0, 0, 0};
-    QTest::newRow("half a pair") << QStringLiteral("12:3") << Mac{0x12, 0x30, 0, 0, 0, 0};
+        << QStringLiteral("12:34:56") << Mac{{0x12, 0x34, 0x56, 0, 0, 0}};
+    QTest::newRow("half a pair") << QStringLiteral("12:3") << Mac{{0x12, 0x30, 0, 0, 0, 0}};
     QTest::newRow("empty") << QString() << Mac{};
     QTest::newRow("non-hex digit is 0")
-        << QStringLiteral("1G:Z2:33:44:55:66") << Mac{0x10, 0x02, 0x33, 0x44, 0x55, 0x66};
+        << QStringLiteral("1G:Z2:33:44:55:66") << Mac{{0x10, 0x02, 0x33, 0x44, 0x55, 0x66}};
     QTest::newRow("separators not checked")
-        << QStringLiteral("11-22-33-44-55-66") << Mac{0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+        << QStringLiteral("11-22-33-44-55-66") << Mac{{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};
     QTest::newRow("longer text ignored past the mask")
-        << QStringLiteral("FF:FF:FF:FF:FF:FE:77") << Mac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
+        << QStringLiteral("FF:FF:FF:FF:FF:FE:77") << Mac{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}};
     QTest::newRow("non-ASCII") << QStringLiteral("１２:34:56:78:9A:BC")
-                               << Mac{0, 0x34, 0x56, 0x78, 0x9A, 0xBC};
+                               << Mac{{0, 0x34, 0x56, 0x78, 0x9A, 0xBC}};
 }
 
 void TestMacAddrEdit::readOut()
@@ -335,10 +336,10 @@ void TestMacAddrEdit::readOut()
 
 void TestMacAddrEdit::formatsSixBytes()
 {
-    QCOMPARE(CMACAddrEdit::formatMacAddress({0x00, 0x11, 0x22, 0xAB, 0xCD, 0xEF}),
+    QCOMPARE(CMACAddrEdit::formatMacAddress({{0x00, 0x11, 0x22, 0xAB, 0xCD, 0xEF}}),
              QStringLiteral("00:11:22:AB:CD:EF"));
     CMACAddrEdit edit;
-    edit.setMacAddress({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE});
+    edit.setMacAddress({{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}});
     QCOMPARE(edit.text(), QStringLiteral("FF:FF:FF:FF:FF:FE"));
 }
 

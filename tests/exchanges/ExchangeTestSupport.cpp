@@ -3,8 +3,6 @@
 
 #include "NetLab.h"
 #include "SimProcess.h"
-#include "core/net/Ipv4Address.h"
-#include "core/net/MacAddress.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
@@ -61,7 +59,7 @@ bool FixtureInterfaces::adapterList(AdapterList &out)
     return false;
 }
 
-HostAddrRow FixtureInterfaces::row(quint32 address, quint16 type)
+HostAddrRow FixtureInterfaces::row(Ipv4Address address, quint16 type)
 {
     HostAddrRow r;
     r.address = address;
@@ -113,21 +111,21 @@ OperationObserver &noObserver()
 
 Mac mac(const char *text)
 {
-    Mac result{};
+    MacAddress::Bytes bytes{};
     const QList<QByteArray> parts = QByteArray(text).split(':');
     for (int i = 0; i < 6 && i < parts.size(); ++i)
-        result[static_cast<std::size_t>(i)] = static_cast<quint8>(parts.at(i).toUInt(nullptr, 16));
-    return result;
+        bytes[static_cast<std::size_t>(i)] = static_cast<quint8>(parts.at(i).toUInt(nullptr, 16));
+    return MacAddress(bytes);
 }
 
 QString macText(const Mac &mac)
 {
-    return MacAddress(mac).toString();
+    return mac.toString();
 }
 
-quint32 address(const char *dotted)
+Ipv4Address address(const char *dotted)
 {
-    return Ipv4Address::parse(QByteArrayView(dotted)).value_or(Ipv4Address()).toUInt32();
+    return Ipv4Address::parse(QByteArrayView(dotted)).value_or(Ipv4Address());
 }
 
 void useSettings(int cycles, int polls, int delayMsec)
@@ -142,15 +140,14 @@ void useSettings(int cycles, int polls, int delayMsec)
     settings.USE_BC_FUP = 0;
 }
 
-DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType)
+DeviceInfoBlock block(const Mac &mac, Ipv4Address ipAddress, quint8 deviceType)
 {
     DeviceInfoBlock result(QByteArray(DeviceInfoBlock::Size, '\0'));
     result.bytes().replace(0, 4, "IAMI");
     for (int i = 0; i < 6; ++i)
-        result.setByte(DeviceInfoBlock::macAddress.offset + i, mac[static_cast<std::size_t>(i)]);
-    result.setAddress(DeviceInfoBlock::ipAddress,
-                      {static_cast<quint8>(ipAddress >> 24), static_cast<quint8>(ipAddress >> 16),
-                       static_cast<quint8>(ipAddress >> 8), static_cast<quint8>(ipAddress)});
+        result.setByte(DeviceInfoBlock::macAddress.offset + i,
+                       mac.bytes()[static_cast<std::size_t>(i)]);
+    result.setAddress(DeviceInfoBlock::ipAddress, ipAddress.bytes());
     result.setByte(DeviceInfoBlock::deviceType.offset, deviceType);
     return result;
 }

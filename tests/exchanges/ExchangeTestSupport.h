@@ -1,6 +1,9 @@
 #pragma once
 
+#include "AddressToString.h"
 #include "TestContext.h"
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceInfoBlock.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ExchangeTiming.h"
@@ -44,7 +47,7 @@ public:
     bool addressTable(HostAddrTable &out) override;
     bool adapterList(AdapterList &out) override;
 
-    static HostAddrRow row(quint32 address, quint16 type = 0);
+    static HostAddrRow row(Ipv4Address address, quint16 type = 0);
 };
 
 // Keeps every report of an operation, whichever thread it comes from, in the form the
@@ -81,20 +84,20 @@ private:
 
 namespace ExchangeTest {
 
-using Mac = std::array<quint8, 6>;
+using Mac = MacAddress;
 
 // For operations whose reports a test does not look at.
 OperationObserver &noObserver();
 
 Mac mac(const char *text);
 QString macText(const Mac &mac);
-quint32 address(const char *dotted);
+Ipv4Address address(const char *dotted);
 
 // Tool settings for quick exchanges: cycles, polls per cycle, pause between polls.
 void useSettings(int cycles, int polls, int delayMsec);
 
 // A block of the given identity, zeros elsewhere.
-DeviceInfoBlock block(const Mac &mac, quint32 ipAddress, quint8 deviceType = 2);
+DeviceInfoBlock block(const Mac &mac, Ipv4Address ipAddress, quint8 deviceType = 2);
 
 // Lab helpers (nq48-netns-run --lab with the simulator).
 

@@ -172,7 +172,7 @@ private slots:
         DeviceEntry entry;
         QVERIFY(findDevice(UnitMac, entry));
         QCOMPARE(int(entry.blockLength()), 196);
-        const quint32 sender = entry.answerSenderAddress;
+        const Ipv4Address sender = entry.answerSenderAddress;
         entry.block.setAddress(DeviceInfoBlock::ipAddress, {10, 48, 0, 77});
         entry.block.writeText(DeviceInfoBlock::domainName, "nq48.example");
 
@@ -184,7 +184,7 @@ private slots:
         const QList<QJsonObject> sets = m_sim.logLines(QStringLiteral("SETS"));
         QCOMPARE(sets.size(), 1);
         QCOMPARE(SimProcess::bytesOf(sets.first()).size(), 187);
-        QCOMPARE(entry.ipAddress, NetLab::toNumber(newAddress));
+        QCOMPARE(entry.ipAddress, NetLab::toAddress(newAddress));
         QCOMPARE(entry.block.readText(DeviceInfoBlock::domainName), QStringLiteral("nq48.example"));
         QCOMPARE(int(entry.blockLength()), 196);
         QCOMPARE(entry.hostIpAddress, NetLab::pcAddress());
@@ -273,9 +273,9 @@ private slots:
         m_secondPcAddress = addPcAddress(SecondPcAddress);
         QVERIFY(m_secondPcAddress);
         FixtureInterfaces interfaces;
-        interfaces.rows = {FixtureInterfaces::row(0x7F000001u),
+        interfaces.rows = {FixtureInterfaces::row(Ipv4Address(127, 0, 0, 1)),
                            FixtureInterfaces::row(NetLab::pcAddress()),
-                           FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress))};
+                           FixtureInterfaces::row(NetLab::toAddress(SecondPcAddress))};
         m_seams.setHostInterfaces(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, QStringLiteral("cycle=3"))}));
         testContext().settings.MaxSendCmdLoopCount = 2;
@@ -291,7 +291,7 @@ private slots:
             QSKIP(TestSupport::WineBindsTheAdapter);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         testContext().settings.ALL_HOST_SCAN = 0;
-        testContext().SelectedHostIp = NetLab::toNumber(QStringLiteral("10.48.0.99"));
+        testContext().SelectedHostIp = NetLab::toAddress(QStringLiteral("10.48.0.99"));
         FactoryResetOperation reset(UnitMac, &testContext().DeviceTable[0], true);
         QCOMPARE(reset.exchange(testContext(), noObserver()), int(RESULT_ERR_BIND));
         QTest::qWait(100);

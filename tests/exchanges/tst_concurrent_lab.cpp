@@ -35,9 +35,9 @@ constexpr int WaitMsec = 15000;
 
 Mac unitMac(int n)
 {
-    Mac result = mac("00:80:6D:00:00:00");
-    result[5] = static_cast<quint8>(n);
-    return result;
+    MacAddress::Bytes bytes = mac("00:80:6D:00:00:00").bytes();
+    bytes[5] = static_cast<quint8>(n);
+    return Mac(bytes);
 }
 
 QString unitAddress(int n)
@@ -226,9 +226,9 @@ private slots:
         const DeviceEntry first = listed(unitMac(1));
         const DeviceEntry second = listed(unitMac(2));
         const DeviceEntry third = listed(unitMac(3));
-        QCOMPARE(first.ipAddress, NetLab::toNumber(unitAddress(1)));
-        QCOMPARE(second.ipAddress, NetLab::toNumber(unitAddress(2)));
-        QCOMPARE(third.ipAddress, NetLab::toNumber(unitAddress(3)));
+        QCOMPARE(first.ipAddress, NetLab::toAddress(unitAddress(1)));
+        QCOMPARE(second.ipAddress, NetLab::toAddress(unitAddress(2)));
+        QCOMPARE(third.ipAddress, NetLab::toAddress(unitAddress(3)));
         QVERIFY(portOf(first) != port);
         QVERIFY(nameOf(second) != QString::fromLatin1(name));
 

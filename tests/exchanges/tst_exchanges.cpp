@@ -93,10 +93,10 @@ bool collectUntil(MessageSink &sink, quint32 word, QList<MessageSink::Message> &
 DeviceEntry loopbackEntry()
 {
     DeviceEntry entry;
-    entry.block = block(mac("00:80:6D:00:00:01"), DeviceAddress);
-    entry.ipAddress = DeviceAddress;
+    entry.block = block(mac("00:80:6D:00:00:01"), Ipv4Address(DeviceAddress));
+    entry.ipAddress = Ipv4Address(DeviceAddress);
     entry.macAddress = entry.block.mac();
-    entry.hostIpAddress = Loopback;
+    entry.hostIpAddress = Ipv4Address(Loopback);
     entry.state = DeviceEntry::StateAnswered;
     return entry;
 }
@@ -127,7 +127,7 @@ private slots:
         m_timing.onSleep = nullptr;
         useSettings(2, 3, 16);
         testContext().AbortFlag = 0;
-        testContext().SelectedHostIp = 0;
+        testContext().SelectedHostIp = Ipv4Address();
         testContext().ReleaseDeviceTable();
     }
     void cleanup() { m_seams.reset(); }
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(buffer.receive(receiver, limit), offset != -2);
         if (offset != -2) {
             QCOMPARE(buffer.size(), datagram.size());
-            QCOMPARE(buffer.sender(), DeviceAddress);
+            QCOMPARE(buffer.sender().toUInt32(), DeviceAddress);
             QCOMPARE(buffer.find("SCPS"), offset);
         }
         // A datagram too long is dropped, not left to block the ones behind it.
@@ -187,15 +187,15 @@ private slots:
         QTest::addColumn<QList<quint32>>("searched");
 
         const HostAddrTable rows{
-            FixtureInterfaces::row(Loopback),
-            FixtureInterfaces::row(DeviceAddress, HostAddrRow::TypeDisconnected),
-            FixtureInterfaces::row(OtherHost, HostAddrRow::TypeDeleting),
-            FixtureInterfaces::row(Stranger),
-            FixtureInterfaces::row(FarHost, HostAddrRow::TypeDisconnected | 0x0001),
+            FixtureInterfaces::row(Ipv4Address(Loopback)),
+            FixtureInterfaces::row(Ipv4Address(DeviceAddress), HostAddrRow::TypeDisconnected),
+            FixtureInterfaces::row(Ipv4Address(OtherHost), HostAddrRow::TypeDeleting),
+            FixtureInterfaces::row(Ipv4Address(Stranger)),
+            FixtureInterfaces::row(Ipv4Address(FarHost), HostAddrRow::TypeDisconnected | 0x0001),
         };
-        const HostAddrTable usable{FixtureInterfaces::row(Loopback),
-                                   FixtureInterfaces::row(Stranger),
-                                   FixtureInterfaces::row(FarHost)};
+        const HostAddrTable usable{FixtureInterfaces::row(Ipv4Address(Loopback)),
+                                   FixtureInterfaces::row(Ipv4Address(Stranger)),
+                                   FixtureInterfaces::row(Ipv4Address(FarHost))};
         QTest::newRow("all: usable rows in table order, loopback never")
             << usable << 1 << 0u << 2 << int(RESULT_OK)
             << QList<quint32>{Stranger, Stranger, FarHost, FarHost};
@@ -228,7 +228,7 @@ private slots:
         m_interfaces.rows = rows;
         testContext().settings.ALL_HOST_SCAN = allHostScan;
         testContext().settings.MaxSendCmdLoopCount = cycles;
-        testContext().SelectedHostIp = selected;
+        testContext().SelectedHostIp = Ipv4Address(selected);
 
         SearchOperation search("pass word!"); // cut to 8 characters
         search.setFoundCount(7);
@@ -244,7 +244,7 @@ private slots:
     {
         DevicePortListener listener;
         QVERIFY(listener.open());
-        m_interfaces.rows = {FixtureInterfaces::row(Stranger)};
+        m_interfaces.rows = {FixtureInterfaces::row(Ipv4Address(Stranger))};
         testContext().AbortFlag = 1;
         SearchOperation search{QByteArray()};
         QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
@@ -255,7 +255,8 @@ private slots:
     {
         if (TestSupport::underWine())
             QSKIP(TestSupport::WineBindsTheAdapter);
-        m_interfaces.rows = {FixtureInterfaces::row(0x0A000001u)}; // not an address here
+        m_interfaces.rows = {
+            FixtureInterfaces::row(Ipv4Address(0x0A000001u))}; // not an address here
         SearchOperation search{QByteArray()};
         QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_ERR_BIND));
         QCOMPARE(search.foundCount(), 0);
@@ -270,13 +271,15 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QList<quint32>>("sentFrom");
 
-        const HostAddrTable rows{FixtureInterfaces::row(Loopback),
-                                 FixtureInterfaces::row(DeviceAddress, HostAddrRow::TypeDeleting),
-                                 FixtureInterfaces::row(Stranger)};
+        const HostAddrTable rows{
+            FixtureInterfaces::row(Ipv4Address(Loopback)),
+            FixtureInterfaces::row(Ipv4Address(DeviceAddress), HostAddrRow::TypeDeleting),
+            FixtureInterfaces::row(Ipv4Address(Stranger))};
         QTest::newRow("all: usable rows, loopback never")
             << rows << 1 << 0u << 0 << int(RESULT_NO_REPLY) << QList<quint32>{Stranger, Stranger};
-        QTest::newRow("all: nothing usable") << HostAddrTable{FixtureInterfaces::row(Loopback)} << 1
-                                             << 0u << 0 << int(RESULT_FAILED) << QList<quint32>{};
+        QTest::newRow("all: nothing usable")
+            << HostAddrTable{FixtureInterfaces::row(Ipv4Address(Loopback))} << 1 << 0u << 0
+            << int(RESULT_FAILED) << QList<quint32>{};
         QTest::newRow("all: stopped")
             << rows << 1 << 0u << 1 << int(RESULT_ABORTED) << QList<quint32>{};
         QTest::newRow("no address table")
@@ -301,7 +304,7 @@ private slots:
         QVERIFY(listener.open());
         m_interfaces.rows = rows;
         testContext().settings.ALL_HOST_SCAN = allHostScan;
-        testContext().SelectedHostIp = selected;
+        testContext().SelectedHostIp = Ipv4Address(selected);
         testContext().AbortFlag = abort;
 
         FactoryResetOperation reset(mac("00:80:6D:12:34:56"), &testContext().DeviceTable[0], true);
@@ -316,7 +319,7 @@ private slots:
     {
         testContext().settings.MaxSendCmdLoopCount = 0;
         FactoryResetOperation reset(MacAddress(), nullptr, false);
-        QCOMPARE(reset.resetFrom(testContext(), Loopback), int(RESULT_NO_REPLY));
+        QCOMPARE(reset.resetFrom(testContext(), Ipv4Address(Loopback)), int(RESULT_NO_REPLY));
     }
 
     // Every failure leaves the entry as it was.
@@ -345,7 +348,7 @@ private slots:
         QFETCH(int, result);
         testContext().settings.MaxSendCmdLoopCount = cycles;
         DeviceEntry entry = loopbackEntry();
-        entry.hostIpAddress = host;
+        entry.hostIpAddress = Ipv4Address(host);
         entry.block.bytes().truncate(blockSize);
         const DeviceEntry before = entry;
         testContext().AbortFlag = abort;
@@ -414,7 +417,7 @@ private slots:
         QFETCH(bool, shown);
         m_timing.fixedTime = QTime(13, 5, 9, 347);
         DeviceEntry entry = loopbackEntry();
-        entry.answerSenderAddress = OtherHost;
+        entry.answerSenderAddress = Ipv4Address(OtherHost);
         MessageSink sink;
         PinMonitorOperation monitor(entry);
         int result = 0;

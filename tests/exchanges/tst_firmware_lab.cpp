@@ -158,7 +158,7 @@ private slots:
     {
         QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress)}));
         QUdpSocket holder;
-        QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress()), 5003));
+        QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress().toUInt32()), 5003));
         const QByteArray bytes = image(100);
         MessageSink sink;
         FirmwareOperation transfer(unitEntry(), bytes);
@@ -183,7 +183,7 @@ private slots:
         if (!switches.isEmpty())
             QVERIFY(m_sim.start({deviceSpec(UnitMac, UnitAddress, switches)}));
         DeviceEntry entry = unitEntry();
-        entry.ipAddress = NetLab::toNumber(address);
+        entry.ipAddress = NetLab::toAddress(address);
         const QByteArray bytes = image(100);
         MessageSink sink;
         FirmwareOperation transfer(entry, bytes);

@@ -36,16 +36,17 @@ constexpr qint64 StopBoundMs = 1000 + 9000;
 
 Mac unitMac(int n)
 {
-    Mac result = mac("00:80:6D:00:00:00");
-    result[5] = static_cast<quint8>(n);
-    return result;
+    MacAddress::Bytes bytes = mac("00:80:6D:00:00:00").bytes();
+    bytes[5] = static_cast<quint8>(n);
+    return Mac(bytes);
 }
 
 bool sendMarker()
 {
     QUdpSocket socket;
-    return socket.bind(QHostAddress(NetLab::toNumber(MarkerAddress)), 0) &&
-           socket.writeDatagram(Marker, QHostAddress(NetLab::pcAddress()), 5003) == Marker.size();
+    return socket.bind(QHostAddress(NetLab::toAddress(MarkerAddress).toUInt32()), 0) &&
+           socket.writeDatagram(Marker, QHostAddress(NetLab::pcAddress().toUInt32()), 5003) ==
+               Marker.size();
 }
 
 // The monitor on a worker thread, as the progress dialog runs it.
@@ -165,9 +166,9 @@ private slots:
         }
         QCOMPARE(entry.answerSenderAddress, NetLab::deviceAddress());
         if (markerIsDeviceAddress)
-            entry.ipAddress = NetLab::toNumber(MarkerAddress); // as after a new address
+            entry.ipAddress = NetLab::toAddress(MarkerAddress); // as after a new address
         else
-            entry.answerSenderAddress = NetLab::toNumber(MarkerAddress);
+            entry.answerSenderAddress = NetLab::toAddress(MarkerAddress);
 
         MessageSink sink;
         Monitor monitor(entry, sink);
@@ -220,7 +221,7 @@ private slots:
     void portHeld()
     {
         QUdpSocket holder;
-        QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress()), 5003));
+        QVERIFY(holder.bind(QHostAddress(NetLab::pcAddress().toUInt32()), 5003));
         DeviceEntry entry;
         entry.hostIpAddress = NetLab::pcAddress();
         PinMonitorOperation monitor(entry);

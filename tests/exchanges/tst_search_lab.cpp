@@ -29,9 +29,9 @@ const QString SecondPcAddress = QStringLiteral("10.48.0.201"); // clear of the u
 
 Mac unitMac(int n)
 {
-    Mac result = UnitMac;
-    result[5] = static_cast<quint8>(n);
-    return result;
+    MacAddress::Bytes bytes = UnitMac.bytes();
+    bytes[5] = static_cast<quint8>(n);
+    return Mac(bytes);
 }
 
 QString unitAddress(int n)
@@ -149,7 +149,8 @@ private slots:
         QCOMPARE(search.foundCount(), 3);
         QSet<quint32> addresses;
         for (int i = 0; i < 3; ++i)
-            addresses << testContext().DeviceTable[static_cast<std::size_t>(i)].ipAddress;
+            addresses
+                << testContext().DeviceTable[static_cast<std::size_t>(i)].ipAddress.toUInt32();
         QCOMPARE(addresses.size(), 3);
         // The unit that answered only the second request comes last.
         QCOMPARE(testContext().DeviceTable[2].macAddress, unitMac(2));
@@ -233,8 +234,8 @@ private slots:
         m_secondPcAddress = addPcAddress(SecondPcAddress);
         QVERIFY(m_secondPcAddress);
         FixtureInterfaces interfaces;
-        interfaces.rows = {FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress)),
-                           FixtureInterfaces::row(0x7F000001u),
+        interfaces.rows = {FixtureInterfaces::row(NetLab::toAddress(SecondPcAddress)),
+                           FixtureInterfaces::row(Ipv4Address(127, 0, 0, 1)),
                            FixtureInterfaces::row(NetLab::pcAddress())};
         m_seams.setHostInterfaces(&interfaces);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
@@ -242,7 +243,7 @@ private slots:
         SearchOperation search(QByteArray(), oneDevice != 0);
         QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
         QCOMPARE(search.foundCount(), 1);
-        QCOMPARE(testContext().DeviceTable[0].hostIpAddress, NetLab::toNumber(SecondPcAddress));
+        QCOMPARE(testContext().DeviceTable[0].hostIpAddress, NetLab::toAddress(SecondPcAddress));
         QCOMPARE(loggedSenders(m_sim, QStringLiteral("FOND")), searchedFrom);
     }
 
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(m_secondPcAddress);
         FixtureInterfaces interfaces;
         interfaces.rows = {FixtureInterfaces::row(NetLab::pcAddress()),
-                           FixtureInterfaces::row(NetLab::toNumber(SecondPcAddress))};
+                           FixtureInterfaces::row(NetLab::toAddress(SecondPcAddress))};
         m_seams.setHostInterfaces(&interfaces);
         QStringList specs;
         for (int n = 1; n <= 17; ++n)
@@ -298,7 +299,7 @@ private slots:
         QFETCH(int, found);
         QVERIFY(m_sim.start({deviceSpec(UnitMac, unitAddress(1))}));
         testContext().settings.ALL_HOST_SCAN = 0;
-        testContext().SelectedHostIp = NetLab::toNumber(selected);
+        testContext().SelectedHostIp = NetLab::toAddress(selected);
         SearchOperation search{QByteArray()};
         QCOMPARE(search.exchange(testContext(), noObserver()), result);
         QCOMPARE(search.foundCount(), found);

@@ -34,7 +34,7 @@ public:
 };
 
 AdapterRecord adapter(const QByteArray &name, const QByteArray &description, quint32 type,
-                      const QByteArray &ip)
+                      Ipv4Address ip)
 {
     AdapterRecord a;
     a.adapterName = name;
@@ -121,10 +121,11 @@ private slots:
         m_pauses.clear();
         m_fixture = FixtureAdapters{};
         m_fixture.adapters = {
-            adapter("lo", "Loopback", 24, "127.0.0.1"),
-            adapter("eth0", "Intel Ethernet", AdapterRecord::TypeEthernet, "192.168.1.10"),
-            adapter("eth1", "Unplugged Ethernet", AdapterRecord::TypeEthernet, "0.0.0.0"),
-            adapter("wlan0", "Wireless LAN", AdapterRecord::TypeWireless, "10.0.0.5"),
+            adapter("lo", "Loopback", 24, Ipv4Address(127, 0, 0, 1)),
+            adapter("eth0", "Intel Ethernet", AdapterRecord::TypeEthernet,
+                    Ipv4Address(192, 168, 1, 10)),
+            adapter("eth1", "Unplugged Ethernet", AdapterRecord::TypeEthernet, Ipv4Address()),
+            adapter("wlan0", "Wireless LAN", AdapterRecord::TypeWireless, Ipv4Address(10, 0, 0, 5)),
         };
     }
     void cleanup() { m_seams.reset(); }
@@ -403,8 +404,8 @@ private slots:
     {
         DlgAppSetting dialog(testContext());
         dialog.show();
-        m_fixture.adapters.push_back(
-            adapter("eth2", "USB Ethernet", AdapterRecord::TypeEthernet, "172.16.0.2"));
+        m_fixture.adapters.push_back(adapter("eth2", "USB Ethernet", AdapterRecord::TypeEthernet,
+                                             Ipv4Address(172, 16, 0, 2)));
         control<QPushButton>(dialog, IDC_APPSET_RESCAN)->click();
         QCOMPARE(m_pauses, QList<int>{DlgAppSetting::RESCAN_PAUSE_MS});
         auto *choice = control<QComboBox>(dialog, IDC_APPSET_ADAPTERS);

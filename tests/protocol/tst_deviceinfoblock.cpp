@@ -107,7 +107,7 @@ private slots:
         DeviceInfoBlock block(patternBytes());
         block.setAddress(DeviceInfoBlock::ipAddress, {192, 168, 0, 200});
         QCOMPARE(block.bytes().mid(11, 4), QByteArray::fromHex("c0a800c8"));
-        QCOMPARE(block.addressValue(DeviceInfoBlock::ipAddress), 0xC0A800C8u);
+        QCOMPARE(block.addressValue(DeviceInfoBlock::ipAddress).toUInt32(), 0xC0A800C8u);
         const std::array<quint8, 4> parts{192, 168, 0, 200};
         QCOMPARE(block.address(DeviceInfoBlock::ipAddress), parts);
     }

@@ -32,18 +32,19 @@ public:
 HostAddrRow row(quint32 address, quint16 type = 0)
 {
     HostAddrRow r;
-    r.address = address;
+    r.address = Ipv4Address(address);
     r.type = type;
     return r;
 }
 
+// ip: dotted; empty for an adapter without an address.
 AdapterRecord adapter(const QByteArray &name, quint32 type, const QByteArray &ip)
 {
     AdapterRecord a;
     a.adapterName = name;
     a.description = name + " adapter";
     a.type = type;
-    a.ipAddress = ip;
+    a.ipAddress = Ipv4Address::parse(QByteArrayView(ip)).value_or(Ipv4Address());
     return a;
 }
 
@@ -129,8 +130,8 @@ private slots:
         AdapterList list;
         QCOMPARE(GetAdapterList(source(), list), 0);
         QVERIFY(list.empty());
-        QCOMPARE(GetAdapterIpAddr(source(), "eth0"), 0u);
-        QCOMPARE(chosenAdapterAddress(source(), QStringLiteral("eth0")), 0u);
+        QCOMPARE(GetAdapterIpAddr(source(), "eth0").toUInt32(), 0u);
+        QCOMPARE(chosenAdapterAddress(source(), QStringLiteral("eth0")).toUInt32(), 0u);
     }
 
     void emptyTablesCountZero()
@@ -152,7 +153,7 @@ private slots:
         QTest::newRow("not ethernet") << QByteArray("tunnel") << 0u;
         QTest::newRow("first usable of the name wins") << QByteArray("twice") << 0x0A000002u;
         QTest::newRow("unknown") << QByteArray("nothing") << 0u;
-        QTest::newRow("broken address text") << QByteArray("broken") << 0xFFFFFFFFu;
+        QTest::newRow("all ones") << QByteArray("all-ones") << 0xFFFFFFFFu;
         QTest::newRow("empty name") << QByteArray() << 0u;
     }
     void adapterAddressLookup()
@@ -166,9 +167,9 @@ private slots:
             adapter("twice", 6, "0.0.0.0"),
             adapter("twice", 71, "10.0.0.2"),
             adapter("twice", 6, "10.0.0.3"),
-            adapter("broken", 6, "10.0.0.300"),
+            adapter("all-ones", 6, "255.255.255.255"),
         };
-        QCOMPARE(GetAdapterIpAddr(source(), name), address);
+        QCOMPARE(GetAdapterIpAddr(source(), name).toUInt32(), address);
     }
 
     // The adapter chosen in the tool settings, as the text the settings keep.
@@ -185,7 +186,7 @@ private slots:
         QTest::newRow("first usable of the name wins") << QStringLiteral("twice") << 0x0A000002u;
         QTest::newRow("unplugged adapter") << QStringLiteral("unplugged") << 0u;
         QTest::newRow("not ethernet") << QStringLiteral("tunnel") << 0u;
-        QTest::newRow("broken address text is none") << QStringLiteral("broken") << 0u;
+        QTest::newRow("all ones is none") << QStringLiteral("all-ones") << 0u;
         QTest::newRow("unknown") << QStringLiteral("nothing") << 0u;
         QTest::newRow("empty") << QString() << 0u;
         QTest::newRow("blanks only") << QStringLiteral("   ") << 0u;
@@ -201,13 +202,13 @@ private slots:
             adapter("twice", 6, "0.0.0.0"),
             adapter("twice", 71, "10.0.0.2"),
             adapter("twice", 6, "10.0.0.3"),
-            adapter("broken", 6, "10.0.0.300"),
+            adapter("all-ones", 6, "255.255.255.255"),
             adapter("LAN 2", 6, "10.0.0.7"),
             adapter(QStringLiteral("Ethernet \u00DC").toUtf8(), 6, "10.0.0.8"),
             // No choice must not pick an adapter that has no name.
             adapter("", 6, "10.0.0.9"),
         };
-        QCOMPARE(chosenAdapterAddress(source(), name), address);
+        QCOMPARE(chosenAdapterAddress(source(), name).toUInt32(), address);
     }
 
     // A fresh context reads the system's tables.
@@ -218,24 +219,6 @@ private slots:
         QCOMPARE(&source(), &HostInterfaceSource::system());
     }
 
-    void dottedAddressParsing_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<quint32>("value");
-        QTest::newRow("plain") << QByteArray("192.168.0.1") << 0xC0A80001u;
-        QTest::newRow("zero") << QByteArray("0.0.0.0") << 0u;
-        QTest::newRow("three parts") << QByteArray("10.0.1") << 0xFFFFFFFFu;
-        QTest::newRow("too large") << QByteArray("10.0.0.256") << 0xFFFFFFFFu;
-        QTest::newRow("empty part") << QByteArray("10..0.1") << 0xFFFFFFFFu;
-        QTest::newRow("letters") << QByteArray("a.b.c.d") << 0xFFFFFFFFu;
-    }
-    void dottedAddressParsing()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(quint32, value);
-        QCOMPARE(parseDottedAddress(text), value);
-    }
-
     // The system's own tables, inside the test's namespace: loopback only.
     void systemTablesInIsolation()
     {
@@ -243,8 +226,9 @@ private slots:
         HostAddrTable table;
         const int rows = GetHostAddrTable(source(), table);
         QVERIFY(rows >= 1);
-        QVERIFY(std::any_of(table.begin(), table.end(),
-                            [](const HostAddrRow &r) { return r.address == 0x7F000001u; }));
+        QVERIFY(std::any_of(table.begin(), table.end(), [](const HostAddrRow &r) {
+            return r.address.toUInt32() == 0x7F000001u;
+        }));
         QVERIFY(std::none_of(table.begin(), table.end(),
                              [](const HostAddrRow &r) { return r.isUsable(); }));
 
@@ -252,8 +236,8 @@ private slots:
         QVERIFY(GetAdapterList(source(), list) >= 1);
         QVERIFY(std::none_of(list.begin(), list.end(),
                              [](const AdapterRecord &a) { return a.isUsable(); }));
-        QCOMPARE(GetAdapterIpAddr(source(), "lo"), 0u);
-        QCOMPARE(chosenAdapterAddress(source(), QStringLiteral("lo")), 0u);
+        QCOMPARE(GetAdapterIpAddr(source(), "lo").toUInt32(), 0u);
+        QCOMPARE(chosenAdapterAddress(source(), QStringLiteral("lo")).toUInt32(), 0u);
     }
 
 private:

@@ -24,7 +24,7 @@ private slots:
         // Found by its address: Windows names adapters itself ("ethernet_32769"), and the
         // Linux name is then the description.
         const auto veth = std::find_if(list.begin(), list.end(), [](const AdapterRecord &a) {
-            return a.ipAddress == "10.48.0.1";
+            return a.ipAddress == Ipv4Address(10, 48, 0, 1);
         });
         QVERIFY(veth != list.end());
 #ifndef Q_OS_WIN
@@ -33,13 +33,14 @@ private slots:
         QCOMPARE(veth->type, AdapterRecord::TypeEthernet);
         QCOMPARE(veth->addressLength, 6u);
         QVERIFY(veth->isUsable());
-        QCOMPARE(GetAdapterIpAddr(system(), vethName()), 0x0A300001u);
-        QCOMPARE(GetAdapterIpAddr(system(), vethName() + "x"), 0u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName()).toUInt32(), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName() + "x").toUInt32(), 0u);
 #ifndef Q_OS_WIN
-        QCOMPARE(GetAdapterIpAddr(system(), "VETH-PC"), 0u);
+        QCOMPARE(GetAdapterIpAddr(system(), "VETH-PC").toUInt32(), 0u);
 #endif
         QCOMPARE(chosenAdapterAddress(system(),
-                                      QStringLiteral(" %1 ").arg(QString::fromUtf8(vethName()))),
+                                      QStringLiteral(" %1 ").arg(QString::fromUtf8(vethName())))
+                     .toUInt32(),
                  0x0A300001u);
     }
 
@@ -51,7 +52,7 @@ private slots:
         const auto usable = std::count_if(table.begin(), table.end(),
                                           [](const HostAddrRow &r) { return r.isUsable(); });
         QCOMPARE(usable, 2);
-        QCOMPARE(GetAdapterIpAddr(system(), vethName()), 0x0A300001u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName()).toUInt32(), 0x0A300001u);
         QCOMPARE(ip({"addr", "del", "10.48.0.11/24", "dev", "veth-pc"}), 0);
     }
 
@@ -61,13 +62,13 @@ private slots:
         HostAddrTable table;
         GetHostAddrTable(system(), table);
         const auto row = std::find_if(table.begin(), table.end(), [](const HostAddrRow &r) {
-            return r.address == 0x0A300001u;
+            return r.address.toUInt32() == 0x0A300001u;
         });
         QVERIFY(row != table.end());
         QVERIFY(row->type & HostAddrRow::TypeDisconnected);
         QVERIFY(!row->isUsable());
-        QCOMPARE(GetAdapterIpAddr(system(), vethName()), 0u);
-        QCOMPARE(chosenAdapterAddress(system(), QString::fromUtf8(vethName())), 0u);
+        QCOMPARE(GetAdapterIpAddr(system(), vethName()).toUInt32(), 0u);
+        QCOMPARE(chosenAdapterAddress(system(), QString::fromUtf8(vethName())).toUInt32(), 0u);
         QCOMPARE(ip({"link", "set", "veth-pc", "up"}), 0);
     }
 
@@ -84,7 +85,7 @@ private:
             AdapterList list;
             GetAdapterList(system(), list);
             for (const AdapterRecord &a : list) {
-                if (a.ipAddress == "10.48.0.1")
+                if (a.ipAddress == Ipv4Address(10, 48, 0, 1))
                     return a.adapterName;
             }
             return QByteArray("veth-pc");

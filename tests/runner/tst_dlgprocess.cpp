@@ -1,3 +1,4 @@
+#include "AddressToString.h"
 #include "GuiSeams.h"
 #include "TestSupport.h"
 
@@ -137,7 +138,7 @@ int dotCount(const QString &text)
 }
 
 const quint8 Image[5] = {1, 2, 3, 4, 5};
-const std::array<quint8, 6> Mac{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+const MacAddress Mac{{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
 
 } // namespace
 

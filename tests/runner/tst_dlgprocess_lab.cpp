@@ -1,3 +1,4 @@
+#include "AddressToString.h"
 #include "NetLab.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -43,9 +44,9 @@ QString secondUnit()
     return QStringLiteral("mac=%1,ip=%2").arg(SecondMac, SecondAddress);
 }
 
-QString macText(const std::array<quint8, 6> &mac)
+QString macText(const MacAddress &mac)
 {
-    return MacAddress(mac).toString();
+    return mac.toString();
 }
 
 QString textOf(const QWidget *dialog, int id)
@@ -123,7 +124,7 @@ private slots:
     {
         TestSupport::clearSettings();
         testContext().ReleaseDeviceTable();
-        testContext().SelectedHostIp = 0;
+        testContext().SelectedHostIp = Ipv4Address();
         useSettings(2, 10, 20);
     }
 
@@ -331,7 +332,7 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(sim.waitForLog(QStringLiteral("SETS"), 1));
 
-        FactoryResetOperation factoryReset(MacAddress(testContext().DeviceTable[0].macAddress),
+        FactoryResetOperation factoryReset(testContext().DeviceTable[0].macAddress,
                                            &testContext().DeviceTable[0], false);
         DlgProcess reset(
             testContext(), factoryReset,

@@ -118,22 +118,22 @@ public:
     bool addressTable(HostAddrTable &rows) override
     {
         HostAddrRow row;
-        row.address = 0xC0A8010A; // 192.168.1.10
+        row.address = Ipv4Address(192, 168, 1, 10);
         rows = {row};
         return true;
     }
     bool adapterList(AdapterList &adapters) override
     {
         adapters = {adapter("eth0", "Intel(R) Ethernet Connection I219-LM",
-                            AdapterRecord::TypeEthernet, "192.168.1.10"),
+                            AdapterRecord::TypeEthernet, Ipv4Address(192, 168, 1, 10)),
                     adapter("wlan0", "Intel(R) Wi-Fi 6 AX201 160MHz", AdapterRecord::TypeWireless,
-                            "10.0.0.5")};
+                            Ipv4Address(10, 0, 0, 5))};
         return true;
     }
 
 private:
     static AdapterRecord adapter(const char *name, const char *description, quint32 type,
-                                 const char *ip)
+                                 Ipv4Address ip)
     {
         AdapterRecord record;
         record.adapterName = name;
@@ -289,7 +289,7 @@ int main(int argc, char *argv[])
     PinMonitorOperation monitor(unit);
     shootProgress(QStringLiteral("DlgProcess-pinmonitor"), monitor, DlgProcess::Look::PinMonitor,
                   IDS_PIN_MONITOR, QString());
-    FactoryResetOperation reset(MacAddress(unit.macAddress), &unit, false);
+    FactoryResetOperation reset(unit.macAddress, &unit, false);
     shootProgress(QStringLiteral("DlgProcess-factoryreset"), reset, DlgProcess::Look::Busy,
                   IDS_FACTORY_RESETTING, pleaseWait());
 

@@ -1,3 +1,4 @@
+#include "AddressToString.h"
 #include "NetLab.h"
 #include "SimProcess.h"
 #include "TestSupport.h"
@@ -49,7 +50,7 @@ class PcPeer
 public:
     PcPeer()
     {
-        m_socket.bind(QHostAddress(NetLab::pcAddress()), 0);
+        m_socket.bind(QHostAddress(NetLab::pcAddress().toUInt32()), 0);
         m_socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
     }
 
@@ -117,7 +118,7 @@ private slots:
         PcPeer pc;
         pc.broadcast(fond());
         const QNetworkDatagram answer = pc.receiveOne();
-        QCOMPARE(answer.senderAddress().toIPv4Address(), NetLab::deviceAddress());
+        QCOMPARE(answer.senderAddress().toIPv4Address(), NetLab::deviceAddress().toUInt32());
         QCOMPARE(answer.senderPort(), int(DevicePort));
         DeviceInfoBlock block(answer.data());
         QCOMPARE(block.bytes().size(), DeviceInfoBlock::Size);
@@ -206,10 +207,12 @@ private slots:
         QSet<quint32> senders;
         for (const QNetworkDatagram &answer : answers) {
             senders << answer.senderAddress().toIPv4Address();
-            QCOMPARE(DeviceInfoBlock(answer.data()).addressValue(DeviceInfoBlock::ipAddress),
-                     answer.senderAddress().toIPv4Address());
+            QCOMPARE(
+                DeviceInfoBlock(answer.data()).addressValue(DeviceInfoBlock::ipAddress).toUInt32(),
+                answer.senderAddress().toIPv4Address());
         }
-        QCOMPARE(senders, (QSet<quint32>{NetLab::deviceAddress(), NetLab::toNumber(OtherAddress)}));
+        QCOMPARE(senders, (QSet<quint32>{NetLab::deviceAddress().toUInt32(),
+                                         NetLab::toAddress(OtherAddress).toUInt32()}));
 
         // A unicast reaches only the unit at that address.
         pc.send(fond(), OtherAddress);
@@ -335,8 +338,8 @@ private slots:
             stream = QByteArray(-imageSize, '\x01');
         }
         QTcpSocket tcp;
-        tcp.bind(QHostAddress(NetLab::pcAddress()));
-        tcp.connectToHost(QHostAddress(NetLab::deviceAddress()), 5005);
+        tcp.bind(QHostAddress(NetLab::pcAddress().toUInt32()));
+        tcp.connectToHost(QHostAddress(NetLab::deviceAddress().toUInt32()), 5005);
         QVERIFY(tcp.waitForConnected(3000));
         tcp.write(stream);
         QVERIFY(tcp.waitForBytesWritten(3000));
@@ -361,7 +364,7 @@ private slots:
         SimProcess sim;
         QVERIFY2(sim.start({spec(QStringLiteral("silent"))}), qPrintable(sim.errorText()));
         QTcpSocket tcp;
-        tcp.connectToHost(QHostAddress(NetLab::deviceAddress()), 5005);
+        tcp.connectToHost(QHostAddress(NetLab::deviceAddress().toUInt32()), 5005);
         QVERIFY(!tcp.waitForConnected(3000));
         QCOMPARE(tcp.error(), QAbstractSocket::ConnectionRefusedError);
     }
@@ -516,13 +519,13 @@ private slots:
         QVERIFY2(sim.start({spec(QStringLiteral("pins=50,pins-len=7"))}),
                  qPrintable(sim.errorText()));
         QUdpSocket monitor;
-        QVERIFY(monitor.bind(QHostAddress(NetLab::pcAddress()), 5003));
+        QVERIFY(monitor.bind(QHostAddress(NetLab::pcAddress().toUInt32()), 5003));
         QVERIFY(!monitor.waitForReadyRead(300)); // nobody has reached the unit yet
         PcPeer pc;
         pc.broadcast(fond("wrong   ")); // reaching it is enough, answered or not
         QVERIFY(monitor.waitForReadyRead(2000));
         const QNetworkDatagram report = monitor.receiveDatagram();
-        QCOMPARE(report.senderAddress().toIPv4Address(), NetLab::deviceAddress());
+        QCOMPARE(report.senderAddress().toIPv4Address(), NetLab::deviceAddress().toUInt32());
         QCOMPARE(report.data().size(), 7);
         QCOMPARE(report.data().left(4), QByteArray("SCPS"));
         for (char state : report.data().mid(4))

@@ -33,7 +33,7 @@ public:
     bool addressTable(HostAddrTable &rows) override
     {
         HostAddrRow row;
-        row.address = 0xC0A8010A;
+        row.address = Ipv4Address(192, 168, 1, 10);
         rows = {row};
         return true;
     }
@@ -45,7 +45,7 @@ public:
         record.type = AdapterRecord::TypeEthernet;
         record.addressLength = 6;
         record.address = {0x00, 0x1B, 0x21, 0x3A, 0x4C, 0x5D, 0, 0};
-        record.ipAddress = "192.168.1.10";
+        record.ipAddress = Ipv4Address(192, 168, 1, 10);
         adapters = {record};
         return true;
     }
@@ -103,10 +103,7 @@ QList<Window> all()
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {QStringLiteral("DlgAppSetting"), &appSettingTemplate(),
-         [] {
-             return std::unique_ptr<QWidget>(
-                 std::make_unique<DlgAppSetting>(testContext()));
-         }},
+         [] { return std::unique_ptr<QWidget>(std::make_unique<DlgAppSetting>(testContext())); }},
         {QStringLiteral("DlgFactoryReset"), &factoryResetTemplate(),
          [] {
              auto dialog = std::make_unique<DlgFactoryReset>();

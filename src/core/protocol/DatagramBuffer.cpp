@@ -10,7 +10,7 @@ bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
 {
     m_data.fill(0);
     m_size = 0;
-    m_sender = 0;
+    m_sender = Ipv4Address();
     limit = std::clamp(limit, 0, Capacity);
     // The size is read first: a read into a short buffer would cut a long datagram
     // silently on some platforms instead of failing.
@@ -28,13 +28,12 @@ bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
         return false;
     m_size = static_cast<int>(received);
     bool ok = false;
-    m_sender = m_senderAddress.toIPv4Address(&ok);
-    if (!ok)
-        m_sender = 0;
+    const quint32 sender = m_senderAddress.toIPv4Address(&ok);
+    m_sender = Ipv4Address(ok ? sender : 0);
     if (m_trace) {
         WireTrace::record(m_trace, {WireTraceEvent::Received, WireTraceEvent::Udp,
                                     socket.localAddress().toIPv4Address(), socket.localPort(),
-                                    m_sender, senderPort, m_data.data(), m_size});
+                                    m_sender.toUInt32(), senderPort, m_data.data(), m_size});
     }
     return true;
 }
@@ -47,11 +46,11 @@ int DatagramBuffer::find(const char (&tag)[5]) const
     return at == end ? -1 : static_cast<int>(at - begin);
 }
 
-bool DatagramBuffer::assign(const char *datagram, qint64 size, quint32 sender, int limit)
+bool DatagramBuffer::assign(const char *datagram, qint64 size, Ipv4Address sender, int limit)
 {
     m_data.fill(0);
     m_size = 0;
-    m_sender = 0;
+    m_sender = Ipv4Address();
     limit = std::clamp(limit, 0, Capacity);
     if (size <= 0 || size > limit)
         return false;

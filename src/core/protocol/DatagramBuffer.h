@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WireTrace.h"
+#include "core/net/Ipv4Address.h"
 
 #include <QHostAddress>
 #include <array>
@@ -21,7 +22,7 @@ public:
     // a longer datagram is a receive error too and is dropped unread.
     bool receive(QUdpSocket &socket, int limit);
     // The same for a datagram that arrived by other means (a fuzzer, a replay).
-    bool assign(const char *datagram, qint64 size, quint32 sender, int limit);
+    bool assign(const char *datagram, qint64 size, Ipv4Address sender, int limit);
 
     // Offset of the 4-byte tag in the received bytes, searched up to the first zero
     // byte and never past the end of the datagram; -1 when it is not there.
@@ -29,12 +30,12 @@ public:
 
     const char *data() const { return m_data.data(); }
     int size() const { return m_size; }
-    quint32 sender() const { return m_sender; }
+    Ipv4Address sender() const { return m_sender; }
 
 private:
     std::array<char, Capacity> m_data{};
     int m_size = 0;
-    quint32 m_sender = 0;
+    Ipv4Address m_sender;
     QHostAddress m_senderAddress; // kept to avoid building one per poll
     WireTrace::Hook m_trace = nullptr;
 };

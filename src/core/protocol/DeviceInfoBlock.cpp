@@ -49,19 +49,18 @@ void DeviceInfoBlock::setAddress(Field field, const std::array<quint8, 4> &parts
         setByte(field.offset + i, parts[static_cast<std::size_t>(i)]);
 }
 
-quint32 DeviceInfoBlock::addressValue(Field field) const
+Ipv4Address DeviceInfoBlock::addressValue(Field field) const
 {
     const auto parts = address(field);
-    return (quint32(parts[0]) << 24) | (quint32(parts[1]) << 16) | (quint32(parts[2]) << 8) |
-           quint32(parts[3]);
+    return Ipv4Address(parts[0], parts[1], parts[2], parts[3]);
 }
 
-std::array<quint8, 6> DeviceInfoBlock::mac() const
+MacAddress DeviceInfoBlock::mac() const
 {
-    std::array<quint8, 6> result{};
+    MacAddress::Bytes bytes{};
     for (int i = 0; i < 6; ++i)
-        result[static_cast<std::size_t>(i)] = byte(macAddress.offset + i);
-    return result;
+        bytes[static_cast<std::size_t>(i)] = byte(macAddress.offset + i);
+    return MacAddress(bytes);
 }
 
 QString DeviceInfoBlock::readText(Field field) const

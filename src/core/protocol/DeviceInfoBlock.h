@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -106,10 +109,10 @@ public:
     // IPv4 address fields: the four dotted parts in offset order.
     std::array<quint8, 4> address(Field field) const;
     void setAddress(Field field, const std::array<quint8, 4> &parts);
-    // The same as a number, first dotted part in the high byte.
-    quint32 addressValue(Field field) const;
+    // The same as one value.
+    Ipv4Address addressValue(Field field) const;
 
-    std::array<quint8, 6> mac() const;
+    MacAddress mac() const;
 
     // Text fields: bytes outside printable ASCII read as spaces, then trailing spaces (and
     // for domainName leading ones too) are dropped. The block stays as it is.

@@ -2,10 +2,7 @@
 
 #include "DeviceInfoBlock.h"
 
-#include <array>
-
-// One device found by the last search. Addresses are numbers with the first dotted
-// part in the high byte.
+// One device found by the last search.
 struct DeviceEntry
 {
     static constexpr quint8 StateEmpty = 0;
@@ -14,14 +11,14 @@ struct DeviceEntry
     static constexpr quint8 CurrentFirmwareMajor = 1;
     static constexpr quint8 CurrentFirmwareMinor = 23;
 
-    quint32 ipAddress = 0; // where later exchanges send to (block bytes 11..14)
-    std::array<quint8, 6> macAddress{};
-    quint32 hostIpAddress = 0; // the PC address whose sockets received the answer
+    Ipv4Address ipAddress; // where later exchanges send to (block bytes 11..14)
+    MacAddress macAddress;
+    Ipv4Address hostIpAddress; // the PC address whose sockets received the answer
     quint8 firmwareMajor = 0;
     quint8 firmwareMinor = 0;
     quint8 state = StateEmpty;
     // The sender of the search answer; pin state reports are taken from it too.
-    quint32 answerSenderAddress = 0;
+    Ipv4Address answerSenderAddress;
     DeviceInfoBlock block; // owned copy: the answer from its tag on
 
     quint32 blockLength() const { return block.blockLength(); }

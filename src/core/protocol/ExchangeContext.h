@@ -3,6 +3,7 @@
 #include "DeviceTable.h"
 #include "ExchangeTiming.h"
 #include "WireTrace.h"
+#include "core/net/Ipv4Address.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QtGlobal>
@@ -29,8 +30,9 @@ public:
     int DeviceCount = 0;
     // The tool settings as the exchanges read them.
     ToolSettingValues settings;
-    // The one PC interface address to use when ALL_HOST_SCAN is 0; 0 means none.
-    std::atomic<quint32> SelectedHostIp{0};
+    // The one PC interface address to use when ALL_HOST_SCAN is 0; zero means none.
+    std::atomic<Ipv4Address> SelectedHostIp{Ipv4Address()};
+    static_assert(std::atomic<Ipv4Address>::is_always_lock_free); // no lock between threads
     // 0 while an exchange may run; the progress dialog sets 1 to ask it to stop.
     std::atomic<int> AbortFlag{0};
 

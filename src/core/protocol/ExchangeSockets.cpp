@@ -7,11 +7,11 @@
 
 #include <QUdpSocket>
 
-int ExchangeSockets::bindUdp(QUdpSocket &socket, quint32 host, quint16 port)
+int ExchangeSockets::bindUdp(QUdpSocket &socket, Ipv4Address host, quint16 port)
 {
-    if (socket.bind(QHostAddress(host), port, QAbstractSocket::DontShareAddress))
+    if (socket.bind(QHostAddress(host.toUInt32()), port, QAbstractSocket::DontShareAddress))
         return socket.localPort() != 0 ? RESULT_OK : RESULT_ERR_BIND;
-    NQ48_TRACE("bind %08x:%u failed: %s", host, port, qPrintable(socket.errorString()));
+    NQ48_TRACE("bind %08x:%u failed: %s", host.toUInt32(), port, qPrintable(socket.errorString()));
     switch (socket.error()) {
     case QAbstractSocket::SocketResourceError:
         return RESULT_ERR_SOCKET;
@@ -22,14 +22,17 @@ int ExchangeSockets::bindUdp(QUdpSocket &socket, quint32 host, quint16 port)
     }
 }
 
-int ExchangeSockets::sendRequest(const ExchangeContext &context, QUdpSocket &socket, quint32 host,
-                                 const char *data, qint64 size, quint32 destination)
+int ExchangeSockets::sendRequest(const ExchangeContext &context, QUdpSocket &socket,
+                                 Ipv4Address host, const char *data, qint64 size,
+                                 Ipv4Address destination)
 {
     const int bound = bindUdp(socket, host, 0);
     if (bound != RESULT_OK)
         return bound;
-    if (socket.writeDatagram(data, size, QHostAddress(destination), DevicePort) != size) {
-        NQ48_TRACE("send to %08x failed: %s", destination, qPrintable(socket.errorString()));
+    if (socket.writeDatagram(data, size, QHostAddress(destination.toUInt32()), DevicePort) !=
+        size) {
+        NQ48_TRACE("send to %08x failed: %s", destination.toUInt32(),
+                   qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
     }
     traceSent(context, socket, data, size, destination, DevicePort);
@@ -37,7 +40,8 @@ int ExchangeSockets::sendRequest(const ExchangeContext &context, QUdpSocket &soc
 }
 
 void ExchangeSockets::traceSent(const ExchangeContext &context, const QAbstractSocket &socket,
-                                const char *data, qint64 size, quint32 destination, quint16 port)
+                                const char *data, qint64 size, Ipv4Address destination,
+                                quint16 port)
 {
     const WireTrace::Hook hook = context.wireTrace();
     if (!hook)
@@ -46,6 +50,6 @@ void ExchangeSockets::traceSent(const ExchangeContext &context, const QAbstractS
                       {WireTraceEvent::Sent,
                        socket.socketType() == QAbstractSocket::TcpSocket ? WireTraceEvent::Tcp
                                                                          : WireTraceEvent::Udp,
-                       socket.localAddress().toIPv4Address(), socket.localPort(), destination, port,
-                       data, size});
+                       socket.localAddress().toIPv4Address(), socket.localPort(),
+                       destination.toUInt32(), port, data, size});
 }

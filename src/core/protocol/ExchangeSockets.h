@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/Ipv4Address.h"
+
 #include <QtGlobal>
 
 class ExchangeContext;
@@ -10,22 +12,22 @@ class QUdpSocket;
 namespace ExchangeSockets {
 
 inline constexpr quint16 DevicePort = 5003;
-inline constexpr quint32 BroadcastAddress = 0xFFFFFFFFu;
+inline constexpr Ipv4Address BroadcastAddress{0xFFFFFFFFu};
 
 // Binds without address sharing, so a port that another program holds fails here.
 // Creating the socket and enabling broadcast happen in the same step.
-int bindUdp(QUdpSocket &socket, quint32 host, quint16 port);
+int bindUdp(QUdpSocket &socket, Ipv4Address host, quint16 port);
 
 // One send cycle of a request: binds socket to a free port of host and sends from it
 // to port 5003 of destination. The device answers to that port, so the same socket
 // stays bound to receive: a second socket bound after this one closed would miss an
 // answer that comes back before it is ready.
-int sendRequest(const ExchangeContext &context, QUdpSocket &socket, quint32 host, const char *data,
-                qint64 size, quint32 destination);
+int sendRequest(const ExchangeContext &context, QUdpSocket &socket, Ipv4Address host,
+                const char *data, qint64 size, Ipv4Address destination);
 
 // Hands bytes that went out on socket to the context's wire trace, when one is on.
 void traceSent(const ExchangeContext &context, const QAbstractSocket &socket, const char *data,
-               qint64 size, quint32 destination, quint16 port);
+               qint64 size, Ipv4Address destination, quint16 port);
 
 // The answer's bytes at offset, as a number.
 inline quint8 byteAt(const char *answer, int offset)

@@ -32,9 +32,9 @@ int FactoryResetOperation::exchange(ExchangeContext &context, OperationObserver 
         return RESULT_FAILED;
 
     if (context.settings.ALL_HOST_SCAN == 0) {
-        quint32 selected = context.SelectedHostIp.load();
+        Ipv4Address selected = context.SelectedHostIp.load();
         if (selected == INADDR_NONE_VALUE)
-            selected = 0; // binds to any local address
+            selected = Ipv4Address(); // binds to any local address
         return resetFrom(context, selected);
     }
 
@@ -53,7 +53,7 @@ int FactoryResetOperation::exchange(ExchangeContext &context, OperationObserver 
     return result;
 }
 
-int FactoryResetOperation::resetFrom(ExchangeContext &context, quint32 hostAddress)
+int FactoryResetOperation::resetFrom(ExchangeContext &context, Ipv4Address hostAddress)
 {
     const ToolSettingValues &settings = context.settings;
     const int cycles = settings.MaxSendCmdLoopCount;
@@ -77,7 +77,7 @@ int FactoryResetOperation::resetFrom(ExchangeContext &context, quint32 hostAddre
             return RESULT_ABORTED;
         // Without an entry there is no address to send to but the broadcast one.
         const bool broadcast = settings.USE_BC_CFG == 1 || m_broadcast || !hasUnit();
-        const quint32 destination = broadcast ? BroadcastAddress : unit().ipAddress;
+        const Ipv4Address destination = broadcast ? BroadcastAddress : unit().ipAddress;
         QUdpSocket socket;
         const int sent =
             sendRequest(context, socket, hostAddress, rest.data(), RequestSize, destination);
@@ -89,7 +89,7 @@ int FactoryResetOperation::resetFrom(ExchangeContext &context, quint32 hostAddre
         case AnswerPoll::Aborted:
             return RESULT_ABORTED;
         case AnswerPoll::Confirmed:
-            NQ48_TRACE("factory reset confirmed on %08x in cycle %d", hostAddress, i);
+            NQ48_TRACE("factory reset confirmed on %08x in cycle %d", hostAddress.toUInt32(), i);
             return RESULT_OK;
         case AnswerPoll::NoAnswer:
             break;

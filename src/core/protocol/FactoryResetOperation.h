@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UnitOperation.h"
+#include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
 
 // The factory reset: "REST" with the target's MAC address, to the unit's address or by
@@ -15,7 +16,7 @@ public:
 
     int exchange(ExchangeContext &context, OperationObserver &observer) override;
     // The reset from one PC address (0: any).
-    int resetFrom(ExchangeContext &context, quint32 hostAddress);
+    int resetFrom(ExchangeContext &context, Ipv4Address hostAddress);
 
     const MacAddress &target() const { return m_target; }
     bool broadcast() const { return m_broadcast; }

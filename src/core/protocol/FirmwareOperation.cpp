@@ -38,9 +38,9 @@ int announce(const ExchangeContext &context, const DeviceEntry &entry)
     // The device expects the announcement from port 5003 itself.
     if (bindUdp(socket, entry.hostIpAddress, DevicePort) != RESULT_OK)
         return RESULT_ERR_SEND;
-    const quint32 destination =
+    const Ipv4Address destination =
         context.settings.USE_BC_FUP == 1 ? BroadcastAddress : entry.ipAddress;
-    if (socket.writeDatagram(announcement, QHostAddress(destination), DevicePort) !=
+    if (socket.writeDatagram(announcement, QHostAddress(destination.toUInt32()), DevicePort) !=
         announcement.size()) {
         NQ48_TRACE("announcement failed: %s", qPrintable(socket.errorString()));
         return RESULT_ERR_SEND;
@@ -56,7 +56,8 @@ int sendAll(const ExchangeContext &context, QTcpSocket &socket, const char *data
 {
     if (socket.write(data, size) != size)
         return RESULT_ERR_SEND;
-    traceSent(context, socket, data, size, socket.peerAddress().toIPv4Address(), socket.peerPort());
+    traceSent(context, socket, data, size, Ipv4Address(socket.peerAddress().toIPv4Address()),
+              socket.peerPort());
     int stalledMsec = 0;
     while (socket.bytesToWrite() > 0) {
         const qint64 before = socket.bytesToWrite();
@@ -131,7 +132,7 @@ int FirmwareOperation::exchange(ExchangeContext &context, OperationObserver &obs
     context.timing().sleep(AfterAnnounceMsec);
 
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress(entry.ipAddress), StreamPort);
+    socket.connectToHost(QHostAddress(entry.ipAddress.toUInt32()), StreamPort);
     if (!socket.waitForConnected(ConnectWaitMsec)) {
         const bool noSocket = socket.error() == QAbstractSocket::SocketResourceError;
         NQ48_TRACE("connect failed: %s", qPrintable(socket.errorString()));

@@ -1,18 +1,17 @@
 #include "HostInterfaces.h"
 
 #include "Trace.h"
-#include "core/net/Ipv4Address.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
 
 namespace {
 
-quint32 ipv4(const QHostAddress &address)
+Ipv4Address ipv4(const QHostAddress &address)
 {
     bool ok = false;
     const quint32 value = address.toIPv4Address(&ok);
-    return ok ? value : 0;
+    return Ipv4Address(ok ? value : 0);
 }
 
 bool isRunning(const QNetworkInterface &iface)
@@ -71,12 +70,11 @@ public:
             for (quint32 i = 0; i < record.addressLength; ++i)
                 record.address[i] = static_cast<quint8>(hardware.at(i));
             record.type = adapterType(iface.type());
-            record.ipAddress = "0.0.0.0";
             // An adapter without carrier has no address to offer, as with an unplugged cable.
             if (isRunning(iface)) {
                 for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
                     if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
-                        record.ipAddress = entry.ip().toString().toLatin1();
+                        record.ipAddress = ipv4(entry.ip());
                         break;
                     }
                 }
@@ -97,13 +95,12 @@ HostInterfaceSource &HostInterfaceSource::system()
 
 bool HostAddrRow::isUsable() const
 {
-    return (type & (TypeDisconnected | TypeDeleting)) == 0 && address != 0x7F000001u;
+    return (type & (TypeDisconnected | TypeDeleting)) == 0 && address != Ipv4Address(127, 0, 0, 1);
 }
 
 bool AdapterRecord::isUsable() const
 {
-    return (type == TypeEthernet || type == TypeWireless) && !ipAddress.isEmpty() &&
-           ipAddress != "0.0.0.0";
+    return (type == TypeEthernet || type == TypeWireless) && ipAddress != Ipv4Address();
 }
 
 int GetHostAddrTable(HostInterfaceSource &source, HostAddrTable &table)
@@ -115,8 +112,8 @@ int GetHostAddrTable(HostInterfaceSource &source, HostAddrTable &table)
         return 0;
     }
     for (const HostAddrRow &row : table) {
-        NQ48_TRACE("host address %08x mask %08x bcast %u type %04x", row.address, row.subnetMask,
-                   row.broadcast, row.type);
+        NQ48_TRACE("host address %08x mask %08x bcast %u type %04x", row.address.toUInt32(),
+                   row.subnetMask.toUInt32(), row.broadcast, row.type);
     }
     return static_cast<int>(table.size());
 }
@@ -131,29 +128,23 @@ int GetAdapterList(HostInterfaceSource &source, AdapterList &list)
     return static_cast<int>(list.size());
 }
 
-quint32 GetAdapterIpAddr(HostInterfaceSource &source, const QByteArray &adapterName)
+Ipv4Address GetAdapterIpAddr(HostInterfaceSource &source, const QByteArray &adapterName)
 {
     AdapterList list;
     GetAdapterList(source, list);
     for (const AdapterRecord &adapter : list) {
         if (adapter.isUsable() && adapter.adapterName == adapterName)
-            return parseDottedAddress(adapter.ipAddress);
+            return adapter.ipAddress;
     }
-    return 0;
+    return Ipv4Address();
 }
 
-quint32 chosenAdapterAddress(HostInterfaceSource &source, const QString &adapterName)
+Ipv4Address chosenAdapterAddress(HostInterfaceSource &source, const QString &adapterName)
 {
     const QString name = adapterName.trimmed();
     if (name.isEmpty())
-        return 0;
+        return Ipv4Address();
     // Adapter names are kept as the system gives them, which is UTF-8 text.
-    const quint32 address = GetAdapterIpAddr(source, name.toUtf8());
-    return address == INADDR_NONE_VALUE ? 0 : address;
-}
-
-quint32 parseDottedAddress(const QByteArray &text)
-{
-    const auto address = Ipv4Address::parse(QByteArrayView(text));
-    return address ? address->toUInt32() : INADDR_NONE_VALUE;
+    const Ipv4Address address = GetAdapterIpAddr(source, name.toUtf8());
+    return address == INADDR_NONE_VALUE ? Ipv4Address() : address;
 }

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "core/net/Ipv4Address.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <vector>
 
-// The PC's IPv4 addresses and network adapters. Addresses are numbers with the
-// first dotted part in the high byte.
+// The PC's IPv4 addresses and network adapters.
 
 struct HostAddrRow
 {
     static constexpr quint16 TypeDisconnected = 0x0008;
     static constexpr quint16 TypeDeleting = 0x0040;
 
-    quint32 address = 0;
+    Ipv4Address address;
     quint32 interfaceIndex = 0;
-    quint32 subnetMask = 0;
+    Ipv4Address subnetMask;
     quint32 broadcast = 0;
     quint32 reassemblySize = 0;
     quint16 reserved = 0;
@@ -35,9 +36,9 @@ struct AdapterRecord
     quint32 addressLength = 0; // valid bytes of address, at most 8
     std::array<quint8, 8> address{};
     quint32 type = 0;
-    QByteArray ipAddress; // first IPv4 address, dotted; "0.0.0.0" when none
+    Ipv4Address ipAddress; // the first IPv4 address; zero when there is none
 
-    // Ethernet or wireless with a first address that is neither empty nor "0.0.0.0".
+    // Ethernet or wireless with an address.
     bool isUsable() const;
 };
 
@@ -61,14 +62,11 @@ public:
 int GetHostAddrTable(HostInterfaceSource &source, HostAddrTable &table);
 // Adapter count, 0 on failure (the list is then empty).
 int GetAdapterList(HostInterfaceSource &source, AdapterList &list);
-// First address of the usable adapter with exactly this name; 0 when none matches,
-// INADDR_NONE (all ones) when its address text does not convert.
-quint32 GetAdapterIpAddr(HostInterfaceSource &source, const QByteArray &adapterName);
+// First address of the usable adapter with exactly this name; zero when none matches.
+Ipv4Address GetAdapterIpAddr(HostInterfaceSource &source, const QByteArray &adapterName);
 // The PC address that the tool settings' adapter choice stands for: the first address
-// of the usable adapter of that name (surrounding blanks ignored); 0 when there is none.
-quint32 chosenAdapterAddress(HostInterfaceSource &source, const QString &adapterName);
+// of the usable adapter of that name (surrounding blanks ignored); zero when there is none.
+Ipv4Address chosenAdapterAddress(HostInterfaceSource &source, const QString &adapterName);
 
-inline constexpr quint32 INADDR_NONE_VALUE = 0xFFFFFFFFu;
-
-// Dotted IPv4 text to a number; INADDR_NONE_VALUE when it is not a dotted address.
-quint32 parseDottedAddress(const QByteArray &text);
+// All ones: never an address of the PC.
+inline constexpr Ipv4Address INADDR_NONE_VALUE{0xFFFFFFFFu};

@@ -53,7 +53,7 @@ int PinMonitorOperation::exchange(ExchangeContext &context, OperationObserver &o
         if (!pins)
             continue;
         // Only the selected device may drive the display.
-        const quint32 sender = buffer.sender();
+        const Ipv4Address sender = buffer.sender();
         if (sender != entry.ipAddress && sender != entry.answerSenderAddress)
             continue;
         observer.pinState(*pins, context.timing().localTime());

@@ -23,9 +23,9 @@ constexpr char AnswerTag[5] = "IAMI";
 constexpr int RequestSize = 12;
 constexpr int OneDeviceExtraPolls = 10;
 
-bool isLoopbackNet(quint32 address)
+bool isLoopbackNet(Ipv4Address address)
 {
-    return (address >> 16) == 0x7F00; // 127.0.x.x
+    return (address.toUInt32() >> 16) == 0x7F00; // 127.0.x.x
 }
 
 bool knownDevice(const ExchangeContext &context, int count, const char *mac)
@@ -33,13 +33,14 @@ bool knownDevice(const ExchangeContext &context, int count, const char *mac)
     const MacAddress answered = MacAddress::fromWire(mac);
     for (int i = 0; i < count && i < DeviceTableSize; ++i) {
         const DeviceEntry &entry = context.DeviceTable[static_cast<std::size_t>(i)];
-        if (entry.state == DeviceEntry::StateAnswered && MacAddress(entry.macAddress) == answered)
+        if (entry.state == DeviceEntry::StateAnswered && entry.macAddress == answered)
             return true;
     }
     return false;
 }
 
-void storeDevice(DeviceEntry &entry, const char *answer, int length, quint32 host, quint32 sender)
+void storeDevice(DeviceEntry &entry, const char *answer, int length, Ipv4Address host,
+                 Ipv4Address sender)
 {
     entry.takeAnswer(answer, length);
     entry.hostIpAddress = host;
@@ -92,9 +93,9 @@ int SearchOperation::exchange(ExchangeContext &context, OperationObserver &)
         return result;
     }
 
-    quint32 selected = context.SelectedHostIp.load();
+    Ipv4Address selected = context.SelectedHostIp.load();
     if (selected == INADDR_NONE_VALUE)
-        selected = 0;
+        selected = Ipv4Address();
     for (const HostAddrRow &row : table) {
         if (isLoopbackNet(row.address) || row.address != selected)
             continue;
@@ -102,13 +103,13 @@ int SearchOperation::exchange(ExchangeContext &context, OperationObserver &)
         NQ48_TRACE("search done: %d devices, result %d", m_foundCount, result);
         return result;
     }
-    NQ48_TRACE("search: %08x is not an address of this PC", selected);
+    NQ48_TRACE("search: %08x is not an address of this PC", selected.toUInt32());
     return RESULT_NO_HOST;
 }
 
-int SearchOperation::searchFrom(ExchangeContext &context, quint32 hostAddress)
+int SearchOperation::searchFrom(ExchangeContext &context, Ipv4Address hostAddress)
 {
-    NQ48_TRACE("search on %08x", hostAddress);
+    NQ48_TRACE("search on %08x", hostAddress.toUInt32());
     int stored = 0;
     const int result = scanAddress(context, hostAddress, stored);
     m_foundCount += stored;
@@ -116,7 +117,7 @@ int SearchOperation::searchFrom(ExchangeContext &context, quint32 hostAddress)
 }
 
 // The search on one PC address; stored counts the devices it put into the table.
-int SearchOperation::scanAddress(ExchangeContext &context, quint32 host, int &stored)
+int SearchOperation::scanAddress(ExchangeContext &context, Ipv4Address host, int &stored)
 {
     const ToolSettingValues &settings = context.settings;
     const bool macFilter = m_oneDevice && !m_target.isZero();
@@ -141,7 +142,8 @@ int SearchOperation::scanAddress(ExchangeContext &context, quint32 host, int &st
         storeDevice(context.DeviceTable[static_cast<std::size_t>(index)], answer, length, host,
                     buffer.sender());
         ++stored;
-        NQ48_TRACE("answer %d from %08x on %08x, %d bytes", index, buffer.sender(), host, length);
+        NQ48_TRACE("answer %d from %08x on %08x, %d bytes", index, buffer.sender().toUInt32(),
+                   host.toUInt32(), length);
         return m_oneDevice || index + 1 >= DeviceTableSize;
     };
     // The stored count has no upper limit, so the extra polls saturate instead of

@@ -2,6 +2,7 @@
 
 #include "DeviceInfoBlock.h"
 #include "DeviceOperation.h"
+#include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ public:
 
     int exchange(ExchangeContext &context, OperationObserver &observer) override;
     // The search from one PC address; the devices it stores add to foundCount().
-    int searchFrom(ExchangeContext &context, quint32 hostAddress);
+    int searchFrom(ExchangeContext &context, Ipv4Address hostAddress);
 
     // The search password in its 8-byte wire form.
     const std::array<char, PasswordLength> &password() const { return m_password; }
@@ -39,7 +40,7 @@ protected:
     void end(ExchangeContext &context) override;
 
 private:
-    int scanAddress(ExchangeContext &context, quint32 host, int &stored);
+    int scanAddress(ExchangeContext &context, Ipv4Address host, int &stored);
 
     std::array<char, PasswordLength> m_password;
     bool m_oneDevice;

@@ -60,7 +60,7 @@ int WriteConfigOperation::exchange(ExchangeContext &context, OperationObserver &
             return RESULT_ABORTED;
         // Unicast first; a device whose address does not fit the PC's subnet hears the
         // later cycles by broadcast.
-        const quint32 destination =
+        const Ipv4Address destination =
             (settings.USE_BC_CFG == 1 || i > cycles / 2) ? BroadcastAddress : entry.ipAddress;
         QUdpSocket socket;
         const int sent = sendRequest(context, socket, entry.hostIpAddress, request.constData(),

@@ -14,9 +14,10 @@
 
 namespace {
 
-QVariantList macValues(const std::array<quint8, 6> &mac)
+QVariantList macValues(const MacAddress &mac)
 {
-    return {mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]};
+    const MacAddress::Bytes &bytes = mac.bytes();
+    return {bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]};
 }
 
 } // namespace
@@ -28,10 +29,10 @@ void MainCommands::OnFactoryReset()
         selected = &m_context.DeviceTable[size_t(index)];
 
     DlgFactoryReset dialog(&m_window);
-    dialog.setMacAddress(selected ? selected->macAddress : DlgFactoryReset::MacAddress{});
+    dialog.setMacAddress(selected ? selected->macAddress : MacAddress());
     if (dialog.exec() != IDC_OK)
         return;
-    const DlgFactoryReset::MacAddress mac = dialog.macAddress();
+    const MacAddress mac = dialog.macAddress();
 
     if (MessageBoxService::windowBox(&m_window,
                                      StringTable::format(IDS_CONFIRM_FACTORY_RESET, macValues(mac)),
@@ -50,7 +51,7 @@ void MainCommands::OnFactoryReset()
         // Only the selected device itself is reached by its own address.
         const bool broadcast = !selected || selected->macAddress != mac;
 
-        quint32 hostAddress = 0;
+        Ipv4Address hostAddress;
         if (!ChooseHostAddress(hostAddress)) {
             const QString text = StringTable::load(IDS_FACTORY_RESET_FAILED) +
                                  QStringLiteral("\n\n") + StringTable::load(IDS_NETWORK_PROBLEM) +
@@ -62,7 +63,7 @@ void MainCommands::OnFactoryReset()
         }
         m_context.SelectedHostIp = hostAddress;
 
-        FactoryResetOperation reset(MacAddress(mac), broadcast ? nullptr : selected, broadcast);
+        FactoryResetOperation reset(mac, broadcast ? nullptr : selected, broadcast);
         DlgProcess process(m_context, reset,
                            {DlgProcess::Look::Busy, StringTable::load(IDS_FACTORY_RESETTING),
                             StringTable::load(IDS_PLEASE_WAIT) + QStringLiteral("\n\n") +

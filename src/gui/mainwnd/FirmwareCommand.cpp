@@ -42,10 +42,10 @@ void MainCommands::OnFirmwareUpdate()
             MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
-            const QString question =
-                StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
-                QStringLiteral("\n\nMACアドレス [") + MacAddress(entry.macAddress).toString() +
-                QStringLiteral("]\n\n") + StringTable::load(IDS_CONFIRM_PROCEED);
+            const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
+                                     QStringLiteral("\n\nMACアドレス [") +
+                                     entry.macAddress.toString() + QStringLiteral("]\n\n") +
+                                     StringTable::load(IDS_CONFIRM_PROCEED);
             if (MessageBoxService::windowBox(&m_window, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {

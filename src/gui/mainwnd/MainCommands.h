@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/net/Ipv4Address.h"
+#include "core/net/MacAddress.h"
+
 #include <QByteArray>
 #include <QtGlobal>
-
-#include <array>
 
 class ExchangeContext;
 class NQ48ConfigToolDlg;
@@ -41,13 +42,13 @@ public:
     void setReusePassword(bool reuse) { m_bReusePassword = reuse; }
     // The next search looks for lastMac() only.
     bool searchLastMac() const { return m_bSearchLastMac; }
-    const std::array<quint8, 6> &lastMac() const { return m_lastMac; }
+    const MacAddress &lastMac() const { return m_lastMac; }
     // The firmware file while the firmware command runs; empty otherwise.
     const QByteArray &firmwareImage() const { return m_pFirmwareImage; }
     qint32 firmwareFileSize() const { return m_nFirmwareFileSize; }
 
 private:
-    bool ChooseHostAddress(quint32 &hostAddress);
+    bool ChooseHostAddress(Ipv4Address &hostAddress);
     bool LoadFirmwareFile(const QString &path);
     void FreeFirmwareImage();
     // The DeviceTable index shown on the pages, or -1 when no device is shown.
@@ -63,5 +64,5 @@ private:
     QByteArray m_strLastPassword;
     bool m_bReusePassword = false;
     bool m_bSearchLastMac = false;
-    std::array<quint8, 6> m_lastMac{};
+    MacAddress m_lastMac;
 };

@@ -269,9 +269,8 @@ void NQ48ConfigToolDlg::FillDeviceList()
         auto *number = new QTableWidgetItem(QString::number(i + 1));
         number->setData(Qt::UserRole, i + 1);
         m_list->setItem(i, 0, number);
-        m_list->setItem(i, 1,
-                        new QTableWidgetItem(
-                            MacAddress(m_context.DeviceTable[size_t(i)].macAddress).toString()));
+        m_list->setItem(
+            i, 1, new QTableWidgetItem(m_context.DeviceTable[size_t(i)].macAddress.toString()));
         m_list->setItem(i, 2, new QTableWidgetItem());
     }
 }

@@ -22,15 +22,15 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <optional>
+
 namespace {
 
-using MacBytes = MacAddress::Bytes;
-
 // SearchMacAdrs counts only in its stored form; otherwise mac stays as it is.
-void storedSearchMac(MacBytes &mac)
+void storedSearchMac(MacAddress &mac)
 {
     if (const auto stored = MacAddress::parseStored(SettingKey::SearchMacAdrs.readText()))
-        mac = stored->bytes();
+        mac = *stored;
 }
 
 QString searchMessage()
@@ -45,7 +45,7 @@ void MainCommands::OnSearch()
 {
     const bool searchLastMac = m_bSearchLastMac;
     m_bSearchLastMac = false;
-    MacBytes targetMac{};
+    MacAddress targetMac;
     QByteArray password;
     int oneDevice = 0;
 
@@ -62,7 +62,7 @@ void MainCommands::OnSearch()
     } else {
         m_strLastPassword.clear();
         const int storedSearchMacFlag = SettingKey::SearchMacFlag.read();
-        MacBytes dialogMac{};
+        MacAddress dialogMac;
         if (const int selected = selectedDevice(); selected >= 0)
             dialogMac = m_context.DeviceTable[size_t(selected)].macAddress;
         else if (storedSearchMacFlag == 1)
@@ -78,7 +78,7 @@ void MainCommands::OnSearch()
         SettingKey::SearchMacFlag.write(dialog.searchMac() == 1 ? 1 : 0);
         targetMac = dialog.macAddress();
         if (dialog.oneDevice() == 1 && dialog.searchMac() == 1) {
-            SettingKey::SearchMacAdrs.writeText(MacAddress(targetMac).toStoredString());
+            SettingKey::SearchMacAdrs.writeText(targetMac.toStoredString());
         }
         oneDevice = dialog.oneDevice();
         password = dialog.password().leftJustified(DlgPassword::PASSWORD_LENGTH, ' ', true);
@@ -87,15 +87,17 @@ void MainCommands::OnSearch()
     m_bSearchLastMac = false;
     m_window.ClearForSearch();
 
-    quint32 hostAddress = 0;
+    Ipv4Address hostAddress;
     int result = RESULT_NO_HOST;
-    QString hostAddressText = SettingKey::HOST_IP.readText().trimmed();
+    // The address a failure names: the one searched from, or with every interface the one
+    // the tool settings keep as text; none when the chosen adapter has no address.
+    std::optional<QString> hostAddressText = SettingKey::HOST_IP.readText().trimmed();
     if (ChooseHostAddress(hostAddress)) {
         if (m_context.settings.ALL_HOST_SCAN == 0)
-            hostAddressText = Ipv4Address(hostAddress).toString();
+            hostAddressText = hostAddress.toString();
         m_context.SelectedHostIp = hostAddress;
 
-        SearchOperation search(password, oneDevice == 1, MacAddress(targetMac));
+        SearchOperation search(password, oneDevice == 1, targetMac);
         DlgProcess process(
             m_context, search,
             {DlgProcess::Look::Busy, StringTable::load(IDS_SEARCHING), searchMessage()}, &m_window);
@@ -105,7 +107,7 @@ void MainCommands::OnSearch()
         }
         result = process.resultCode();
     } else {
-        hostAddressText = Ipv4Address().toString();
+        hostAddressText.reset();
     }
 
     if (result == RESULT_OK) {
@@ -126,29 +128,30 @@ void MainCommands::OnSearch()
     if (result == RESULT_NO_HOST) {
         const QString description = SettingKey::HOST_DESC.readText().trimmed();
         if (!description.isEmpty()) {
-            if (hostAddressText == QLatin1String("0.0.0.0"))
+            // A stored 0.0.0.0 stands for an adapter without an address as well.
+            if (!hostAddressText || *hostAddressText == Ipv4Address().toString())
                 text += QStringLiteral("\n\n") +
                         StringTable::format(IDS_ADAPTER_NOT_CONNECTED, {description});
             else
                 text +=
                     QStringLiteral("\n\n") + StringTable::format(IDS_ADAPTER_ADDRESS_INVALID,
-                                                                 {description, hostAddressText});
+                                                                 {description, *hostAddressText});
         }
     }
     MessageBoxService::windowBox(&m_window, text, QMessageBox::Critical);
     m_window.applyState(NQ48ConfigToolDlg::State::SearchFailed);
 }
 
-// The PC interface of a search or factory reset: 0 for every interface when
+// The PC interface of a search or factory reset: zero for every interface when
 // ALL_HOST_SCAN is on, else the current address of the adapter the tool settings
 // name. False when that adapter has no usable address (or none is named).
-bool MainCommands::ChooseHostAddress(quint32 &hostAddress)
+bool MainCommands::ChooseHostAddress(Ipv4Address &hostAddress)
 {
     m_context.settings.ALL_HOST_SCAN = SettingKey::ALL_HOST_SCAN.read() != 0 ? 1 : 0;
-    hostAddress = 0;
+    hostAddress = Ipv4Address();
     if (m_context.settings.ALL_HOST_SCAN != 0)
         return true;
     hostAddress =
         chosenAdapterAddress(m_context.hostInterfaces(), SettingKey::HOST_ADAPTERNAME.readText());
-    return hostAddress != 0;
+    return hostAddress != Ipv4Address();
 }

@@ -1,7 +1,6 @@
 #include "CMACAddrEdit.h"
 
 #include "core/net/HexDigit.h"
-#include "core/net/MacAddress.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -60,7 +59,7 @@ CMACAddrEdit::CMACAddrEdit(QWidget *parent)
 
 QString CMACAddrEdit::formatMacAddress(const MacAddress &mac)
 {
-    return ::MacAddress(mac).toString();
+    return mac.toString();
 }
 
 bool CMACAddrEdit::isDigitPosition(int position) const
@@ -73,10 +72,10 @@ bool CMACAddrEdit::isSeparatorPosition(int position) const
     return position >= 0 && position < m_strMask.size() && m_strMask.at(position) != u'#';
 }
 
-CMACAddrEdit::MacAddress CMACAddrEdit::GetMacAddress() const
+MacAddress CMACAddrEdit::GetMacAddress() const
 {
     const QString current = text();
-    MacAddress mac{};
+    MacAddress::Bytes mac{};
     std::size_t emitted = 0;
     bool expectingHigh = true;
     int high = 0;
@@ -95,7 +94,7 @@ CMACAddrEdit::MacAddress CMACAddrEdit::GetMacAddress() const
             expectingHigh = true;
         }
     }
-    return mac;
+    return MacAddress(mac);
 }
 
 void CMACAddrEdit::currentSelection(int &start, int &end) const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/net/MacAddress.h"
+
 #include <QLineEdit>
 #include <QString>
-
-#include <array>
 
 class QMenu;
 
@@ -21,8 +21,6 @@ class CMACAddrEdit final : public QLineEdit
     Q_DISABLE_COPY_MOVE(CMACAddrEdit)
 
 public:
-    using MacAddress = std::array<quint8, 6>;
-
     static constexpr int MASK_LENGTH = 17;
 
     explicit CMACAddrEdit(QWidget *parent = nullptr);

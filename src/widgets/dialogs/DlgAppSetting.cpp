@@ -203,7 +203,7 @@ void DlgAppSetting::ApplySelection(int item)
     }
     const AdapterRecord &adapter =
         m_adapters[std::min<size_t>(size_t(value), m_adapters.size() - 1)];
-    hostIp->setText(QString::fromLatin1(adapter.ipAddress));
+    hostIp->setText(adapter.ipAddress.toString());
     mac->setText(hardwareAddressText(adapter));
     type->setText(adapterTypeName(adapter.type));
     for (int id : kAdapterDetailIds)

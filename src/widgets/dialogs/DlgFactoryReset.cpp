@@ -1,6 +1,5 @@
 #include "DlgFactoryReset.h"
 
-#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
 
 #include "widgets/controls/CMACAddrEdit.h"
@@ -59,7 +58,7 @@ void DlgFactoryReset::setVisible(bool visible)
 void DlgFactoryReset::accept()
 {
     const MacAddress mac = m_pMac->GetMacAddress();
-    if (!::MacAddress(mac).isUnitAddress()) {
+    if (!mac.isUnitAddress()) {
         MessageBoxService::appBox(StringTable::load(IDS_INVALID_MAC_ADDRESS), QMessageBox::Warning,
                                   QMessageBox::Ok, QMessageBox::NoButton, this);
         return;

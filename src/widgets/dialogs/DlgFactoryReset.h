@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/net/MacAddress.h"
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QDialog>
-
-#include <array>
 
 class CMACAddrEdit;
 
@@ -20,8 +19,6 @@ class DlgFactoryReset final : public QDialog
     Q_DISABLE_COPY_MOVE(DlgFactoryReset)
 
 public:
-    using MacAddress = std::array<quint8, 6>;
-
     explicit DlgFactoryReset(QWidget *parent = nullptr);
 
     // The address shown at opening; after IDC_OK the address typed.
@@ -41,5 +38,5 @@ private:
 
     DialogBuilder m_controls;
     CMACAddrEdit *m_pMac = nullptr;
-    MacAddress m_macAddress{};
+    MacAddress m_macAddress;
 };

@@ -54,7 +54,7 @@ bool DlgNoticeOldFw::OnInitDialog()
                                    QMessageBox::Warning);
     const DeviceEntry &entry = m_context.DeviceTable[std::size_t(m_nDevice)];
     QVariantList values{m_nDevice + 1};
-    for (const quint8 byte : entry.macAddress)
+    for (const quint8 byte : entry.macAddress.bytes())
         values.append(byte);
     values << entry.firmwareMajor << entry.firmwareMinor << DeviceEntry::CurrentFirmwareMajor
            << DeviceEntry::CurrentFirmwareMinor;

@@ -1,6 +1,5 @@
 #include "DlgPassword.h"
 
-#include "core/net/MacAddress.h"
 #include "core/settings/ToolSettings.h"
 #include "widgets/controls/CMACAddrEdit.h"
 #include "widgets/controls/CStaticEx.h"
@@ -225,10 +224,10 @@ void DlgPassword::OnOK()
 
     const int searchMac = m_pMacFilter->isChecked() ? 1 : 0;
     const int oneDevice = m_pOneDevice->isChecked() ? 1 : 0;
-    MacAddress mac{};
+    MacAddress mac;
     if (searchMac && oneDevice) {
         mac = m_pMac->GetMacAddress();
-        if (!::MacAddress(mac).isUnitAddress()) {
+        if (!mac.isUnitAddress()) {
             MessageBoxService::windowBox(this, StringTable::load(IDS_INVALID_MAC_ADDRESS),
                                          QMessageBox::Warning);
             m_pMac->setFocus();

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/SearchOperation.h"
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QDialog>
-
-#include <array>
 
 class CMACAddrEdit;
 class PasswordEdit;
@@ -31,8 +30,6 @@ class DlgPassword final : public QDialog
     Q_DISABLE_COPY_MOVE(DlgPassword)
 
 public:
-    using MacAddress = std::array<quint8, 6>;
-
     static constexpr int PASSWORD_LENGTH = SearchOperation::PasswordLength;
     // Stands under SavePassword while the password itself is in the vault; longer than
     // any password, so it is never mistaken for one.
@@ -87,7 +84,7 @@ private:
     QCheckBox *m_pMacFilter = nullptr;
     QLineEdit *m_pInitialFocus = nullptr;
 
-    MacAddress m_macAddress{};
+    MacAddress m_macAddress;
     int m_nOneDevice = 0;
     int m_nSearchMac = 0;
     QByteArray m_password;
