@@ -45,16 +45,6 @@ void runOldFirmwareNotice(QWidget *parent, const ExchangeContext &context, int i
     notice.exec();
 }
 
-bool isOldFirmware(const DeviceEntry &entry)
-{
-    return entry.firmwareMajor == 0 || (entry.firmwareMajor == 1 && entry.firmwareMinor <= 22);
-}
-
-bool supportsFactoryReset(const DeviceEntry &entry)
-{
-    return entry.firmwareMajor > 1 || (entry.firmwareMajor == 1 && entry.firmwareMinor >= 23);
-}
-
 bool isDeviceIndex(const ExchangeContext &context, int index)
 {
     return index >= 0 && index < context.DeviceCount && index < DeviceTableSize;
@@ -298,7 +288,7 @@ void NQ48ConfigToolDlg::ShowDevice(const DeviceEntry &entry)
 {
     m_versionDisplay->setText(
         QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
-    m_systemMenu.enableEntry(IDM_FACTORY_RESET, supportsFactoryReset(entry));
+    m_systemMenu.enableEntry(IDM_FACTORY_RESET, entry.hasCurrentFirmware());
     m_selectionText->show();
     m_controls.widget(IDC_VERSION_FRAME)->show();
     m_versionLabel->setEnabled(true);
@@ -349,7 +339,7 @@ void NQ48ConfigToolDlg::OnDeviceSelected(int index)
     ShowDevice(entry);
     m_nPrevSelected = m_nSelected;
     m_nSelected = index;
-    if (isOldFirmware(entry))
+    if (!entry.hasCurrentFirmware())
         runOldFirmwareNotice(this, m_context, index);
 }
 
