@@ -296,7 +296,8 @@ private slots:
             QCOMPARE(reset->broadcast(), true);
         }
         if (transfer) {
-            QCOMPARE(transfer->image().constData(), reinterpret_cast<const char *>(Image));
+            QCOMPARE(static_cast<const void *>(transfer->image().constData()),
+                     static_cast<const void *>(Image));
             QCOMPARE(transfer->image().size(), qsizetype(sizeof(Image)));
         }
     }
