@@ -1,6 +1,6 @@
 // MAC address texts: nq48ctl's --mac and reset argument, and the MAC field of the
 // tool (typed or set as text).
-#include "ctl/BlockFields.h"
+#include "core/net/MacAddress.h"
 #include "widgets/controls/CMACAddrEdit.h"
 
 #include <QApplication>
@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (const auto mac = BlockFields::parseMac(text)) {
+    if (const auto mac = MacAddress::parse(text)) {
         // What parses prints back as text that parses to the same bytes.
-        if (BlockFields::parseMac(BlockFields::macText(*mac)) != mac)
+        if (MacAddress::parse(mac->toString()) != mac)
             __builtin_trap();
     }
     edit->setText(text);
-    const CMACAddrEdit::MacAddress bytes = edit->GetMacAddress();
+    const MacAddress bytes = edit->GetMacAddress();
     edit->setMacAddress(bytes);
     if (edit->GetMacAddress() != bytes)
         __builtin_trap();
