@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SearchReport.h"
+
 #include <functional>
 
 class DatagramBuffer;
@@ -21,9 +23,19 @@ struct AnswerPoll
     int polls;
     int delayMsec;
     bool untaggedUsesPoll = false;
+    // Each poll takes every datagram that waits, and the pauses take them as they come
+    // (the search, where many units answer at once). The pauses stay as long as without.
+    bool drainEachPoll = false;
+    // When set (with drainEachPoll), counts what was read and what was dropped unread.
+    SearchReport::Exchange *report = nullptr;
 
     // On Confirmed the answer starts at answerOffset in buffer.
     Outcome run(QUdpSocket &socket, DatagramBuffer &buffer,
                 const std::function<bool(const char *answer, int length)> &accept,
                 int &answerOffset) const;
+
+private:
+    Outcome runDraining(QUdpSocket &socket, DatagramBuffer &buffer,
+                        const std::function<bool(const char *answer, int length)> &accept,
+                        int &answerOffset) const;
 };

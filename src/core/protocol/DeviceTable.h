@@ -19,6 +19,9 @@ struct DeviceEntry
     quint8 state = StateEmpty;
     // The sender of the search answer; pin state reports are taken from it too.
     Ipv4Address answerSenderAddress;
+    // Found by a unicast search target, not by a broadcast: later exchanges reach it by
+    // its address only, since a broadcast does not cross the router in between.
+    bool reachedByUnicast = false;
     DeviceInfoBlock block; // owned copy: the answer from its tag on
 
     quint32 blockLength() const { return block.blockLength(); }
@@ -41,5 +44,8 @@ struct DeviceEntry
     void clear() { *this = DeviceEntry{}; }
 };
 
-// The most devices one search keeps (ExchangeContext::DeviceTable).
+// The entries the device table always has, and the most devices the window's search
+// keeps unless the tool settings raise it.
 inline constexpr int DeviceTableSize = 16;
+// The most any search keeps, so that a flood of answers cannot take all memory.
+inline constexpr int DeviceTableCeiling = 65536;

@@ -4,7 +4,8 @@
 #include "HostInterfaces.h"
 
 ExchangeContext::ExchangeContext()
-    : m_timing(&ExchangeTiming::real()), m_hostInterfaces(&HostInterfaceSource::system())
+    : DeviceTable(DeviceTableSize), m_timing(&ExchangeTiming::real()),
+      m_hostInterfaces(&HostInterfaceSource::system())
 {}
 
 void ExchangeContext::ReleaseDeviceTable()
@@ -13,7 +14,19 @@ void ExchangeContext::ReleaseDeviceTable()
         if (!entry.block.isNull() && entry.blockLength() > 0)
             entry.clear();
     }
+    if (DeviceTable.size() > std::size_t(DeviceTableSize)) {
+        DeviceTable.resize(DeviceTableSize);
+        DeviceTable.shrink_to_fit();
+    }
     DeviceCount = 0;
+}
+
+DeviceEntry &ExchangeContext::entryAt(int index)
+{
+    Q_ASSERT(index >= 0 && index < DeviceTableCeiling);
+    if (std::size_t(index) >= DeviceTable.size())
+        DeviceTable.resize(std::size_t(index) + 1);
+    return DeviceTable[std::size_t(index)];
 }
 
 ExchangeTiming &ExchangeContext::timing() const

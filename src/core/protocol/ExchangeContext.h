@@ -6,9 +6,10 @@
 #include "core/net/Ipv4Address.h"
 #include "core/settings/ToolSettings.h"
 
+#include <QString>
 #include <QtGlobal>
-#include <array>
 #include <atomic>
+#include <vector>
 
 class ExchangeStandIn;
 class HostInterfaceSource;
@@ -25,8 +26,10 @@ public:
     ExchangeContext();
     Q_DISABLE_COPY_MOVE(ExchangeContext)
 
-    // Filled by the search; the configuration write replaces single entries' blocks.
-    std::array<DeviceEntry, DeviceTableSize> DeviceTable;
+    // Filled by the search; the configuration write replaces single entries' blocks. It
+    // always has DeviceTableSize entries and grows past them only for a search whose cap
+    // is higher; emptying it shrinks it back.
+    std::vector<DeviceEntry> DeviceTable;
     int DeviceCount = 0;
     // The tool settings as the exchanges read them.
     ToolSettingValues settings;
@@ -37,8 +40,16 @@ public:
     std::atomic<int> AbortFlag{0};
 
     bool abortRequested() const { return AbortFlag.load() == 1; }
-    // Clears every entry that holds a block and sets DeviceCount to 0.
+    // True for the index of a device found by the last search.
+    bool isDeviceIndex(int index) const
+    {
+        return index >= 0 && index < DeviceCount && std::size_t(index) < DeviceTable.size();
+    }
+    // Clears every entry that holds a block, drops the entries past DeviceTableSize and
+    // sets DeviceCount to 0.
     void ReleaseDeviceTable();
+    // The entry at index, made when the table is still shorter (index below the ceiling).
+    DeviceEntry &entryAt(int index);
 
     // Where the exchanges take their pauses and the time of day: real unless a test puts
     // its own in place (nullptr restores the real one). It must outlive its use.
@@ -49,6 +60,10 @@ public:
     // in place (nullptr restores the system's). It must outlive its use.
     HostInterfaceSource &hostInterfaces() const;
     void setHostInterfaces(HostInterfaceSource *source);
+
+    // Where the search remembers the units it found, so that a later sweep of search
+    // targets asks them first; empty (tests) for nowhere.
+    QString knownUnitsFile;
 
     // Sees every datagram and stream write of the exchanges; null (the default) for none.
     WireTrace::Hook wireTrace() const { return m_wireTrace; }

@@ -39,6 +39,24 @@ int ExchangeSockets::sendRequest(const ExchangeContext &context, QUdpSocket &soc
     return RESULT_OK;
 }
 
+void ExchangeSockets::setLargeReceiveBuffer(QUdpSocket &socket)
+{
+    constexpr int ReceiveBufferBytes = 4 << 20;
+    socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+}
+
+Ipv4Address ExchangeSockets::routeSource(Ipv4Address destination)
+{
+    // Connecting a datagram socket only looks the route up.
+    QUdpSocket probe;
+    probe.connectToHost(QHostAddress(destination.toUInt32()), DevicePort);
+    if (!probe.waitForConnected(100))
+        return Ipv4Address();
+    bool ok = false;
+    const quint32 local = probe.localAddress().toIPv4Address(&ok);
+    return Ipv4Address(ok ? local : 0);
+}
+
 void ExchangeSockets::traceSent(const ExchangeContext &context, const QAbstractSocket &socket,
                                 const char *data, qint64 size, Ipv4Address destination,
                                 quint16 port)

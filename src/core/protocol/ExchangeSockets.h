@@ -25,6 +25,14 @@ int bindUdp(QUdpSocket &socket, Ipv4Address host, quint16 port);
 int sendRequest(const ExchangeContext &context, QUdpSocket &socket, Ipv4Address host,
                 const char *data, qint64 size, Ipv4Address destination);
 
+// Asks the system for a receive buffer that holds the answers of many units at once (it
+// may grant less).
+void setLargeReceiveBuffer(QUdpSocket &socket);
+
+// The PC address the routing table picks for datagrams to destination; zero when there is
+// no route. Sends nothing.
+Ipv4Address routeSource(Ipv4Address destination);
+
 // Hands bytes that went out on socket to the context's wire trace, when one is on.
 void traceSent(const ExchangeContext &context, const QAbstractSocket &socket, const char *data,
                qint64 size, Ipv4Address destination, quint16 port);

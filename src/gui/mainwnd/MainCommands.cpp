@@ -14,9 +14,7 @@ MainCommands::~MainCommands() = default;
 int MainCommands::selectedDevice() const
 {
     const int selected = m_window.selected();
-    return selected >= 0 && selected < m_context.DeviceCount && selected < DeviceTableSize
-               ? selected
-               : -1;
+    return m_context.isDeviceIndex(selected) ? selected : -1;
 }
 
 DeviceEntry *MainCommands::selectedEntryOrAsk()

@@ -47,7 +47,7 @@ void runOldFirmwareNotice(QWidget *parent, const ExchangeContext &context, int i
 
 bool isDeviceIndex(const ExchangeContext &context, int index)
 {
-    return index >= 0 && index < context.DeviceCount && index < DeviceTableSize;
+    return context.isDeviceIndex(index);
 }
 } // namespace
 
@@ -253,7 +253,8 @@ void NQ48ConfigToolDlg::FillDeviceList()
 {
     const QSignalBlocker blocker(m_list->selectionModel());
     m_list->setRowCount(0);
-    const int count = std::clamp(m_context.DeviceCount, 0, DeviceTableSize);
+    const int count =
+        std::clamp(m_context.DeviceCount, 0, static_cast<int>(m_context.DeviceTable.size()));
     m_list->setRowCount(count);
     for (int i = 0; i < count; ++i) {
         auto *number = new QTableWidgetItem(QString::number(i + 1));
@@ -311,7 +312,7 @@ void NQ48ConfigToolDlg::OnSelectionChanged(const QItemSelection &selected,
     if (indexes.isEmpty())
         return; // a row lost its selection: the shown device stays
     const int row = indexes.first().row();
-    if (row > DeviceTableSize || !isDeviceIndex(m_context, row)) {
+    if (!isDeviceIndex(m_context, row)) {
         // A row without a device behind it cannot be selected.
         const QSignalBlocker blocker(m_list->selectionModel());
         m_list->selectionModel()->select(selected, QItemSelectionModel::Deselect);

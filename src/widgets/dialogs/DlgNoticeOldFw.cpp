@@ -47,8 +47,7 @@ int DlgNoticeOldFw::exec()
 
 bool DlgNoticeOldFw::OnInitDialog()
 {
-    if (m_nDevice < 0 || m_nDevice >= m_context.DeviceCount || m_nDevice >= DeviceTableSize ||
-        noticeSilenced)
+    if (!m_context.isDeviceIndex(m_nDevice) || noticeSilenced)
         return false;
     DialogBuilder::setStandardIcon(m_controls.control<QLabel>(IDC_OLDFW_ICON),
                                    QMessageBox::Warning);
