@@ -6,6 +6,8 @@
 #include "TraceLog.h"
 
 #include "core/os/ConsolePassword.h"
+#include "core/os/RawFile.h"
+#include "core/os/SystemError.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/ResultCodes.h"
@@ -27,6 +29,62 @@ constexpr int OverrideLimit = 1000;
 SettingRange overrideRange(const ToolSettingKey &key)
 {
     return {key.valid.minimum, std::min(key.valid.maximum, OverrideLimit)};
+}
+
+QString targetProblemText(SearchTargets::Problem::Kind kind)
+{
+    using Kind = SearchTargets::Problem::Kind;
+    switch (kind) {
+    case Kind::NotAnAddress:
+        return QStringLiteral("is neither an IPv4 address nor a range such as 10.1.2.0/24 "
+                              "(a range starts at its first address)");
+    case Kind::RangeTooLarge:
+        return QStringLiteral("is larger than a /%1").arg(SearchTargets::ShortestPrefix);
+    case Kind::TooManyAddresses:
+        return QStringLiteral("takes the targets past %1 addresses in all")
+            .arg(SearchTargets::MostAddresses);
+    case Kind::PcAddress:
+        return QStringLiteral("is an address of this PC");
+    case Kind::Multicast:
+        return QStringLiteral("is a multicast address");
+    case Kind::Broadcast:
+        return QStringLiteral("is a broadcast address");
+    case Kind::Reserved:
+        return QStringLiteral("is not an address a unit can have (0.x, 127.x, 240.x and above)");
+    }
+    return QString();
+}
+
+QString systemText(quint32 code)
+{
+    const QString text = SystemError::messageText(code);
+    return text.isEmpty() ? QStringLiteral("error %1").arg(code) : text;
+}
+
+// A targets file: a regular file, read whole up to a size no list of targets needs.
+std::optional<QString> readTargetsFile(const QString &path, QString &error)
+{
+    constexpr qint64 Limit = 1 << 20;
+    RawFile file;
+    if (!file.open(path)) {
+        error = file.notRegular() ? QStringLiteral("not a regular file")
+                                  : systemText(file.errorCode());
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    if (size < 0 || size > Limit) {
+        error = size < 0 ? systemText(file.errorCode())
+                         : QStringLiteral("larger than %1 bytes").arg(Limit);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(size), '\0');
+    const qint64 read = file.read(bytes.data(), size);
+    if (read < 0) {
+        error = systemText(file.errorCode());
+        return std::nullopt;
+    }
+    bytes.truncate(qsizetype(read));
+    return QString::fromUtf8(bytes);
 }
 
 QString resultName(int code)
@@ -83,13 +141,31 @@ CtlSession::CtlSession(ExchangeContext &context)
                             QStringLiteral("Use every network adapter for this run.")),
       m_traceOption(QStringLiteral("trace"),
                     QStringLiteral("Print every datagram and stream write on standard error, "
-                                   "passwords masked."))
-{}
+                                   "passwords masked.")),
+      m_targetOption(QStringLiteral("target"),
+                     QStringLiteral("Also search this address or CIDR range (at most a /16) by "
+                                    "unicast, for units behind a router (repeatable)."),
+                     QStringLiteral("ADDR|CIDR")),
+      m_targetsFileOption(QStringLiteral("targets-file"),
+                          QStringLiteral("Also search the addresses and ranges listed in FILE "
+                                         "(separated by blanks, commas or lines; # comments)."),
+                          QStringLiteral("FILE")),
+      m_targetRateOption(QStringLiteral("target-rate"),
+                         QStringLiteral("Datagrams per second of the targets' sweep for this run "
+                                        "(TargetRate, %1-%2).")
+                             .arg(SettingKey::TargetRate.valid.minimum)
+                             .arg(SettingKey::TargetRate.valid.maximum),
+                         QStringLiteral("N"))
+{
+    // A command line has no window to fill: every unit that answers is listed.
+    m_searchOptions.maxDevices = SearchOptions::NoCap;
+}
 
 QList<QCommandLineOption> CtlSession::options() const
 {
     return {m_macOption,       m_passwordFileOption, m_sendCountOption,     m_recvCountOption,
-            m_recvDelayOption, m_interfaceOption,    m_allInterfacesOption, m_traceOption};
+            m_recvDelayOption, m_interfaceOption,    m_allInterfacesOption, m_traceOption,
+            m_targetOption,    m_targetsFileOption,  m_targetRateOption};
 }
 
 void CtlSession::startTrace()
@@ -145,6 +221,19 @@ bool CtlSession::applySettings()
             return false;
         }
         entry.value = value;
+    }
+    m_searchOptions.targetRate = SettingKey::TargetRate.readValid();
+    if (m_parser.isSet(m_targetRateOption)) {
+        const SettingRange range = SettingKey::TargetRate.valid;
+        bool ok = false;
+        const int rate = m_parser.value(m_targetRateOption).toInt(&ok, 10);
+        if (!ok || !range.contains(rate)) {
+            badArguments(QStringLiteral("--target-rate must be a number from %1 to %2")
+                             .arg(range.minimum)
+                             .arg(range.maximum));
+            return false;
+        }
+        m_searchOptions.targetRate = rate;
     }
     if (m_parser.isSet(m_allInterfacesOption))
         values.ALL_HOST_SCAN = 1;
@@ -214,15 +303,59 @@ std::optional<QByteArray> CtlSession::searchPassword(int &status)
 int CtlSession::runSearch(const QByteArray &password, bool oneDevice)
 {
     // A unit named by --mac is searched for alone.
-    SearchOperation search(password, m_mac || oneDevice, m_mac.value_or(MacAddress()));
+    SearchOperation search(password, m_mac || oneDevice, m_mac.value_or(MacAddress()),
+                           m_searchOptions);
     ExchangeRunner runner;
-    return runner.run(m_context, search);
+    const int result = runner.run(m_context, search);
+    m_lastReport = search.report();
+    return result;
+}
+
+bool CtlSession::chooseTargets()
+{
+    const bool given = m_parser.isSet(m_targetOption) || m_parser.isSet(m_targetsFileOption);
+    QString text;
+    if (given) {
+        text = m_parser.values(m_targetOption).join(QLatin1Char('\n'));
+        if (m_parser.isSet(m_targetsFileOption)) {
+            QString error;
+            const auto listed = readTargetsFile(m_parser.value(m_targetsFileOption), error);
+            if (!listed) {
+                badArguments(QStringLiteral("cannot read the targets file %1: %2")
+                                 .arg(m_parser.value(m_targetsFileOption), error));
+                return false;
+            }
+            text += QLatin1Char('\n') + *listed;
+        }
+    } else {
+        text = SettingKey::SearchTargets.readText();
+    }
+    QList<SearchTargets::Problem> problems;
+    SearchTargets targets = SearchTargets::parse(text, &problems);
+    HostAddrTable hosts;
+    GetHostAddrTable(m_context.hostInterfaces(), hosts);
+    targets.dropPcAddresses(hosts, &problems);
+    for (const SearchTargets::Problem &problem : problems) {
+        printError(QStringLiteral("search target '%1' %2%3")
+                       .arg(problem.entry, targetProblemText(problem.kind),
+                            given ? QString() : QStringLiteral(" (tool settings; not searched)")));
+    }
+    // A slip on the command line stops the run; the stored list's bad entries are only
+    // passed over, as the window does.
+    if (given && !problems.isEmpty())
+        return false;
+    m_searchOptions.targets = std::move(targets);
+    return true;
 }
 
 std::optional<int> CtlSession::search(bool oneDevice, int &status)
 {
     if (!chooseInterface()) {
         status = exitStatus(RESULT_NO_HOST);
+        return std::nullopt;
+    }
+    if (!chooseTargets()) {
+        status = ExitBadArguments;
         return std::nullopt;
     }
     const auto password = searchPassword(status);

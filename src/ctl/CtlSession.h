@@ -2,6 +2,7 @@
 
 #include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/protocol/SearchOperation.h"
 
 #include <QtGlobal>
 
@@ -52,6 +53,12 @@ public:
     std::optional<int> search(bool oneDevice, int &status);
     // 0 for a search that ran to its end; else the exit status, after a message.
     int searchStatus(int result);
+    // What the last search did, for search --explain.
+    const SearchReport &lastReport() const { return m_lastReport; }
+    // The search targets of this run: the options' when given, else the tool settings'.
+    // False after a message (an entry of the options that cannot be searched).
+    bool chooseTargets();
+    const SearchTargets &targets() const { return m_searchOptions.targets; }
     // The unit the command works on: searches, then picks it. nullptr after a message;
     // status tells the exit status then.
     DeviceEntry *findDevice(int &status);
@@ -90,5 +97,10 @@ private:
     QCommandLineOption m_interfaceOption;
     QCommandLineOption m_allInterfacesOption;
     QCommandLineOption m_traceOption;
+    QCommandLineOption m_targetOption;
+    QCommandLineOption m_targetsFileOption;
+    QCommandLineOption m_targetRateOption;
     std::optional<MacAddress> m_mac;
+    SearchOptions m_searchOptions;
+    SearchReport m_lastReport;
 };

@@ -3,6 +3,7 @@
 #include "CtlOutput.h"
 #include "CtlSession.h"
 #include "JsonSchema.h"
+#include "SearchExplanation.h"
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
@@ -14,12 +15,17 @@ SearchCommand::SearchCommand()
       m_oneOption(QStringLiteral("one"),
                   QStringLiteral("search: stop at the first unit that answers.")),
       m_jsonOption(QStringLiteral("json"),
-                   QStringLiteral("search: print the units as JSON (schema nq48ctl/1)."))
+                   QStringLiteral("search: print the units as JSON (schema nq48ctl/1).")),
+      m_explainOption(QStringLiteral("explain"),
+                      QStringLiteral("search: also tell, per PC address and for the targets, "
+                                     "what was sent, what came back and why answers were "
+                                     "dropped; units outside their PC's subnet and shared "
+                                     "addresses."))
 {}
 
 QList<QCommandLineOption> SearchCommand::options() const
 {
-    return {m_oneOption, m_jsonOption};
+    return {m_oneOption, m_jsonOption, m_explainOption};
 }
 
 int SearchCommand::run(CtlSession &session, const QStringList &)
@@ -29,12 +35,17 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
     if (!result)
         return status;
     const ExchangeContext &context = session.context();
+    const bool explain = session.isSet(m_explainOption);
+    const SearchExplanation explanation(session.lastReport(), context);
     // What was found before an error or a stop is still listed.
     if (session.isSet(m_jsonOption)) {
         QList<const DeviceEntry *> entries;
         for (int i = 0; i < context.DeviceCount; ++i)
             entries << &context.DeviceTable[std::size_t(i)];
-        CtlOutput::line(JsonSchema::text(JsonSchema::searchResult(entries)));
+        QJsonObject document = JsonSchema::searchResult(entries);
+        if (explain)
+            document.insert(QStringLiteral("explain"), explanation.json());
+        CtlOutput::line(JsonSchema::text(document));
     }
     for (int i = 0; i < context.DeviceCount && !session.isSet(m_jsonOption); ++i) {
         const DeviceEntry &entry = context.DeviceTable[std::size_t(i)];
@@ -44,6 +55,10 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
                                   .arg(entry.firmwareMajor)
                                   .arg(entry.firmwareMinor)
                                   .arg(entry.hostIpAddress.toString()));
+    }
+    if (explain && !session.isSet(m_jsonOption)) {
+        for (const QString &line : explanation.lines())
+            CtlSession::printLine(QStringLiteral("# ") + line);
     }
     if (const int failure = session.searchStatus(*result))
         return failure;

@@ -31,6 +31,11 @@ int FactoryResetOperation::exchange(ExchangeContext &context, OperationObserver 
     if (GetHostAddrTable(context.hostInterfaces(), table) == 0)
         return RESULT_FAILED;
 
+    // A unit found behind a router is reached from the PC address that found it, by its
+    // own address only.
+    if (reachesByUnicastOnly())
+        return resetFrom(context, unit().hostIpAddress);
+
     if (context.settings.ALL_HOST_SCAN == 0) {
         Ipv4Address selected = context.SelectedHostIp.load();
         if (selected == INADDR_NONE_VALUE)
@@ -51,6 +56,11 @@ int FactoryResetOperation::exchange(ExchangeContext &context, OperationObserver 
             break;
     }
     return result;
+}
+
+bool FactoryResetOperation::reachesByUnicastOnly() const
+{
+    return hasUnit() && !m_broadcast && unit().reachedByUnicast && unit().macAddress == m_target;
 }
 
 int FactoryResetOperation::resetFrom(ExchangeContext &context, Ipv4Address hostAddress)
@@ -76,7 +86,8 @@ int FactoryResetOperation::resetFrom(ExchangeContext &context, Ipv4Address hostA
         if (context.abortRequested())
             return RESULT_ABORTED;
         // Without an entry there is no address to send to but the broadcast one.
-        const bool broadcast = settings.USE_BC_CFG == 1 || m_broadcast || !hasUnit();
+        const bool broadcast =
+            !reachesByUnicastOnly() && (settings.USE_BC_CFG == 1 || m_broadcast || !hasUnit());
         const Ipv4Address destination = broadcast ? BroadcastAddress : unit().ipAddress;
         QUdpSocket socket;
         const int sent =

@@ -17,6 +17,8 @@ public:
     int exchange(ExchangeContext &context, OperationObserver &observer) override;
     // The reset from one PC address (0: any).
     int resetFrom(ExchangeContext &context, Ipv4Address hostAddress);
+    // The unit was found by a search target: no broadcast reaches it.
+    bool reachesByUnicastOnly() const;
 
     const MacAddress &target() const { return m_target; }
     bool broadcast() const { return m_broadcast; }

@@ -38,8 +38,10 @@ int announce(const ExchangeContext &context, const DeviceEntry &entry)
     // The device expects the announcement from port 5003 itself.
     if (bindUdp(socket, entry.hostIpAddress, DevicePort) != RESULT_OK)
         return RESULT_ERR_SEND;
-    const Ipv4Address destination =
-        context.settings.USE_BC_FUP == 1 ? BroadcastAddress : entry.ipAddress;
+    // A unit behind a router hears no broadcast.
+    const Ipv4Address destination = context.settings.USE_BC_FUP == 1 && !entry.reachedByUnicast
+                                        ? BroadcastAddress
+                                        : entry.ipAddress;
     if (socket.writeDatagram(announcement, QHostAddress(destination.toUInt32()), DevicePort) !=
         announcement.size()) {
         NQ48_TRACE("announcement failed: %s", qPrintable(socket.errorString()));

@@ -59,9 +59,10 @@ int WriteConfigOperation::exchange(ExchangeContext &context, OperationObserver &
         if (context.abortRequested())
             return RESULT_ABORTED;
         // Unicast first; a device whose address does not fit the PC's subnet hears the
-        // later cycles by broadcast.
-        const Ipv4Address destination =
-            (settings.USE_BC_CFG == 1 || i > cycles / 2) ? BroadcastAddress : entry.ipAddress;
+        // later cycles by broadcast. One behind a router hears no broadcast at all.
+        const bool broadcast =
+            !entry.reachedByUnicast && (settings.USE_BC_CFG == 1 || i > cycles / 2);
+        const Ipv4Address destination = broadcast ? BroadcastAddress : entry.ipAddress;
         QUdpSocket socket;
         const int sent = sendRequest(context, socket, entry.hostIpAddress, request.constData(),
                                      request.size(), destination);

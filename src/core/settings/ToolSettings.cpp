@@ -43,6 +43,12 @@ int ToolSettingKey::read(int readDefault) const
     return SettingsStore::getProfileInt(section(), key(), readDefault);
 }
 
+int ToolSettingKey::readValid() const
+{
+    const int value = read();
+    return valid.contains(value) ? value : defaultValue;
+}
+
 void ToolSettingKey::write(int value) const
 {
     SettingsStore::writeProfileInt(section(), key(), value);

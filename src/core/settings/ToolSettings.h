@@ -28,6 +28,7 @@ struct ToolSettingKey
     QString key() const { return QString::fromLatin1(name); }
     int read() const;                // integer keys, with the table's default
     int read(int readDefault) const; // integer keys, with another default
+    int readValid() const;           // integer keys; the default for a value out of range
     void write(int value) const;
     QString readText() const;                   // text keys
     void writeText(const QString &value) const; // null text removes the key
@@ -57,13 +58,20 @@ inline constexpr ToolSettingKey SearchMacAdrs{"SearchMacAdrs", Kind::Text, 0};
 inline constexpr ToolSettingKey SaveFlag{"SaveFlag", Kind::Integer, 0};
 inline constexpr ToolSettingKey SavePassword{"SavePassword", Kind::Text, 0};
 inline constexpr ToolSettingKey PasswordShow{"PasswordShow", Kind::Integer, 0};
+// The most units the window's search lists; it ends there.
+inline constexpr ToolSettingKey MaxDevices{"MaxDevices", Kind::Integer, 16, {1, 1024}, {1, 1024}};
+// Unicast addresses and CIDR ranges that the search asks beside its broadcast.
+inline constexpr ToolSettingKey SearchTargets{"SearchTargets", Kind::Text, 0};
+// Datagrams per second of a sweep of the search targets.
+inline constexpr ToolSettingKey TargetRate{"TargetRate", Kind::Integer, 200, {1, 10000}, {10, 1000}};
 
 inline constexpr std::array All{
     &MaxSendCmdLoopCount, &MaxRecvLoopCount, &RecvDelay_msec, &ALL_HOST_SCAN,
     &HOST_ADAPTERNAME,    &HOST_IP,          &HOST_DESC,      &APP_SETTING_OPTION1,
     &USE_BC_CFG,          &USE_BC_FUP,       &PinMonitor,     &MaskSetting,
     &OneDevice,           &SearchMacFlag,    &SearchMacAdrs,  &SaveFlag,
-    &SavePassword,        &PasswordShow,
+    &SavePassword,        &PasswordShow,     &MaxDevices,     &SearchTargets,
+    &TargetRate,
 };
 } // namespace SettingKey
 
