@@ -67,8 +67,8 @@ std::optional<QString> readTargetsFile(const QString &path, QString &error)
     constexpr qint64 Limit = 1 << 20;
     RawFile file;
     if (!file.open(path)) {
-        error = file.notRegular() ? QStringLiteral("not a regular file")
-                                  : systemText(file.errorCode());
+        error =
+            file.notRegular() ? QStringLiteral("not a regular file") : systemText(file.errorCode());
         return std::nullopt;
     }
     const qint64 size = file.size();

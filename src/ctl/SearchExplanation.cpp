@@ -132,7 +132,8 @@ QStringList SearchExplanation::lines() const
                      .arg(shared.address.toString(), macs.join(QStringLiteral(", ")));
     }
     if (m_report.capReached)
-        lines << QStringLiteral("the search ended at its cap of %1 units").arg(m_context.DeviceCount);
+        lines
+            << QStringLiteral("the search ended at its cap of %1 units").arg(m_context.DeviceCount);
     return lines;
 }
 

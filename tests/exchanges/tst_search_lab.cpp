@@ -8,6 +8,7 @@
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/protocol/SearchOperation.h"
+#include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,8 @@ namespace {
 constexpr int Cycles = 3;
 constexpr int Polls = 8;
 constexpr int Delay = 16;
+
+constexpr int ManyUnits = 40;
 
 const Mac UnitMac = mac("00:80:6D:00:00:01");
 const QString PcAddress = QStringLiteral("10.48.0.1");
@@ -58,7 +61,7 @@ private slots:
     {
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
-        for (int n = 2; n <= 17; ++n)
+        for (int n = 2; n <= ManyUnits; ++n)
             QVERIFY(SimProcess::addDeviceAddress(unitAddress(n)));
     }
     void init()
@@ -280,6 +283,147 @@ private slots:
         for (int i = 0; i < DeviceTableSize; ++i)
             QCOMPARE(testContext().DeviceTable[std::size_t(i)].macAddress,
                      before[std::size_t(i)].macAddress);
+    }
+
+    // Past the window's 16: every unit up to the cap, all read although they answer at once
+    // and a cycle has fewer polls than answers.
+    void manyUnits_data()
+    {
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<int>("found");
+        QTest::addColumn<bool>("capReached");
+        QTest::newRow("the window's default") << DeviceTableSize << DeviceTableSize << true;
+        QTest::newRow("cap at the count") << ManyUnits << ManyUnits << true;
+        QTest::newRow("no cap") << int(SearchOptions::NoCap) << ManyUnits << false;
+    }
+    void manyUnits()
+    {
+        QFETCH(int, cap);
+        QFETCH(int, found);
+        QFETCH(bool, capReached);
+        QStringList specs;
+        for (int n = 1; n <= ManyUnits; ++n)
+            specs << deviceSpec(unitMac(n), unitAddress(n));
+        QVERIFY(m_sim.start(specs));
+        m_seams.setTiming(nullptr);
+        testContext().settings.MaxSendCmdLoopCount = 1;
+        testContext().settings.MaxRecvLoopCount = 3;
+
+        SearchOptions options;
+        options.maxDevices = cap;
+        SearchOperation search(QByteArray(), false, MacAddress(), options);
+        QCOMPARE(search.run(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), found);
+        QCOMPARE(testContext().DeviceCount, found);
+        QCOMPARE(search.capReached(), capReached);
+        QSet<QString> macs;
+        for (int i = 0; i < found; ++i)
+            macs << macText(testContext().DeviceTable[std::size_t(i)].macAddress);
+        QCOMPARE(macs.size(), found);
+        const auto &hosts = search.report().hosts;
+        const auto pc = std::find_if(hosts.begin(), hosts.end(), [](const SearchReport::Host &h) {
+            return h.address == NetLab::pcAddress();
+        });
+        QVERIFY(pc != hosts.end());
+        QCOMPARE(pc->exchange.listed, found);
+        QCOMPARE(pc->exchange.sent, 1);
+
+        // Emptied for the next search, back to the table's own size.
+        testContext().ReleaseDeviceTable();
+        QCOMPARE(testContext().DeviceTable.size(), std::size_t(DeviceTableSize));
+    }
+
+    // Targets are asked by unicast, each address once, the PC's own address never; a unit
+    // that the broadcast found is listed once.
+    void targetsBesideTheBroadcast()
+    {
+        QVERIFY(m_sim.start(
+            {deviceSpec(unitMac(1), unitAddress(1)), deviceSpec(unitMac(2), unitAddress(2))}));
+        QList<SearchTargets::Problem> problems;
+        SearchOptions options;
+        options.targets =
+            SearchTargets::parse(QStringLiteral("10.48.0.0/29, 10.48.0.3"), &problems);
+        QVERIFY(problems.isEmpty());
+        SearchOperation search(QByteArray(), false, MacAddress(), options);
+        QCOMPARE(search.exchange(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), 2);
+        const SearchReport &report = search.report();
+        QVERIFY(report.hadTargets);
+        QCOMPARE(report.targetAddresses, 5); // .2 to .6: not .0, .7 nor the PC's .1
+        QCOMPARE(report.targets.listed, 0);
+        QVERIFY(report.targets.drops.duplicate >= 2);
+        QVERIFY(report.silentTargets.empty());
+        const QStringList to = loggedDestinations(m_sim, QStringLiteral("FOND"));
+        QCOMPARE(to.count(unitAddress(1)), 1);
+        QCOMPARE(to.count(unitAddress(2)), 1);
+        for (int i = 0; i < search.foundCount(); ++i)
+            QVERIFY(!testContext().DeviceTable[std::size_t(i)].reachedByUnicast);
+    }
+
+    // Where no broadcast goes, a target still finds the unit; it is then reached by its
+    // address only, from the PC address the routing table picks, even with USE_BC_CFG.
+    void unitFoundByTargetOnly()
+    {
+        QVERIFY(m_sim.start({deviceSpec(unitMac(1), unitAddress(1)),
+                             deviceSpec(unitMac(2), unitAddress(2), QStringLiteral("cycle=2"))}));
+        FixtureInterfaces interfaces;
+        interfaces.rows = {FixtureInterfaces::row(Ipv4Address(127, 0, 0, 1))};
+        m_seams.setHostInterfaces(&interfaces);
+        m_seams.setTiming(nullptr);
+        QList<SearchTargets::Problem> problems;
+        SearchOptions options;
+        options.targets = SearchTargets::parse(
+            QStringLiteral("%1 %2 10.48.0.250").arg(unitAddress(1), unitAddress(2)), &problems);
+        options.targetRate = 100;
+        SearchOperation search(QByteArray(), false, MacAddress(), options);
+        QCOMPARE(search.run(testContext(), noObserver()), int(RESULT_OK));
+        QCOMPARE(search.foundCount(), 2);
+        // The unit that answers only the second request was asked again; the silent
+        // address every cycle.
+        const QStringList to = loggedDestinations(m_sim, QStringLiteral("FOND"));
+        QCOMPARE(to.count(unitAddress(1)), 1);
+        QCOMPARE(to.count(unitAddress(2)), 2);
+        QCOMPARE(search.report().silentTargets,
+                 std::vector<Ipv4Address>{NetLab::toAddress(QStringLiteral("10.48.0.250"))});
+        QCOMPARE(search.report().targets.sent, 3 + 2 + (Cycles - 2));
+        const DeviceEntry &unit = testContext().DeviceTable[0];
+        QCOMPARE(unit.macAddress, unitMac(1));
+        QVERIFY(unit.reachedByUnicast);
+        QCOMPARE(unit.hostIpAddress, NetLab::pcAddress());
+
+        testContext().settings.USE_BC_CFG = 1;
+        WriteConfigOperation write(unit);
+        QCOMPARE(write.exchange(testContext(), noObserver()), int(RESULT_OK));
+        const QStringList sets = loggedDestinations(m_sim, QStringLiteral("SETS"));
+        QCOMPARE(sets, QStringList{unitAddress(1)});
+    }
+
+    // The sweep keeps to its rate: the i-th datagram no sooner than i/rate seconds in.
+    void targetRate()
+    {
+        QStringList specs;
+        for (int n = 1; n <= 12; ++n)
+            specs << deviceSpec(unitMac(n), unitAddress(n), QStringLiteral("silent"));
+        QVERIFY(m_sim.start(specs));
+        FixtureInterfaces interfaces;
+        interfaces.rows = {FixtureInterfaces::row(Ipv4Address(127, 0, 0, 1))};
+        m_seams.setHostInterfaces(&interfaces);
+        m_seams.setTiming(nullptr);
+        testContext().settings.MaxSendCmdLoopCount = 1;
+        testContext().settings.MaxRecvLoopCount = 1;
+        QList<SearchTargets::Problem> problems;
+        SearchOptions options;
+        options.targets = SearchTargets::parse(QStringLiteral("10.48.0.0/28"), &problems);
+        options.targetRate = 50;
+        SearchOperation search(QByteArray(), false, MacAddress(), options);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(search.run(testContext(), noObserver()), int(RESULT_OK));
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(search.report().targetAddresses, 14); // .1 to .14: the fixture PC has no .1
+        QVERIFY2(elapsed >= 12 * 1000 / 50, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        // Every address the device namespace holds in the range: .2 to .14.
+        QCOMPARE(loggedDestinations(m_sim, QStringLiteral("FOND")).size(), 13);
     }
 
     void selectedInterface_data()

@@ -16,7 +16,8 @@ SearchDiagnosis SearchDiagnosis::of(const std::vector<DeviceEntry> &table, int c
             if (host.address != entry.hostIpAddress)
                 continue;
             const quint32 mask = host.subnetMask.toUInt32();
-            if (mask != 0 && (entry.ipAddress.toUInt32() & mask) != (host.address.toUInt32() & mask))
+            if (mask != 0 &&
+                (entry.ipAddress.toUInt32() & mask) != (host.address.toUInt32() & mask))
                 diagnosis.outsideSubnet.push_back({i, host.address, host.subnetMask});
             break;
         }

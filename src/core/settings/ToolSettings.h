@@ -63,7 +63,8 @@ inline constexpr ToolSettingKey MaxDevices{"MaxDevices", Kind::Integer, 16, {1, 
 // Unicast addresses and CIDR ranges that the search asks beside its broadcast.
 inline constexpr ToolSettingKey SearchTargets{"SearchTargets", Kind::Text, 0};
 // Datagrams per second of a sweep of the search targets.
-inline constexpr ToolSettingKey TargetRate{"TargetRate", Kind::Integer, 200, {1, 10000}, {10, 1000}};
+inline constexpr ToolSettingKey TargetRate{
+    "TargetRate", Kind::Integer, 200, {1, 10000}, {10, 1000}};
 
 inline constexpr std::array All{
     &MaxSendCmdLoopCount, &MaxRecvLoopCount, &RecvDelay_msec, &ALL_HOST_SCAN,
