@@ -1,9 +1,12 @@
 #include "KnownUnits.h"
 
+#include "core/settings/SettingsStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <set>
 
@@ -13,6 +16,16 @@ constexpr char Header[] = "nq48-known-units 1";
 constexpr qint64 LineLimit = 64;
 constexpr qint64 FileLimit = (KnownUnits::MostUnits + 1) * LineLimit;
 } // namespace
+
+QString KnownUnits::userCacheFile()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return QString();
+    return cache + QStringLiteral("/%1/%2/known-units")
+                       .arg(QLatin1String(SettingsStore::Vendor),
+                            QLatin1String(SettingsStore::Application));
+}
 
 std::vector<KnownUnits::Unit> KnownUnits::load() const
 {

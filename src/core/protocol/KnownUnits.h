@@ -23,6 +23,9 @@ public:
 
     // An empty path keeps nothing.
     explicit KnownUnits(const QString &path) : m_path(path) {}
+    // The user's cache file, beside the tool's other caches; the programs use it, tests
+    // do not.
+    static QString userCacheFile();
 
     // The units remembered, the most recently found first.
     std::vector<Unit> load() const;

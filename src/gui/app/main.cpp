@@ -2,6 +2,8 @@
 #include "NQ48ConfigToolApp.h"
 
 #include "core/os/ProcessHardening.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/KnownUnits.h"
 #include "core/settings/SettingsStore.h"
 #include "widgets/platform/UiFonts.h"
 
@@ -19,8 +21,9 @@ int main(int argc, char *argv[])
     // The program alone keeps font choices between starts; tests measure afresh.
     UiFonts::setChoiceFile(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-        QStringLiteral("/%1/%2/font-choices").arg(QLatin1String(SettingsStore::Vendor),
-                                                  QLatin1String(SettingsStore::Application)));
+        QStringLiteral("/%1/%2/font-choices")
+            .arg(QLatin1String(SettingsStore::Vendor), QLatin1String(SettingsStore::Application)));
     NQ48ConfigToolApp app;
+    app.context().knownUnitsFile = KnownUnits::userCacheFile();
     return app.InitInstance();
 }

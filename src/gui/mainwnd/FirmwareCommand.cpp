@@ -50,6 +50,7 @@ void MainCommands::OnFirmwareUpdate()
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
                 m_lastMac = entry.macAddress;
+                noteUnicastOnce(entry, m_context.settings.USE_BC_FUP == 1);
                 // The announcement carries the block as the pages show it.
                 DeviceEntry announced = entry;
                 m_window.pages().normalizeTexts(announced.block);

@@ -17,6 +17,16 @@ int MainCommands::selectedDevice() const
     return m_context.isDeviceIndex(selected) ? selected : -1;
 }
 
+void MainCommands::noteUnicastOnce(const DeviceEntry &entry, bool wouldBroadcast)
+{
+    if (!entry.reachedByUnicast || !wouldBroadcast || m_unicastNoted)
+        return;
+    m_unicastNoted = true;
+    MessageBoxService::windowBox(
+        &m_window, StringTable::format(IDS_UNICAST_INSTEAD, {entry.ipAddress.toString()}),
+        QMessageBox::Information);
+}
+
 DeviceEntry *MainCommands::selectedEntryOrAsk()
 {
     const int selected = selectedDevice();

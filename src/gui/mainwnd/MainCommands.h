@@ -2,6 +2,7 @@
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
+#include "core/protocol/SearchReport.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -46,6 +47,8 @@ public:
     // The firmware file while the firmware command runs; empty otherwise.
     const QByteArray &firmwareImage() const { return m_pFirmwareImage; }
     qint32 firmwareFileSize() const { return m_nFirmwareFileSize; }
+    // What the last search did, for the question why a unit was not found.
+    const SearchReport &lastSearchReport() const { return m_lastSearchReport; }
 
 private:
     bool ChooseHostAddress(Ipv4Address &hostAddress);
@@ -56,6 +59,9 @@ private:
     // The entry shown on the pages; null, after telling the user to select a device, when
     // none is shown.
     DeviceEntry *selectedEntryOrAsk();
+    // Tells, the first time only, that a unit behind a router gets by unicast what the
+    // settings would broadcast (wouldBroadcast).
+    void noteUnicastOnce(const DeviceEntry &entry, bool wouldBroadcast);
 
     NQ48ConfigToolDlg &m_window;
     ExchangeContext &m_context;
@@ -65,4 +71,7 @@ private:
     bool m_bReusePassword = false;
     bool m_bSearchLastMac = false;
     MacAddress m_lastMac;
+    SearchReport m_lastSearchReport;
+    // A unit behind a router is told of once that it gets unicasts only.
+    bool m_unicastNoted = false;
 };

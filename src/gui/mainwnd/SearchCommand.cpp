@@ -17,6 +17,7 @@
 #include "widgets/dialogs/DlgPassword.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
+#include "widgets/res/SearchTargetText.h"
 #include "widgets/res/StringTable.h"
 
 #include <QLabel>
@@ -31,6 +32,27 @@ void storedSearchMac(MacAddress &mac)
 {
     if (const auto stored = MacAddress::parseStored(SettingKey::SearchMacAdrs.readText()))
         mac = *stored;
+}
+
+// How far the window's search reaches: its cap and the targets of the tool settings. A
+// stored entry that cannot be searched is named, and the others are searched.
+SearchOptions storedSearchOptions(ExchangeContext &context, QWidget *window)
+{
+    SearchOptions options;
+    options.maxDevices = SettingKey::MaxDevices.readValid();
+    options.targetRate = SettingKey::TargetRate.readValid();
+    const QString text = SettingKey::SearchTargets.readText();
+    if (text.trimmed().isEmpty())
+        return options;
+    QList<SearchTargets::Problem> problems;
+    options.targets = SearchTargets::parse(text, &problems);
+    HostAddrTable hosts;
+    GetHostAddrTable(context.hostInterfaces(), hosts);
+    options.targets.dropPcAddresses(hosts, &problems);
+    if (!problems.isEmpty())
+        MessageBoxService::windowBox(window, SearchTargetText::problems(problems),
+                                     QMessageBox::Warning);
+    return options;
 }
 
 QString searchMessage()
@@ -89,6 +111,7 @@ void MainCommands::OnSearch()
 
     Ipv4Address hostAddress;
     int result = RESULT_NO_HOST;
+    bool capReached = false;
     // The address a failure names: the one searched from, or with every interface the one
     // the tool settings keep as text; none when the chosen adapter has no address.
     std::optional<QString> hostAddressText = SettingKey::HOST_IP.readText().trimmed();
@@ -97,7 +120,8 @@ void MainCommands::OnSearch()
             hostAddressText = hostAddress.toString();
         m_context.SelectedHostIp = hostAddress;
 
-        SearchOperation search(password, oneDevice == 1, targetMac);
+        SearchOperation search(password, oneDevice == 1, targetMac,
+                               storedSearchOptions(m_context, &m_window));
         DlgProcess process(
             m_context, search,
             {DlgProcess::Look::Busy, StringTable::load(IDS_SEARCHING), searchMessage()}, &m_window);
@@ -106,6 +130,8 @@ void MainCommands::OnSearch()
             process.exec();
         }
         result = process.resultCode();
+        capReached = search.capReached();
+        m_lastSearchReport = search.report();
     } else {
         hostAddressText.reset();
     }
@@ -121,6 +147,13 @@ void MainCommands::OnSearch()
         m_window.forgetSelection();
         m_window.SelectRow(0);
         m_strLastPassword = password;
+        if (capReached && oneDevice != 1)
+            MessageBoxService::windowBox(
+                &m_window,
+                StringTable::format(
+                    IDS_SEARCH_CAP_REACHED,
+                    {m_context.DeviceCount, SettingKey::MaxDevices.editable.maximum}),
+                QMessageBox::Information);
         return;
     }
 

@@ -26,6 +26,8 @@ void MainCommands::OnWriteSettings()
         return;
     }
 
+    // The write falls back to broadcasts when unicasts go unanswered.
+    noteUnicastOnce(entry, true);
     WriteConfigOperation write(entry);
     DlgProcess process(m_context, write,
                        {DlgProcess::Look::Busy, StringTable::load(IDS_WRITING_CONFIG),

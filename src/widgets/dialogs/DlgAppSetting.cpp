@@ -10,6 +10,7 @@
 #include "widgets/platform/UiFonts.h"
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/AppSettingTemplate.h"
+#include "widgets/res/SearchTargetText.h"
 #include "widgets/res/StringTable.h"
 
 #include <QApplication>
@@ -85,6 +86,9 @@ DlgAppSetting::DlgAppSetting(ExchangeContext &context, QWidget *parent)
          {IDC_APPSET_HOST_IP_CAPTION, IDC_APPSET_MAC_CAPTION, IDC_APPSET_SEND_COUNT_CAPTION,
           IDC_APPSET_RECV_COUNT_CAPTION, IDC_APPSET_RECV_DELAY_CAPTION})
         LabelFit::growLeftToText(m_controls.control<QLabel>(id));
+    for (int id : {IDC_APPSET_TARGETS_CAPTION, IDC_APPSET_TARGET_RATE_CAPTION,
+                   IDC_APPSET_MAX_DEVICES_CAPTION})
+        LabelFit::growLeftToText(m_controls.control<QLabel>(id));
 
     connect(ok, &QPushButton::clicked, this, &DlgAppSetting::OnOK);
     connect(m_controls.control<QPushButton>(IDC_CANCEL), &QPushButton::clicked, this,
@@ -104,6 +108,15 @@ DlgAppSetting::DlgAppSetting(ExchangeContext &context, QWidget *parent)
         ->setText(rangeText(SettingKey::RecvDelay_msec));
     m_controls.control<QLabel>(IDC_APPSET_RECV_COUNT_RANGE)
         ->setText(rangeText(SettingKey::MaxRecvLoopCount));
+    m_controls.control<QLabel>(IDC_APPSET_TARGET_RATE_RANGE)
+        ->setText(rangeText(SettingKey::TargetRate));
+    m_controls.control<QLabel>(IDC_APPSET_MAX_DEVICES_RANGE)
+        ->setText(rangeText(SettingKey::MaxDevices));
+    edit(IDC_APPSET_TARGETS)->setText(SettingKey::SearchTargets.readText().simplified());
+    edit(IDC_APPSET_TARGET_RATE)
+        ->setText(QString::number(quint32(SettingKey::TargetRate.readValid())));
+    edit(IDC_APPSET_MAX_DEVICES)
+        ->setText(QString::number(quint32(SettingKey::MaxDevices.readValid())));
 
     ToolSettingValues &values = m_settings;
     values.MaxSendCmdLoopCount = SettingKey::MaxSendCmdLoopCount.read();
@@ -298,7 +311,42 @@ void DlgAppSetting::OnOK()
             QStringLiteral("［応答パケット受信回数］の指定が無効または範囲外です。\n"),
             values.MaxRecvLoopCount, SettingKey::MaxRecvLoopCount))
         return;
+    if (!StoreSearchReach())
+        return;
     accept();
+}
+
+bool DlgAppSetting::StoreSearchReach()
+{
+    QLineEdit *targets = edit(IDC_APPSET_TARGETS);
+    QList<SearchTargets::Problem> problems;
+    const QString text = targets->text().simplified();
+    SearchTargets parsed = SearchTargets::parse(text, &problems);
+    HostAddrTable hosts;
+    GetHostAddrTable(m_interfaces, hosts);
+    parsed.dropPcAddresses(hosts, &problems);
+    if (!problems.isEmpty()) {
+        MessageBoxService::windowBox(this, SearchTargetText::problems(problems),
+                                     QMessageBox::Warning);
+        targets->setFocus();
+        targets->selectAll();
+        return false;
+    }
+    int rate = 0;
+    if (!StoreNumberField(IDC_APPSET_TARGET_RATE,
+                          QStringLiteral("［送信レート］の指定に無効な文字があります。\n"),
+                          QStringLiteral("［送信レート］の指定が無効または範囲外です。\n"), rate,
+                          SettingKey::TargetRate))
+        return false;
+    int maxDevices = 0;
+    if (!StoreNumberField(IDC_APPSET_MAX_DEVICES,
+                          QStringLiteral("［最大検出台数］の指定に無効な文字があります。\n"),
+                          QStringLiteral("［最大検出台数］の指定が無効または範囲外です。\n"),
+                          maxDevices, SettingKey::MaxDevices))
+        return false;
+    // An empty list leaves no key behind, as before the targets existed.
+    SettingKey::SearchTargets.writeText(text.isEmpty() ? QString() : text);
+    return true;
 }
 
 bool DlgAppSetting::StoreNumberField(int id, const QString &invalidText, const QString &rangeText,

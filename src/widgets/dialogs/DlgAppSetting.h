@@ -51,6 +51,9 @@ private:
     // field's message, the field then has the focus.
     bool StoreNumberField(int id, const QString &invalidText, const QString &rangeText, int &value,
                           const ToolSettingKey &key);
+    // The search targets, their rate and the window's cap; false after the message of the
+    // first field that cannot be kept, which then has the focus.
+    bool StoreSearchReach();
     QLineEdit *edit(int id) const;
 
     ToolSettingValues &m_settings;

@@ -90,6 +90,24 @@ QString StringTable::load(int id)
              "ネットワークアダプタ：［%s］は有効ではないか、切断状態の可能性があります。")},
         {IDS_ADAPTER_ADDRESS_INVALID,
          QStringLiteral("ネットワークアダプタ：［%s］（IPアドレス：%s）は有効ではありません。")},
+        {IDS_SEARCH_CAP_REACHED,
+         QStringLiteral("検出したNQ48が上限の%u台に達したため、検索を終了しました。\n"
+                        "さらに検索するには、ツール設定の［最大検出台数］を増やしてください"
+                        "（%u台まで）。")},
+        {IDS_SEARCH_TARGET_PROBLEM, QStringLiteral("検索対象［%s］には検索できません。\n（%s）")},
+        {IDS_TARGET_NOT_AN_ADDRESS,
+         QStringLiteral("IPアドレスまたは 10.1.2.0/24 のような範囲ではありません。"
+                        "範囲は先頭のアドレスで指定してください")},
+        {IDS_TARGET_RANGE_TOO_LARGE, QStringLiteral("範囲が /16 より広すぎます")},
+        {IDS_TARGET_TOO_MANY, QStringLiteral("検索対象のアドレスが合計%u個を超えます")},
+        {IDS_TARGET_PC_ADDRESS, QStringLiteral("このPCのIPアドレスです")},
+        {IDS_TARGET_MULTICAST, QStringLiteral("マルチキャストアドレスです")},
+        {IDS_TARGET_BROADCAST, QStringLiteral("ブロードキャストアドレスです")},
+        {IDS_TARGET_RESERVED,
+         QStringLiteral("NQ48に設定できないアドレスです（0.x、127.x、240.x以上）")},
+        {IDS_UNICAST_INSTEAD,
+         QStringLiteral("このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが"
+                        "届かないため、IPアドレス宛てに送信します。")},
     };
     return table.value(id);
 }
