@@ -11,6 +11,7 @@
 #include "pages/DlgNetwork.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
@@ -50,6 +51,13 @@ QStringList twoUnits(const QString &firstExtra = QString())
     return {first, QStringLiteral("mac=%1,ip=%2,fw=1.30").arg(SecondMac, SecondAddress)};
 }
 
+constexpr int ManyUnits = 40;
+
+QString manyUnitAddress(int n)
+{
+    return QStringLiteral("10.48.0.%1").arg(100 + n);
+}
+
 QTableWidget *deviceList(const NQ48ConfigToolDlg &window)
 {
     return qobject_cast<QTableWidget *>(window.control(IDC_DEVICE_LIST));
@@ -85,6 +93,8 @@ private slots:
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
         QVERIFY(SimProcess::addDeviceAddress(SecondAddress));
+        for (int n = 1; n <= ManyUnits; ++n)
+            QVERIFY(SimProcess::addDeviceAddress(manyUnitAddress(n)));
         prepareLabApp(m_app, m_seams, &m_vault);
     }
 
@@ -123,7 +133,65 @@ private slots:
         const QList<Box> shown = MessageBoxService::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QStringLiteral("デバイスは見つかりません。"));
+        QCOMPARE(shown[0].buttons, QMessageBox::Ok | QMessageBox::Help);
         QVERIFY(!deviceList(window)->isEnabled());
+
+        // The box's second button tells what the search did.
+        MessageBoxService::queueAnswer(QMessageBox::Help);
+        QString report;
+        driver.on(QStringLiteral("DlgSearchReport"), [&report](QDialog *dialog) {
+            report = qobject_cast<DlgSearchReport *>(dialog)->text();
+            dialog->reject();
+        });
+        click(window, IDC_SEARCH);
+        QVERIFY2(report.contains(QStringLiteral("PCアドレス %1/24：ブロードキャストで送信 2回")
+                                     .arg(NetLab::pcAddressText())),
+                 qPrintable(report));
+        QVERIFY(report.contains(
+            QStringLiteral("PCアドレス 127.0.0.1/8：検索しません（ループバック）")));
+    }
+
+    // Past the window's 16 units once the tool settings raise the cap; at the default the
+    // window says why the list ends.
+    void manyUnits_data()
+    {
+        QTest::addColumn<int>("cap");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("capMessage");
+        QTest::newRow("default") << 0 << 16 << true;
+        QTest::newRow("raised") << 100 << ManyUnits << false;
+    }
+    void manyUnits()
+    {
+        QFETCH(int, cap);
+        QFETCH(int, listed);
+        QFETCH(bool, capMessage);
+        if (cap > 0)
+            SettingKey::MaxDevices.write(cap);
+        QStringList specs;
+        for (int n = 1; n <= ManyUnits; ++n)
+            specs << QStringLiteral("mac=02:48:00:00:01:%1,ip=%2")
+                         .arg(n, 2, 16, QLatin1Char('0'))
+                         .arg(manyUnitAddress(n));
+        SimProcess sim;
+        QVERIFY2(sim.start(specs), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        click(window, IDC_SEARCH);
+
+        QCOMPARE(testContext().DeviceCount, listed);
+        QCOMPARE(deviceList(window)->rowCount(), listed);
+        QSet<QString> macs;
+        for (int row = 0; row < listed; ++row)
+            macs << deviceList(window)->item(row, 1)->text();
+        QCOMPARE(macs.size(), listed);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), capMessage ? 1 : 0);
+        if (capMessage)
+            QVERIFY2(shown[0].text.startsWith(QStringLiteral(
+                         "検出したNQ48が上限の16台に達したため、検索を終了しました。")),
+                     qPrintable(shown[0].text));
     }
 
     // The unit goes away after the search: the write finds no answer, the pages keep

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
 #include <QSettings>
@@ -24,6 +26,9 @@
 #include <memory>
 
 namespace {
+// A unit the broadcast finds although its address is outside the PC's subnet.
+const QString OutsideAddress = QStringLiteral("10.77.0.5");
+
 // Ctrl+C for a child program: SIGINT. A Windows console program gets it only through a
 // console it shares with the test (GenerateConsoleCtrlEvent), which a test under Wine
 // does not have, so there these cases skip and Ctrl+C is left to a real Windows console.
@@ -543,6 +548,70 @@ private slots:
         QTest::newRow("set nothing") << QStringList{QStringLiteral("set")};
         QTest::newRow("missing firmware file")
             << QStringList{QStringLiteral("firmware"), QStringLiteral("/nonexistent/nq48.bin")};
+        const auto target = [](const char *entry) {
+            return QStringList{QStringLiteral("--target"), QString::fromLatin1(entry),
+                               QStringLiteral("search")};
+        };
+        QTest::newRow("target not an address") << target("unit.example");
+        QTest::newRow("target range not at its start") << target("10.48.0.5/24");
+        QTest::newRow("target larger than /16") << target("10.0.0.0/12");
+        QTest::newRow("target multicast") << target("239.255.0.1");
+        QTest::newRow("target broadcast") << target("255.255.255.255");
+        QTest::newRow("target loopback") << target("127.0.0.1");
+        QTest::newRow("target the PC itself") << target("10.48.0.1");
+        QTest::newRow("missing targets file")
+            << QStringList{QStringLiteral("--targets-file"), QStringLiteral("/nonexistent/targets"),
+                           QStringLiteral("search")};
+        QTest::newRow("target rate 0") << QStringList{
+            QStringLiteral("--target-rate"), QStringLiteral("0"), QStringLiteral("search")};
+    }
+
+    // --explain: what each PC address sent and what came back, the targets, and a unit
+    // whose address the PC's subnet does not hold.
+    void searchExplains()
+    {
+        m_sim.stop();
+        QVERIFY(SimProcess::addDeviceAddress(OutsideAddress));
+        QVERIFY(
+            m_sim.start({device(MacA, NetLab::deviceAddressText()), device(MacB, OutsideAddress)}));
+        QTemporaryDir folder(TestSupport::temporaryFolder() + QStringLiteral("/targets.XXXXXX"));
+        const QString targets = folder.filePath(QStringLiteral("targets"));
+        QFile file(targets);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# lab\n10.48.0.200\n");
+        file.close();
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("search"), QStringLiteral("--explain"),
+                                    QStringLiteral("--targets-file"), targets});
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(lines.contains(QStringLiteral("# PC address %1/24: broadcast; 2 requests sent, 4 "
+                                               "datagrams read, 2 units listed; dropped: 2 "
+                                               "repeats of a unit already listed")
+                                    .arg(NetLab::pcAddressText())),
+                 qPrintable(run.out));
+        QVERIFY(lines.contains(QStringLiteral("# PC address 127.0.0.1/8: passed over (loopback)")));
+        QVERIFY2(
+            lines.contains(QStringLiteral("# search targets that did not answer: 10.48.0.200")),
+            qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("unit %1 has address %2, outside the subnet "
+                                                 "10.48.0.0/24 of the PC address %3")
+                                      .arg(MacB, OutsideAddress, NetLab::pcAddressText())),
+                 qPrintable(run.out));
+
+        const CtlRun json =
+            ctl(Quick + QStringList{QStringLiteral("search"), QStringLiteral("--json"),
+                                    QStringLiteral("--explain")});
+        QCOMPARE(json.status, 0);
+        const QJsonObject explain = QJsonDocument::fromJson(json.out.toUtf8())
+                                        .object()
+                                        .value(QStringLiteral("explain"))
+                                        .toObject();
+        const QJsonArray outside = explain.value(QStringLiteral("outsideSubnet")).toArray();
+        QCOMPARE(outside.size(), 1);
+        QCOMPARE(outside[0].toObject().value(QStringLiteral("macAddress")).toString(), MacB);
+        QCOMPARE(explain.value(QStringLiteral("pcAddresses")).toArray().size(), 2);
+        QVERIFY(!explain.contains(QStringLiteral("targets")));
     }
 
     void badArguments()

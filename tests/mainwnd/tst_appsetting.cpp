@@ -25,7 +25,13 @@ public:
     AdapterList adapters;
     bool fail = false;
 
-    bool addressTable(HostAddrTable &) override { return false; }
+    HostAddrTable rows;
+
+    bool addressTable(HostAddrTable &out) override
+    {
+        out = rows;
+        return !rows.empty();
+    }
     bool adapterList(AdapterList &out) override
     {
         out = adapters;
@@ -325,6 +331,67 @@ private slots:
         QCOMPARE(edit->selectedText(), edit->text());
         QCOMPARE(dialog.focusWidget(), edit);
         QVERIFY(!edit->isHidden());
+    }
+
+    // The search's reach: targets, their rate and the window's cap. A refused entry is
+    // named, the field gets the focus and nothing of the group is stored.
+    void searchReach_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("named");  // in the message when refused
+        const int targets = IDC_APPSET_TARGETS;
+        QTest::newRow("targets") << targets << " 10.9.0.7 ,  10.9.1.0/24 "
+                                 << "10.9.0.7 , 10.9.1.0/24" << QString();
+        QTest::newRow("no targets") << targets << ""
+                                    << "" << QString();
+        QTest::newRow("garbage") << targets << "10.9.0.7, nonsense" << QString() << "nonsense";
+        QTest::newRow("larger than /16") << targets << "10.0.0.0/8" << QString() << "10.0.0.0/8";
+        QTest::newRow("multicast") << targets << "224.0.0.1" << QString() << "224.0.0.1";
+        QTest::newRow("PC address") << targets << "192.168.1.10" << QString() << "192.168.1.10";
+        QTest::newRow("rate 9") << int(IDC_APPSET_TARGET_RATE) << "9" << QString() << "送信レート";
+        QTest::newRow("rate 1000") << int(IDC_APPSET_TARGET_RATE) << "1000"
+                                   << "1000" << QString();
+        QTest::newRow("cap 0") << int(IDC_APPSET_MAX_DEVICES) << "0" << QString() << "最大検出台数";
+        QTest::newRow("cap 1024") << int(IDC_APPSET_MAX_DEVICES) << "1024"
+                                  << "1024" << QString();
+        QTest::newRow("cap 1025") << int(IDC_APPSET_MAX_DEVICES) << "1025" << QString()
+                                  << "最大検出台数";
+    }
+    void searchReach()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        HostAddrRow pc;
+        pc.address = Ipv4Address(192, 168, 1, 10);
+        m_fixture.rows = {pc};
+        const ToolSettingKey &key = field == IDC_APPSET_TARGETS       ? SettingKey::SearchTargets
+                                    : field == IDC_APPSET_TARGET_RATE ? SettingKey::TargetRate
+                                                                      : SettingKey::MaxDevices;
+        DlgAppSetting dialog(testContext());
+        dialog.show();
+        QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_TARGET_RATE)->text(), QStringLiteral("200"));
+        QCOMPARE(control<QLineEdit>(dialog, IDC_APPSET_MAX_DEVICES)->text(), QStringLiteral("16"));
+        setField(dialog, field, text);
+        clickOk(dialog);
+        const auto shown = MessageBoxService::takeShown();
+        if (named.isEmpty()) {
+            QVERIFY(shown.isEmpty());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(key.kind == ToolSettingKey::Kind::Text ? key.readText()
+                                                            : QString::number(key.read(-99)),
+                     stored);
+            return;
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.contains(named), qPrintable(shown[0].text));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(SettingKey::SearchTargets.readText().isEmpty());
+        auto *edit = control<QLineEdit>(dialog, field);
+        QCOMPARE(dialog.focusWidget(), edit);
     }
 
     void refusedDelayKeepsTheEarlierSteps()

@@ -13,6 +13,7 @@
 #include "pages/DlgSerial.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
+#include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/NetworkPageTemplate.h"
@@ -474,13 +475,15 @@ private slots:
     {
         MainWindow window(m_app);
         const QList<QAction *> actions = window.systemMenu()->actions();
-        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions.size(), 5);
         QCOMPARE(actions[0]->data().toInt(), int(IDM_FACTORY_RESET));
         QCOMPARE(actions[0]->text(), QStringLiteral("NQ48 の初期化..."));
         QVERIFY(actions[1]->isSeparator());
         QCOMPARE(actions[2]->data().toInt(), int(IDM_TOOL_SETTINGS));
         QCOMPARE(actions[2]->text(), QStringLiteral("ツール設定..."));
-        QVERIFY(actions[3]->isSeparator());
+        QCOMPARE(actions[3]->data().toInt(), int(IDM_SEARCH_REPORT));
+        QCOMPARE(actions[3]->text(), QStringLiteral("検索の詳細..."));
+        QVERIFY(actions[4]->isSeparator());
 
         actions[0]->trigger();
         QCOMPARE(window.factoryResets, 1);
@@ -503,6 +506,22 @@ private slots:
         });
         window.systemMenu()->actions().at(2)->trigger();
         QVERIFY(seen);
+    }
+
+    void searchReportEntryRunsTheDialog()
+    {
+        MainWindow window(m_app);
+        window.show();
+        QString text;
+        QTimer::singleShot(0, this, [&text] {
+            if (auto *dialog = qobject_cast<DlgSearchReport *>(QApplication::activeModalWidget())) {
+                text = dialog->text();
+                dialog->close();
+            }
+        });
+        window.systemMenu()->actions().at(3)->trigger();
+        // Before any search: no PC address was looked at.
+        QCOMPARE(text, QStringLiteral("このPCには検索に使えるIPv4アドレスがありません。"));
     }
 
     void menuOpensByKeyboardAndByRightClick()

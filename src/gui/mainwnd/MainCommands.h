@@ -31,6 +31,8 @@ public:
     void OnFirmwareUpdate();
     void OnPinMonitor();
     void OnFactoryReset();
+    // What the last search did and why a unit may be missing ("検索の詳細").
+    void OnSearchReport();
 
     // The system's text for an error code, in a box of its own without owner.
     static void ShowWin32Error(quint32 code);

@@ -367,6 +367,9 @@ void NQ48ConfigToolDlg::OnSysCommand(int id)
     case IDM_TOOL_SETTINGS:
         OnToolSettings();
         break;
+    case IDM_SEARCH_REPORT:
+        m_commands.OnSearchReport();
+        break;
     default:
         break;
     }

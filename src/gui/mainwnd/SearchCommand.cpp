@@ -15,8 +15,10 @@
 #include "pages/DlgSerial.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/dialogs/DlgPassword.h"
+#include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
+#include "widgets/res/SearchReportText.h"
 #include "widgets/res/SearchTargetText.h"
 #include "widgets/res/StringTable.h"
 
@@ -139,8 +141,11 @@ void MainCommands::OnSearch()
     if (result == RESULT_OK) {
         if (m_context.DeviceCount == 0) {
             m_window.applyState(NQ48ConfigToolDlg::State::SearchFoundNothing);
-            MessageBoxService::windowBox(&m_window, StringTable::load(IDS_NO_DEVICE_FOUND),
-                                         QMessageBox::Warning);
+            // Its second button opens the search's details.
+            if (MessageBoxService::windowBox(
+                    &m_window, StringTable::load(IDS_NO_DEVICE_FOUND), QMessageBox::Warning,
+                    QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok) == QMessageBox::Help)
+                OnSearchReport();
             return;
         }
         m_window.applyState(NQ48ConfigToolDlg::State::DevicesListed);
@@ -173,6 +178,12 @@ void MainCommands::OnSearch()
     }
     MessageBoxService::windowBox(&m_window, text, QMessageBox::Critical);
     m_window.applyState(NQ48ConfigToolDlg::State::SearchFailed);
+}
+
+void MainCommands::OnSearchReport()
+{
+    DlgSearchReport dialog(SearchReportText::lines(m_lastSearchReport, m_context), &m_window);
+    dialog.exec();
 }
 
 // The PC interface of a search or factory reset: zero for every interface when

@@ -23,6 +23,9 @@ WindowSystemMenu::WindowSystemMenu(QWidget *window) : m_window(window)
     m_toolSettingsAction = m_menu->addAction(StringTable::load(IDS_MENU_TOOL_SETTINGS));
     m_toolSettingsAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_TOOL_SETTINGS)));
     m_toolSettingsAction->setData(int(IDM_TOOL_SETTINGS));
+    m_searchReportAction = m_menu->addAction(StringTable::load(IDS_MENU_SEARCH_REPORT));
+    m_searchReportAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_SEARCH_REPORT)));
+    m_searchReportAction->setData(int(IDM_SEARCH_REPORT));
     m_menu->addSeparator();
     connect(m_menu, &QMenu::triggered, this,
             [this](QAction *action) { emit entryChosen(action->data().toInt()); });
@@ -44,6 +47,8 @@ bool WindowSystemMenu::isEntryEnabled(int id) const
         return m_factoryResetAction->isEnabled();
     if (id == IDM_TOOL_SETTINGS)
         return m_toolSettingsAction->isEnabled();
+    if (id == IDM_SEARCH_REPORT)
+        return m_searchReportAction->isEnabled();
     return false;
 }
 
@@ -65,6 +70,7 @@ void WindowSystemMenu::windowShown()
         NativeWindow::extendSystemMenu(m_window, {{IDM_FACTORY_RESET, m_factoryResetAction->text()},
                                                   {0, {}},
                                                   {IDM_TOOL_SETTINGS, m_toolSettingsAction->text()},
+                                                  {IDM_SEARCH_REPORT, m_searchReportAction->text()},
                                                   {0, {}}});
     if (m_bNativeSystemMenu) {
         NativeWindow::enableSystemMenuEntry(m_window, IDM_FACTORY_RESET,
@@ -114,7 +120,8 @@ bool WindowSystemMenu::nativeEvent(const QByteArray &eventType, void *message, q
 {
     const NativeWindow::Message msg = NativeWindow::readMessage(eventType, message);
     if (msg.kind == NativeWindow::Message::Kind::SystemCommand &&
-        (msg.command == IDM_FACTORY_RESET || msg.command == IDM_TOOL_SETTINGS)) {
+        (msg.command == IDM_FACTORY_RESET || msg.command == IDM_TOOL_SETTINGS ||
+         msg.command == IDM_SEARCH_REPORT)) {
         emit entryChosen(int(msg.command));
         *result = 0;
         return true;

@@ -88,6 +88,8 @@ QString MessageBoxService::buttonText(QMessageBox::StandardButton button)
         return QStringLiteral("無視");
     case QMessageBox::Close:
         return QStringLiteral("閉じる");
+    case QMessageBox::Help:
+        return QStringLiteral("詳細..."); // the tool's one Help button opens a search's details
     default:
         return {};
     }

@@ -26,6 +26,7 @@ enum MainWindowControlId : int {
 enum MainWindowMenuId : int {
     IDM_FACTORY_RESET = 1111,
     IDM_TOOL_SETTINGS = 1112,
+    IDM_SEARCH_REPORT = 1113,
 };
 
 const DialogTemplate &mainWindowTemplate();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "widgets/builder/DialogBuilder.h"
+
+#include <QDialog>
+#include <QStringList>
+
+// "検索の詳細": the lines of the last search's report, read-only, and a close button.
+class DlgSearchReport final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DlgSearchReport)
+
+public:
+    explicit DlgSearchReport(const QStringList &lines, QWidget *parent = nullptr);
+
+    QString text() const;
+
+private:
+    DialogBuilder m_controls;
+};

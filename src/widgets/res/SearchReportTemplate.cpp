@@ -1,0 +1,20 @@
+#include "SearchReportTemplate.h"
+
+const DialogTemplate &searchReportTemplate()
+{
+    using K = ControlKind;
+    using S = ControlStyle;
+    static const DialogTemplate dialog{
+        IDD_SEARCH_REPORT,
+        QStringLiteral("検索の詳細"),
+        FontSpec(QStringLiteral("BIZ UDPゴシック"), 9),
+        340,
+        230,
+        DialogStyle::Caption | DialogStyle::SystemMenu,
+        {
+            {IDC_REPORT_TEXT, K::Edit, QString(), 7, 7, 326, 187, S::ReadOnly | S::MultiLine},
+            {IDC_CANCEL, K::PushButton, QStringLiteral("閉じる"), 145, 201, 50, 23,
+             S::DefaultButton},
+        }};
+    return dialog;
+}

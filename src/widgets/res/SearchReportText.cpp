@@ -1,0 +1,127 @@
+#include "SearchReportText.h"
+
+#include "StringTable.h"
+
+#include "core/net/Ipv4Network.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/SearchDiagnosis.h"
+#include "core/protocol/SearchReport.h"
+#include "core/settings/ToolSettings.h"
+
+namespace {
+
+QString hostText(Ipv4Address address, Ipv4Address mask)
+{
+    const auto prefix = Ipv4Network::prefixOf(mask);
+    return prefix && mask != Ipv4Address()
+               ? QStringLiteral("%1/%2").arg(address.toString()).arg(*prefix)
+               : address.toString();
+}
+
+QString dropsText(const SearchReport::Drops &drops)
+{
+    const std::pair<int, const char16_t *> counts[] = {
+        {drops.duplicate, u"同じユニットの重複"}, {drops.tooShort, u"短すぎる応答"},
+        {drops.untagged, u"IAMIタグのない受信"},  {drops.unreadable, u"読めない・長すぎる受信"},
+        {drops.wrongType, u"別の機種"},           {drops.otherMac, u"指定のMACアドレス以外"},
+        {drops.overCap, u"上限を超えた分"},
+    };
+    QStringList parts;
+    for (const auto &[count, name] : counts) {
+        if (count > 0)
+            parts << QStringLiteral("%1 %2").arg(QString::fromUtf16(name)).arg(count);
+    }
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("　除外：") + parts.join(QStringLiteral("、"));
+}
+
+QString exchangeText(const SearchReport::Exchange &exchange)
+{
+    return QStringLiteral("送信 %1回、受信 %2、一覧に追加 %3台")
+        .arg(exchange.sent)
+        .arg(exchange.received)
+        .arg(exchange.listed);
+}
+
+} // namespace
+
+QStringList SearchReportText::lines(const SearchReport &report, const ExchangeContext &context)
+{
+    QStringList lines;
+    if (report.hosts.empty())
+        lines << QStringLiteral("このPCには検索に使えるIPv4アドレスがありません。");
+    for (const SearchReport::Host &host : report.hosts) {
+        const QString pc = hostText(host.address, host.subnetMask);
+        switch (host.passedOver) {
+        case SearchReport::PassedOver::Loopback:
+            lines << QStringLiteral("PCアドレス %1：検索しません（ループバック）").arg(pc);
+            continue;
+        case SearchReport::PassedOver::Disconnected:
+            lines << QStringLiteral(
+                         "PCアドレス %1：検索しません（切断状態か、使用できないアドレス）")
+                         .arg(pc);
+            continue;
+        case SearchReport::PassedOver::NotChosen:
+            lines << QStringLiteral("PCアドレス %1：検索しません（ツール設定で選択したネットワーク"
+                                    "ホストではありません）")
+                         .arg(pc);
+            continue;
+        case SearchReport::PassedOver::No:
+            break;
+        }
+        if (host.exchange.sent == 0) {
+            lines << QStringLiteral("PCアドレス %1：その前に検索が終了したため、検索していません")
+                         .arg(pc);
+            continue;
+        }
+        lines << QStringLiteral("PCアドレス %1：ブロードキャストで%2")
+                     .arg(pc, exchangeText(host.exchange));
+        if (const QString drops = dropsText(host.exchange.drops); !drops.isEmpty())
+            lines << drops;
+    }
+    if (report.hadTargets) {
+        lines << QStringLiteral("検索対象（%1個のアドレス）：ユニキャストで%2")
+                     .arg(report.targetAddresses)
+                     .arg(exchangeText(report.targets));
+        if (const QString drops = dropsText(report.targets.drops); !drops.isEmpty())
+            lines << drops;
+        if (report.targetSendFailures > 0)
+            lines << QStringLiteral("　経路がないため送信できなかったアドレス：%1個")
+                         .arg(report.targetSendFailures);
+        QStringList silent;
+        for (const Ipv4Address address : report.silentTargets)
+            silent << address.toString();
+        if (!silent.isEmpty())
+            lines << QStringLiteral("　応答のなかった検索対象：") +
+                         silent.join(QStringLiteral("、"));
+    }
+
+    const SearchDiagnosis diagnosis =
+        SearchDiagnosis::of(context.DeviceTable, context.DeviceCount, report);
+    for (const SearchDiagnosis::OutsideSubnet &outside : diagnosis.outsideSubnet) {
+        const DeviceEntry &entry = context.DeviceTable[std::size_t(outside.index)];
+        const Ipv4Network subnet(outside.pcAddress,
+                                 Ipv4Network::prefixOf(outside.subnetMask).value_or(32));
+        lines << QStringLiteral("No.%1（MACアドレス %2）のIPアドレス %3 は、見つけたPCアドレス "
+                                "%4 のサブネット %5 の外にあります。IPアドレス宛ての送信は届かない"
+                                "ため、No.%1 を選択し、ネットワーク設定で %5 内のIPアドレスを設定"
+                                "してください（設定はブロードキャストでも送られます）。")
+                     .arg(outside.index + 1)
+                     .arg(entry.macAddress.toString(), entry.ipAddress.toString(),
+                          outside.pcAddress.toString(), subnet.toString());
+    }
+    for (const SearchDiagnosis::SharedAddress &shared : diagnosis.sharedAddresses) {
+        QStringList units;
+        for (const int index : shared.indexes)
+            units << QStringLiteral("No.%1（%2）")
+                         .arg(index + 1)
+                         .arg(context.DeviceTable[std::size_t(index)].macAddress.toString());
+        lines << QStringLiteral("IPアドレス %1 を複数のユニットが使っています：%2")
+                     .arg(shared.address.toString(), units.join(QStringLiteral("、")));
+    }
+    if (report.capReached)
+        lines << StringTable::format(IDS_SEARCH_CAP_REACHED,
+                                     {context.DeviceCount, SettingKey::MaxDevices.editable.maximum})
+                     .section(QLatin1Char('\n'), 0, 0);
+    return lines;
+}

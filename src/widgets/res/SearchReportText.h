@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+class ExchangeContext;
+struct SearchReport;
+
+// The window's words for what a search did: per PC address whether it was searched and
+// what came back, the targets that stayed silent, units outside their PC's subnet and
+// addresses that several units share.
+class SearchReportText final
+{
+public:
+    static QStringList lines(const SearchReport &report, const ExchangeContext &context);
+};
