@@ -8,6 +8,7 @@
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/ExchangeSockets.h"
 
 SearchCommand::SearchCommand()
     : CtlCommand(QStringLiteral("search"), QString(),
@@ -36,7 +37,9 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
         return status;
     const ExchangeContext &context = session.context();
     const bool explain = session.isSet(m_explainOption);
-    const SearchExplanation explanation(session.lastReport(), context);
+    const SearchExplanation explanation(session.lastReport(), context,
+                                        explain ? FirewallCheck::check(ExchangeSockets::DevicePort)
+                                                : std::vector<FirewallCheck::Finding>());
     // What was found before an error or a stop is still listed.
     if (session.isSet(m_jsonOption)) {
         QList<const DeviceEntry *> entries;

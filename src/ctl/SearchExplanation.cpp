@@ -24,6 +24,25 @@ QString passedOverText(SearchReport::PassedOver reason)
     return QString();
 }
 
+QString firewallText(const FirewallCheck::Finding &finding)
+{
+    switch (finding.kind) {
+    case FirewallCheck::Finding::Unreadable:
+        return QStringLiteral("the rules of %1 could not be read (they need administrator "
+                              "rights); a firewall may still drop UDP port 5003")
+            .arg(finding.where);
+    case FirewallCheck::Finding::RuleDropsPort:
+        return QStringLiteral("%1 drops UDP port 5003").arg(finding.where);
+    case FirewallCheck::Finding::RuleDropsUdp:
+        return QStringLiteral("%1 drops UDP datagrams, port 5003 among them").arg(finding.where);
+    case FirewallCheck::Finding::InputPolicyDrop:
+        return QStringLiteral("%1 drops what no rule lets in, and no rule lets in UDP from port "
+                              "5003: answers to a broadcast search are dropped")
+            .arg(finding.where);
+    }
+    return QString();
+}
+
 QString hostText(const SearchReport::Host &host)
 {
     const auto prefix = Ipv4Network::prefixOf(host.subnetMask);
@@ -77,8 +96,9 @@ QJsonObject exchangeJson(const SearchReport::Exchange &exchange)
 
 } // namespace
 
-SearchExplanation::SearchExplanation(const SearchReport &report, const ExchangeContext &context)
-    : m_report(report), m_context(context)
+SearchExplanation::SearchExplanation(const SearchReport &report, const ExchangeContext &context,
+                                     std::vector<FirewallCheck::Finding> firewall)
+    : m_report(report), m_context(context), m_firewall(std::move(firewall))
 {}
 
 QStringList SearchExplanation::lines() const
@@ -134,6 +154,8 @@ QStringList SearchExplanation::lines() const
     if (m_report.capReached)
         lines
             << QStringLiteral("the search ended at its cap of %1 units").arg(m_context.DeviceCount);
+    for (const FirewallCheck::Finding &finding : m_firewall)
+        lines << QStringLiteral("firewall: ") + firewallText(finding);
     return lines;
 }
 
@@ -181,5 +203,9 @@ QJsonObject SearchExplanation::json() const
     explain.insert(QStringLiteral("outsideSubnet"), outside);
     explain.insert(QStringLiteral("sharedAddresses"), shared);
     explain.insert(QStringLiteral("capReached"), m_report.capReached);
+    QJsonArray firewall;
+    for (const FirewallCheck::Finding &finding : m_firewall)
+        firewall.append(firewallText(finding));
+    explain.insert(QStringLiteral("firewall"), firewall);
     return explain;
 }

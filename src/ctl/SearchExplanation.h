@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/os/FirewallCheck.h"
+
 #include <QJsonObject>
 #include <QStringList>
+
+#include <vector>
 
 class ExchangeContext;
 struct SearchReport;
@@ -11,7 +15,9 @@ struct SearchReport;
 class SearchExplanation final
 {
 public:
-    SearchExplanation(const SearchReport &report, const ExchangeContext &context);
+    // firewall: what the PC's firewall rules say of the unit's port.
+    SearchExplanation(const SearchReport &report, const ExchangeContext &context,
+                      std::vector<FirewallCheck::Finding> firewall);
 
     QStringList lines() const;
     QJsonObject json() const;
@@ -19,4 +25,5 @@ public:
 private:
     const SearchReport &m_report;
     const ExchangeContext &m_context;
+    std::vector<FirewallCheck::Finding> m_firewall;
 };

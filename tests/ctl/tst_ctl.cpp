@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -565,6 +566,33 @@ private slots:
         QTest::newRow("target rate 0") << QStringList{
             QStringLiteral("--target-rate"), QStringLiteral("0"), QStringLiteral("search")};
     }
+
+#ifndef Q_OS_WIN
+    // A firewall rule of the PC (in the lab's pc namespace, this test's own) that drops the
+    // search: --explain names it.
+    void searchExplainsTheFirewall()
+    {
+        const auto nft = [](const char *command) {
+            QProcess process;
+            process.start(QStringLiteral("nft"),
+                          QString::fromLatin1(command).split(QLatin1Char(' ')));
+            return process.waitForFinished(5000) && process.exitCode() == 0;
+        };
+        QVERIFY(nft("add table inet nq48test"));
+        QVERIFY(nft("add chain inet nq48test out { type filter hook output priority 0 ; }"));
+        QVERIFY(nft("add rule inet nq48test out udp dport 5003 drop"));
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("search"), QStringLiteral("--explain")});
+        nft("delete table inet nq48test");
+        // A dropped send fails at once on this PC (EPERM); the explanation still comes.
+        QCOMPARE(run.status, 6);
+        QVERIFY2(run.err.contains(QStringLiteral("search: sending failed")), qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("# firewall: inet nq48test out, rule 2 drops UDP "
+                                                 "port 5003")),
+                 qPrintable(run.out));
+        QVERIFY(m_sim.logLines(QStringLiteral("FOND")).isEmpty());
+    }
+#endif
 
     // --explain: what each PC address sent and what came back, the targets, and a unit
     // whose address the PC's subnet does not hold.

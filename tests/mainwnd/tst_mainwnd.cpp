@@ -521,7 +521,9 @@ private slots:
         });
         window.systemMenu()->actions().at(3)->trigger();
         // Before any search: no PC address was looked at.
-        QCOMPARE(text, QStringLiteral("このPCには検索に使えるIPv4アドレスがありません。"));
+        QVERIFY2(
+            text.startsWith(QStringLiteral("このPCには検索に使えるIPv4アドレスがありません。")),
+            qPrintable(text));
     }
 
     void menuOpensByKeyboardAndByRightClick()

@@ -4,7 +4,9 @@
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
+#include "core/os/FirewallCheck.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/ExchangeSockets.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/protocol/SearchOperation.h"
@@ -182,7 +184,13 @@ void MainCommands::OnSearch()
 
 void MainCommands::OnSearchReport()
 {
-    DlgSearchReport dialog(SearchReportText::lines(m_lastSearchReport, m_context), &m_window);
+    std::vector<FirewallCheck::Finding> firewall;
+    {
+        const WaitService::Scope waitCursor;
+        firewall = FirewallCheck::check(ExchangeSockets::DevicePort);
+    }
+    DlgSearchReport dialog(SearchReportText::lines(m_lastSearchReport, m_context, firewall),
+                           &m_window);
     dialog.exec();
 }
 

@@ -43,9 +43,33 @@ QString exchangeText(const SearchReport::Exchange &exchange)
         .arg(exchange.listed);
 }
 
+QString firewallText(const FirewallCheck::Finding &finding)
+{
+    switch (finding.kind) {
+    case FirewallCheck::Finding::Unreadable:
+        return QStringLiteral(
+                   "ファイアウォール：%1 の規則を読めませんでした（管理者の権限が必要です）。"
+                   "UDPポート5003が遮断されていないか確認してください。")
+            .arg(finding.where);
+    case FirewallCheck::Finding::RuleDropsPort:
+        return QStringLiteral("ファイアウォール：%1 がUDPポート5003を遮断します。")
+            .arg(finding.where);
+    case FirewallCheck::Finding::RuleDropsUdp:
+        return QStringLiteral("ファイアウォール：%1 がUDPポート5003を含むUDPを遮断します。")
+            .arg(finding.where);
+    case FirewallCheck::Finding::InputPolicyDrop:
+        return QStringLiteral(
+                   "ファイアウォール：%1 は許可されていない受信を遮断し、UDPポート5003からの"
+                   "受信を許可する規則がありません。ブロードキャスト検索の応答は遮断されます。")
+            .arg(finding.where);
+    }
+    return QString();
+}
+
 } // namespace
 
-QStringList SearchReportText::lines(const SearchReport &report, const ExchangeContext &context)
+QStringList SearchReportText::lines(const SearchReport &report, const ExchangeContext &context,
+                                    const std::vector<FirewallCheck::Finding> &firewall)
 {
     QStringList lines;
     if (report.hosts.empty())
@@ -123,5 +147,7 @@ QStringList SearchReportText::lines(const SearchReport &report, const ExchangeCo
         lines << StringTable::format(IDS_SEARCH_CAP_REACHED,
                                      {context.DeviceCount, SettingKey::MaxDevices.editable.maximum})
                      .section(QLatin1Char('\n'), 0, 0);
+    for (const FirewallCheck::Finding &finding : firewall)
+        lines << firewallText(finding);
     return lines;
 }

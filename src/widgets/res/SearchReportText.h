@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/os/FirewallCheck.h"
+
 #include <QStringList>
+
+#include <vector>
 
 class ExchangeContext;
 struct SearchReport;
@@ -11,5 +15,7 @@ struct SearchReport;
 class SearchReportText final
 {
 public:
-    static QStringList lines(const SearchReport &report, const ExchangeContext &context);
+    // firewall: what the PC's firewall rules say of the unit's port.
+    static QStringList lines(const SearchReport &report, const ExchangeContext &context,
+                             const std::vector<FirewallCheck::Finding> &firewall);
 };
