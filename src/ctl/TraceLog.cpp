@@ -1,5 +1,6 @@
 #include "TraceLog.h"
 
+#include "core/protocol/DatagramBuffer.h"
 #include "core/protocol/DeviceInfoBlock.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/SearchOperation.h"
@@ -55,17 +56,26 @@ int TraceLog::tagOffset(const char *data, qint64 size)
     return best;
 }
 
-QByteArray TraceLog::maskedHex(const char *data, qint64 size)
+QByteArray TraceLog::maskedHex(const char *data, qint64 size, int parsedOffset)
 {
     QList<std::pair<qint64, qint64>> secrets; // [begin, end)
-    const int at = tagOffset(data, size);
-    if (at >= 0 && std::memcmp(data + at, "FOND", 4) == 0) {
-        secrets.append({at + SearchPasswordOffset,
-                        at + SearchPasswordOffset + SearchOperation::PasswordLength});
-    } else if (at >= 0 && isBlockTag(data + at)) {
-        for (const DeviceInfoBlock::Field field :
-             {DeviceInfoBlock::connectPassword, DeviceInfoBlock::searchPassword})
-            secrets.append({at + field.offset, at + field.offset + field.width});
+    // A datagram may hold several tags; an exchange reads the first of its own before
+    // the first zero byte, which need not be the first tag of all.
+    QList<qint64> starts{tagOffset(data, size), parsedOffset};
+    const int searched = int(std::min<qint64>(size, DatagramBuffer::Capacity));
+    for (const char *tag : Tags)
+        starts.append(DatagramBuffer::find(data, searched, tag));
+    for (const qint64 at : starts) {
+        if (at < 0 || at + 4 > size)
+            continue;
+        if (std::memcmp(data + at, "FOND", 4) == 0) {
+            secrets.append({at + SearchPasswordOffset,
+                            at + SearchPasswordOffset + SearchOperation::PasswordLength});
+        } else if (isBlockTag(data + at)) {
+            for (const DeviceInfoBlock::Field field :
+                 {DeviceInfoBlock::connectPassword, DeviceInfoBlock::searchPassword})
+                secrets.append({at + field.offset, at + field.offset + field.width});
+        }
     }
     QByteArray hex;
     hex.reserve(size * 3);
@@ -88,11 +98,13 @@ QByteArray TraceLog::line(const WireTraceEvent &event, const QTime &time)
     const bool sent = event.direction == WireTraceEvent::Sent;
     const QByteArray local = endpoint(event.localAddress, event.localPort);
     const QByteArray remote = endpoint(event.remoteAddress, event.remotePort);
-    const int at = tagOffset(event.data, event.size);
+    // A received datagram is named by what its exchange found in it.
+    const bool parsed = event.parsedTag && event.parsedOffset >= 0;
+    const int at = parsed ? event.parsedOffset : tagOffset(event.data, event.size);
     const QByteArray tag = at >= 0 ? QByteArray(event.data + at, 4) : QByteArray("-");
     return time.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1() + ' ' +
            (event.transport == WireTraceEvent::Tcp ? "tcp" : "udp") + ' ' +
            (sent ? "sent " : "recv ") + (sent ? local : remote) + " > " + (sent ? remote : local) +
            ' ' + tag + ' ' + QByteArray::number(event.size) + ' ' +
-           maskedHex(event.data, event.size);
+           maskedHex(event.data, event.size, parsed ? event.parsedOffset : -1);
 }
