@@ -1,12 +1,10 @@
 #include "TraceLog.h"
 
-#include "core/protocol/DatagramBuffer.h"
 #include "core/protocol/DeviceInfoBlock.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/SearchOperation.h"
 
 #include <QHostAddress>
-#include <QList>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -56,25 +54,23 @@ int TraceLog::tagOffset(const char *data, qint64 size)
     return best;
 }
 
-QByteArray TraceLog::maskedHex(const char *data, qint64 size, int parsedOffset)
+QByteArray TraceLog::maskedHex(const char *data, qint64 size)
 {
-    QList<std::pair<qint64, qint64>> secrets; // [begin, end)
-    // A datagram may hold several tags; an exchange reads the first of its own before
-    // the first zero byte, which need not be the first tag of all.
-    QList<qint64> starts{tagOffset(data, size), parsedOffset};
-    const int searched = int(std::min<qint64>(size, DatagramBuffer::Capacity));
-    for (const char *tag : Tags)
-        starts.append(DatagramBuffer::find(data, searched, tag));
-    for (const qint64 at : starts) {
-        if (at < 0 || at + 4 > size)
-            continue;
+    QByteArray secret(size, '\0'); // 1 for a byte to hide
+    const auto hide = [&](qint64 begin, qint64 width) {
+        for (qint64 i = begin; i < std::min(size, begin + width); ++i)
+            secret[i] = 1;
+    };
+    // The exchange reads the first of its own tags before the first zero byte, which
+    // need not be the first tag of all, and a copy of a message further on would still
+    // show its passwords: so every message that holds one is masked, wherever it starts.
+    for (qint64 at = 0; at + 4 <= size; ++at) {
         if (std::memcmp(data + at, "FOND", 4) == 0) {
-            secrets.append({at + SearchPasswordOffset,
-                            at + SearchPasswordOffset + SearchOperation::PasswordLength});
+            hide(at + SearchPasswordOffset, SearchOperation::PasswordLength);
         } else if (isBlockTag(data + at)) {
             for (const DeviceInfoBlock::Field field :
                  {DeviceInfoBlock::connectPassword, DeviceInfoBlock::searchPassword})
-                secrets.append({at + field.offset, at + field.offset + field.width});
+                hide(at + field.offset, field.width);
         }
     }
     QByteArray hex;
@@ -82,10 +78,7 @@ QByteArray TraceLog::maskedHex(const char *data, qint64 size, int parsedOffset)
     for (qint64 i = 0; i < size; ++i) {
         if (i > 0)
             hex += ' ';
-        const bool secret = std::any_of(secrets.begin(), secrets.end(), [i](const auto &range) {
-            return i >= range.first && i < range.second;
-        });
-        if (secret)
+        if (secret[i])
             hex += "**";
         else
             hex += QByteArray(1, data[i]).toHex();
@@ -106,5 +99,5 @@ QByteArray TraceLog::line(const WireTraceEvent &event, const QTime &time)
            (event.transport == WireTraceEvent::Tcp ? "tcp" : "udp") + ' ' +
            (sent ? "sent " : "recv ") + (sent ? local : remote) + " > " + (sent ? remote : local) +
            ' ' + tag + ' ' + QByteArray::number(event.size) + ' ' +
-           maskedHex(event.data, event.size, parsed ? event.parsedOffset : -1);
+           maskedHex(event.data, event.size);
 }
