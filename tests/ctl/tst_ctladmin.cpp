@@ -19,6 +19,7 @@
 #include <csignal>
 #include <sys/stat.h>
 #ifndef Q_OS_WIN
+#include <sys/resource.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
@@ -493,10 +494,65 @@ private slots:
 #endif
     }
 
+    // A backup that cannot be written whole (here: a file size limit) leaves the old file
+    // as it was, neither cut short nor removed, and no new file beside it.
+    void failedBackupKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("secrets");
+        QTest::newRow("without secrets") << false;
+        QTest::newRow("with secrets") << true;
+    }
+
+    void failedBackupKeepsTheOldFile()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("limits the file size with setrlimit");
+#else
+        QFETCH(bool, secrets);
+        QTemporaryDir folder(TestSupport::temporaryFolder() + QStringLiteral("/failed-XXXXXX"));
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("unit.json"));
+        const QByteArray old = "{\"schema\": \"an older backup\"}\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        QStringList arguments = Quick;
+        if (secrets)
+            arguments << QStringLiteral("--include-secrets");
+        arguments << QStringLiteral("--mac") << MacA << QStringLiteral("backup") << path;
+        QProcess process;
+        process.setProcessEnvironment(withPassword("pw"));
+        process.setChildProcessModifier([] {
+            // Writes past 100 bytes fail with EFBIG instead of ending the program.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        process.start(program(), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("cannot write")), qPrintable(err));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("unit.json")});
+#endif
+    }
+
     // Standard input that never ends a line (here /dev/zero) ends the password read at
     // the bound, as a password file does, instead of growing until memory runs out.
     void endlessPasswordInputIsBounded()
     {
+#ifdef Q_OS_WIN
+        QSKIP("reads /dev/zero");
+#endif
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("NQ48_SEARCH_PASSWORD"));
         QProcess process;
