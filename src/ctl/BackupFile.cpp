@@ -14,7 +14,7 @@
 
 namespace {
 
-// A backup is about 1.5 KB; anything far larger is not one.
+// A backup takes a few kilobytes; anything far larger is not one.
 constexpr qint64 MaxBackupSize = 1 << 20;
 
 // The settings of a backup that are read-only on the unit.

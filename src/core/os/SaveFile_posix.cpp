@@ -33,6 +33,11 @@ bool SaveFile::open(const QString &path, bool ownerOnly)
         fail(quint32(S_ISDIR(target.st_mode) ? EISDIR : EINVAL));
         return false;
     }
+    // A file the user may not write stays so, though the folder would allow a rename.
+    if (exists && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
+        fail(quint32(errno));
+        return false;
+    }
 
     const QFileInfo info(path);
     QByteArray pattern =
@@ -49,6 +54,7 @@ bool SaveFile::open(const QString &path, bool ownerOnly)
     if (!ownerOnly) {
         mode_t mode = target.st_mode & 07777;
         if (!exists) {
+            // Read back at once; nq48ctl makes no files on other threads meanwhile.
             const mode_t mask = ::umask(0);
             ::umask(mask);
             mode = 0666 & ~mask;
