@@ -3,6 +3,8 @@
 #include "BackupFile.h"
 #include "CtlSession.h"
 
+#include "core/protocol/ExchangeContext.h"
+
 BackupCommand::BackupCommand()
     : CtlUnitCommand(QStringLiteral("backup"), QStringLiteral("FILE"),
                      QStringLiteral("save the unit's settings as JSON (passwords only with\n"
@@ -21,8 +23,8 @@ int BackupCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStr
 {
     const QString &path = arguments.first();
     const bool secrets = session.isSet(m_includeSecretsOption);
-    const QString error =
-        BackupFile::write(path, BackupFile::content(entry.block, secrets), secrets);
+    const QString error = BackupFile::write(path, BackupFile::content(entry.block, secrets),
+                                            secrets, &session.context().AbortFlag);
     if (!error.isEmpty()) {
         CtlSession::printError(error);
         return CtlSession::ExitFailed;

@@ -4,15 +4,46 @@
 #include "JsonSchema.h"
 
 #include "core/net/MacAddress.h"
+#include "core/os/RawFile.h"
+#include "core/os/SaveFile.h"
+#include "core/protocol/DeviceFieldRules.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace {
+
+// A backup takes a few kilobytes; anything far larger is not one.
+constexpr qint64 MaxBackupSize = 1 << 20;
 
 // The settings of a backup that are read-only on the unit.
 const char *const ReadOnlyKeys[] = {"schema", "macAddress", "firmware", "deviceType",
                                     "baudRateCode"};
+
+// What a field's JSON value must be, as the schema gives it: numbers are numbers,
+// switches true or false, the rest strings; a choice is its name or its code.
+QString typeError(const DeviceFieldRules::Rule &rule, const QString &name, const QJsonValue &value)
+{
+    using Kind = DeviceFieldRules::Kind;
+    switch (rule.kind) {
+    case Kind::Number:
+    case Kind::BaudRate:
+        return value.isDouble()
+                   ? QString()
+                   : QStringLiteral("%1 in the backup must be a JSON number").arg(name);
+    case Kind::Flag:
+        return value.isBool() ? QString()
+                              : QStringLiteral("%1 in the backup must be true or false").arg(name);
+    case Kind::Choice:
+        return value.isString() || value.isDouble()
+                   ? QString()
+                   : QStringLiteral("%1 in the backup must be a name or a number").arg(name);
+    default:
+        return value.isString() ? QString()
+                                : QStringLiteral("%1 in the backup must be a string").arg(name);
+    }
+}
 
 // The value as the text that nq48ctl set takes; nullopt when it has no such form.
 std::optional<QByteArray> assignmentText(const QJsonValue &value)
@@ -21,8 +52,9 @@ std::optional<QByteArray> assignmentText(const QJsonValue &value)
     case QJsonValue::Bool:
         return QByteArray(value.toBool() ? "1" : "0");
     case QJsonValue::Double: {
+        // Every field fits in 32 bits; the bound keeps the conversion defined.
         const double number = value.toDouble();
-        if (number < 0 || number != double(qint64(number)))
+        if (!(number >= 0 && number <= 4294967295.0) || number != std::floor(number))
             return std::nullopt;
         return QByteArray::number(qint64(number));
     }
@@ -58,41 +90,37 @@ QJsonObject BackupFile::content(const DeviceInfoBlock &original, bool includeSec
     return document;
 }
 
-QString BackupFile::write(const QString &path, const QJsonObject &content, bool secretsInside)
+QString BackupFile::write(const QString &path, const QJsonObject &content, bool secretsInside,
+                          const std::atomic<int> *stop)
 {
-    QFile file(path);
-    bool opened = false;
-    if (secretsInside) {
-        // An existing file may be readable by others; a new one never is.
-        if (file.exists() && !file.remove())
-            return QStringLiteral("cannot replace %1: %2").arg(path, file.errorString());
-        opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    } else {
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-    if (!opened)
-        return QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+    SaveFile file;
+    file.setStopFlag(stop);
+    if (!file.open(path, secretsInside))
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorText());
     const QByteArray text = JsonSchema::text(content) + '\n';
-    if (file.write(text) != text.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.close();
-        file.remove();
-        return QStringLiteral("cannot write %1: %2").arg(path, error);
-    }
-    file.close();
+    if (!file.write(text.constData(), text.size()) || !file.commit())
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorText());
     return QString();
 }
 
-std::optional<QJsonObject> BackupFile::read(const QString &path, QString &error)
+std::optional<QJsonObject> BackupFile::read(const QString &path, const std::atomic<int> *stop,
+                                            QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    RawFile file;
+    file.setStopFlag(stop);
+    std::optional<QByteArray> bytes;
+    if (file.open(path))
+        bytes = file.readUpTo(MaxBackupSize + 1);
+    if (!bytes) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorText());
+        return std::nullopt;
+    }
+    if (bytes->size() > MaxBackupSize) {
+        error = QStringLiteral("%1 is too large to be a backup").arg(path);
         return std::nullopt;
     }
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(1 << 20), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
         return std::nullopt;
@@ -134,6 +162,9 @@ QString BackupFile::apply(const QJsonObject &backup, DeviceInfoBlock &block, boo
         // A baud rate code the tool does not know stays as the unit has it.
         if (name == QLatin1String("baudRate") && value.isNull())
             continue;
+        if (const QString error = typeError(*DeviceFieldRules::find(name), name, value);
+            !error.isEmpty())
+            return error;
         const auto text = assignmentText(value);
         if (!text)
             return QStringLiteral("%1 in the backup has a value of the wrong kind").arg(name);

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 // nq48ctl backup and restore: a unit's settings as a JSON document of the nq48ctl
@@ -13,11 +14,15 @@ class BackupFile
 public:
     static QJsonObject content(const DeviceInfoBlock &block, bool includeSecrets);
 
-    // A file with secrets is created anew, readable by its owner only from the start.
-    // Returns an error text, empty on success.
-    static QString write(const QString &path, const QJsonObject &content, bool secretsInside);
-    // nullopt after setting error.
-    static std::optional<QJsonObject> read(const QString &path, QString &error);
+    // Writes a new file beside path and puts it in path's place once it is complete;
+    // path must be a regular file or absent. A file with secrets is readable by its owner
+    // only from the start. stop (the exchange's abort flag) ends a wait. Returns an error
+    // text, empty on success.
+    static QString write(const QString &path, const QJsonObject &content, bool secretsInside,
+                         const std::atomic<int> *stop);
+    // Reads a regular file only. nullopt after setting error.
+    static std::optional<QJsonObject> read(const QString &path, const std::atomic<int> *stop,
+                                           QString &error);
 
     // Checks every field of the backup with the rules of nq48ctl set, then stores into
     // block the fields whose value differs from the block's own; nothing is stored on an

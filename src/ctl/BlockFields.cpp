@@ -177,6 +177,11 @@ QString BlockFields::refusalText(DeviceFieldRules::Refusal refusal)
     return QString();
 }
 
+QString BlockFields::wholeBlockError(const DeviceInfoBlock &block)
+{
+    return refusalText(DeviceFieldRules::firstRefusal(block, true));
+}
+
 bool BlockFields::isSecret(const QString &name)
 {
     const Rule *info = find(name);

@@ -20,6 +20,10 @@ public:
                           bool extendedAllowed);
     // Why the settings pages would refuse a block, in the command line's words.
     static QString refusalText(DeviceFieldRules::Refusal refusal);
+    // The rules across fields that every write must meet (set and restore alike), as the
+    // settings pages check the whole block, extended fields included: what they refuse
+    // would make every later write from the tool fail. Empty when the block meets them.
+    static QString wholeBlockError(const DeviceInfoBlock &block);
     // Fields whose value is a secret and so never comes from the command line itself.
     static bool isSecret(const QString &name);
     static QStringList names();

@@ -15,8 +15,6 @@
 #include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -182,6 +180,11 @@ bool CtlSession::checkOptions()
             badArguments(QStringLiteral("--mac must look like 00:11:22:33:44:55"));
             return false;
         }
+        // The search takes all zeros for no filter at all.
+        if (const QString error = notUnitError(*m_mac); !error.isEmpty()) {
+            badArguments(error);
+            return false;
+        }
     }
     if (m_parser.isSet(m_interfaceOption) && m_parser.isSet(m_allInterfacesOption)) {
         badArguments(QStringLiteral("--interface and --all-interfaces exclude each other"));
@@ -267,11 +270,11 @@ std::optional<QByteArray> CtlSession::searchPassword(int &status)
     status = ExitBadArguments;
     QByteArray password;
     if (m_parser.isSet(m_passwordFileOption)) {
-        QFile file(m_parser.value(m_passwordFileOption));
-        const auto line = readSecretLine(file);
+        const QString path = m_parser.value(m_passwordFileOption);
+        QString error;
+        const auto line = readSecretLine(path, error);
         if (!line) {
-            badArguments(QStringLiteral("cannot read the password file %1: %2")
-                             .arg(file.fileName(), file.errorString()));
+            badArguments(QStringLiteral("cannot read the password file %1: %2").arg(path, error));
             return std::nullopt;
         }
         password = *line;
@@ -444,14 +447,31 @@ void CtlSession::printUnit(const DeviceInfoBlock &block)
     CtlOutput::line(JsonSchema::text(JsonSchema::unit(block)));
 }
 
-std::optional<QByteArray> CtlSession::readSecretLine(QFile &file)
+std::optional<QByteArray> CtlSession::readSecretLine(const QString &path, QString &error)
 {
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe or a device would hold the read, or never end it.
+    RawFile file;
+    file.setStopFlag(&m_context.AbortFlag);
+    std::optional<QByteArray> bytes;
+    if (file.open(path))
+        bytes = file.readUpTo(ConsolePassword::MaxLineLength);
+    if (!bytes) {
+        error = file.errorText();
         return std::nullopt;
-    QByteArray line = file.readLine(256);
-    while (line.endsWith('\n') || line.endsWith('\r'))
+    }
+    QByteArray line = *bytes;
+    if (const qsizetype end = line.indexOf('\n'); end >= 0)
+        line.truncate(end);
+    while (line.endsWith('\r'))
         line.chop(1);
     return line;
+}
+
+QString CtlSession::notUnitError(const MacAddress &mac)
+{
+    return mac.isUnitAddress()
+               ? QString()
+               : QStringLiteral("%1 is not a unit's MAC address").arg(mac.toString());
 }
 
 DeviceInfoBlock CtlSession::trialBlock()

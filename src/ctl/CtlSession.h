@@ -12,7 +12,6 @@
 #include <optional>
 
 class ExchangeContext;
-class QFile;
 
 // One run of nq48ctl as every command sees it: the parser with the options all commands
 // share, the exchange context, and the steps they share (tool settings, adapter, search
@@ -75,8 +74,10 @@ public:
     // The settings as show, set and restore print them.
     static void printUnit(const DeviceInfoBlock &block);
     // The first line of a file that holds a secret, without its line end; nullopt when
-    // the file cannot be opened (its errorString() tells why).
-    static std::optional<QByteArray> readSecretLine(QFile &file);
+    // the file cannot be read (error tells why).
+    std::optional<QByteArray> readSecretLine(const QString &path, QString &error);
+    // Why a MAC address names no unit (all zeros, broadcast); empty when it names one.
+    static QString notUnitError(const MacAddress &mac);
     // A block of zeros, to try values on before anything is sent: field names and
     // ranges do not depend on the unit.
     static DeviceInfoBlock trialBlock();

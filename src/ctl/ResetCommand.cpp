@@ -28,9 +28,8 @@ int ResetCommand::run(CtlSession &session, const QStringList &arguments)
     if (!mac)
         return CtlSession::badArguments(
             QStringLiteral("reset needs a MAC address like 00:11:22:33:44:55"));
-    if (!mac->isUnitAddress())
-        return CtlSession::badArguments(
-            QStringLiteral("%1 is not a unit's MAC address").arg(mac->toString()));
+    if (const QString error = CtlSession::notUnitError(*mac); !error.isEmpty())
+        return CtlSession::badArguments(error);
     if (!session.chooseInterface())
         return CtlSession::exitStatus(RESULT_NO_HOST);
     if (ResetConfirmation::mustAsk(session.isSet(m_yesOption),

@@ -1,6 +1,7 @@
 #include "RestoreCommand.h"
 
 #include "BackupFile.h"
+#include "BlockFields.h"
 #include "CtlSession.h"
 
 #include "core/net/MacAddress.h"
@@ -16,17 +17,23 @@ std::optional<int> RestoreCommand::prepare(CtlSession &session, const QStringLis
 {
     const QString &path = arguments.first();
     QString error;
-    const auto backup = BackupFile::read(path, error);
+    const auto backup = BackupFile::read(path, &session.context().AbortFlag, error);
     if (!backup)
         return CtlSession::badArguments(error);
     // The backup's own rules first: nothing is sent for a bad file.
     DeviceInfoBlock trial = CtlSession::trialBlock();
     error = BackupFile::apply(*backup, trial, true);
+    if (error.isEmpty())
+        error = BlockFields::wholeBlockError(trial);
     if (!error.isEmpty())
         return CtlSession::badArguments(QStringLiteral("%1: %2").arg(path, error));
     m_backup = *backup;
-    if (!session.mac())
-        session.setMac(MacAddress::parse(m_backup.value(QStringLiteral("macAddress")).toString()));
+    if (!session.mac()) {
+        const auto mac = MacAddress::parse(m_backup.value(QStringLiteral("macAddress")).toString());
+        if (const QString macError = CtlSession::notUnitError(*mac); !macError.isEmpty())
+            return CtlSession::badArguments(QStringLiteral("%1: %2").arg(path, macError));
+        session.setMac(mac);
+    }
     return std::nullopt;
 }
 
@@ -38,6 +45,10 @@ int RestoreCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QSt
         BackupFile::apply(m_backup, block, session.context().settings.maskSetting);
     if (!error.isEmpty())
         return CtlSession::badArguments(QStringLiteral("%1: %2").arg(path, error));
+    // With the unit's own bytes where the backup keeps them (passwords, unknown rates).
+    if (const QString blockError = BlockFields::wholeBlockError(block); !blockError.isEmpty())
+        return CtlSession::badArguments(
+            QStringLiteral("%1: not written: %2").arg(path, blockError));
     entry.block = block;
 
     const int result = session.writeConfig(entry);

@@ -3,11 +3,8 @@
 #include "BlockFields.h"
 #include "CtlSession.h"
 
-#include "core/protocol/DeviceFieldRules.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/ResultCodes.h"
-
-#include <QFile>
 
 SetCommand::SetCommand()
     : CtlUnitCommand(QStringLiteral("set"), QStringLiteral("FIELD=VALUE..."),
@@ -38,11 +35,12 @@ std::optional<int> SetCommand::prepare(CtlSession &session, const QStringList &a
             if (!value.startsWith(QLatin1Char('@')))
                 return CtlSession::badArguments(
                     QStringLiteral("%1 takes its value from a file: %1=@FILE").arg(name));
-            QFile file(value.mid(1));
-            const auto line = CtlSession::readSecretLine(file);
+            const QString path = value.mid(1);
+            QString error;
+            const auto line = session.readSecretLine(path, error);
             if (!line)
                 return CtlSession::badArguments(
-                    QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+                    QStringLiteral("cannot read %1: %2").arg(path, error));
             bytes = *line;
         } else {
             bytes = value.toLatin1();
@@ -66,12 +64,8 @@ int SetCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QString
 {
     for (const auto &[name, bytes] : m_values)
         BlockFields::assign(entry.block, name, bytes, session.context().settings.maskSetting);
-    // The whole block as the settings pages check it before writing, extended fields
-    // included: what they refuse would make every later write from the tool fail.
-    if (const auto refusal = DeviceFieldRules::firstRefusal(entry.block, true);
-        refusal != DeviceFieldRules::Refusal::None)
-        return CtlSession::badArguments(
-            QStringLiteral("not written: %1").arg(BlockFields::refusalText(refusal)));
+    if (const QString error = BlockFields::wholeBlockError(entry.block); !error.isEmpty())
+        return CtlSession::badArguments(QStringLiteral("not written: %1").arg(error));
 
     const int result = session.writeConfig(entry);
     if (result != RESULT_OK)

@@ -5,7 +5,6 @@
 #include "core/protocol/SearchOperation.h"
 
 #include <QHostAddress>
-#include <QList>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -57,25 +56,29 @@ int TraceLog::tagOffset(const char *data, qint64 size)
 
 QByteArray TraceLog::maskedHex(const char *data, qint64 size)
 {
-    QList<std::pair<qint64, qint64>> secrets; // [begin, end)
-    const int at = tagOffset(data, size);
-    if (at >= 0 && std::memcmp(data + at, "FOND", 4) == 0) {
-        secrets.append({at + SearchPasswordOffset,
-                        at + SearchPasswordOffset + SearchOperation::PasswordLength});
-    } else if (at >= 0 && isBlockTag(data + at)) {
-        for (const DeviceInfoBlock::Field field :
-             {DeviceInfoBlock::connectPassword, DeviceInfoBlock::searchPassword})
-            secrets.append({at + field.offset, at + field.offset + field.width});
+    QByteArray secret(size, '\0'); // 1 for a byte to hide
+    const auto hide = [&](qint64 begin, qint64 width) {
+        for (qint64 i = begin; i < std::min(size, begin + width); ++i)
+            secret[i] = 1;
+    };
+    // The exchange reads the first of its own tags before the first zero byte, which
+    // need not be the first tag of all, and a copy of a message further on would still
+    // show its passwords: so every message that holds one is masked, wherever it starts.
+    for (qint64 at = 0; at + 4 <= size; ++at) {
+        if (std::memcmp(data + at, "FOND", 4) == 0) {
+            hide(at + SearchPasswordOffset, SearchOperation::PasswordLength);
+        } else if (isBlockTag(data + at)) {
+            for (const DeviceInfoBlock::Field field :
+                 {DeviceInfoBlock::connectPassword, DeviceInfoBlock::searchPassword})
+                hide(at + field.offset, field.width);
+        }
     }
     QByteArray hex;
     hex.reserve(size * 3);
     for (qint64 i = 0; i < size; ++i) {
         if (i > 0)
             hex += ' ';
-        const bool secret = std::any_of(secrets.begin(), secrets.end(), [i](const auto &range) {
-            return i >= range.first && i < range.second;
-        });
-        if (secret)
+        if (secret[i])
             hex += "**";
         else
             hex += QByteArray(1, data[i]).toHex();
@@ -88,7 +91,9 @@ QByteArray TraceLog::line(const WireTraceEvent &event, const QTime &time)
     const bool sent = event.direction == WireTraceEvent::Sent;
     const QByteArray local = endpoint(event.localAddress, event.localPort);
     const QByteArray remote = endpoint(event.remoteAddress, event.remotePort);
-    const int at = tagOffset(event.data, event.size);
+    // A received datagram is named by what its exchange found in it.
+    const bool parsed = event.parsedTag && event.parsedOffset >= 0;
+    const int at = parsed ? event.parsedOffset : tagOffset(event.data, event.size);
     const QByteArray tag = at >= 0 ? QByteArray(event.data + at, 4) : QByteArray("-");
     return time.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1() + ' ' +
            (event.transport == WireTraceEvent::Tcp ? "tcp" : "udp") + ' ' +

@@ -16,7 +16,8 @@ public:
     static void install(ExchangeContext &context);
 
     static QByteArray line(const WireTraceEvent &event, const QTime &time);
-    // The bytes in hex, each secret byte as "**".
+    // The bytes in hex, each secret byte as "**": those of every message in them that
+    // holds a password, wherever it starts, so also the one the exchange read.
     static QByteArray maskedHex(const char *data, qint64 size);
     // The first known message tag in data and its offset; -1 when there is none.
     static int tagOffset(const char *data, qint64 size);

@@ -45,6 +45,42 @@ private slots:
         QCOMPARE(hex.split(' ').size(), datagram.size());
     }
 
+    // An answer whose first bytes spell another tag: the exchange reads the block from
+    // its own tag, so the trace names and masks it from there.
+    void answerBehindAnotherTag_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        for (const char *tag : {"SCPS", "REOK", "FOND", "REST"})
+            QTest::newRow(tag) << QByteArray(tag);
+        QTest::newRow("SCPS and a zero byte") << QByteArray("SCPS\0\0\0\0");
+    }
+
+    void answerBehindAnotherTag()
+    {
+        QFETCH(QByteArray, prefix);
+        QByteArray block(DeviceInfoBlock::Size, 'x');
+        block.replace(0, 4, "IAMI");
+        block.replace(DeviceInfoBlock::connectPassword.offset, 8, "CONNECT1");
+        block.replace(DeviceInfoBlock::searchPassword.offset, 8, "SEARCH12");
+        const QByteArray datagram = prefix + block;
+        // Where the search finds its tag: before the first zero byte only.
+        const int parsed = prefix.contains('\0') ? -1 : int(prefix.size());
+        const WireTraceEvent event{
+            WireTraceEvent::Received, WireTraceEvent::Udp, 0x0A300001, 5003,  0x0A300002, 5003,
+            datagram.constData(),     datagram.size(),     "IAMI",     parsed};
+        const QByteArray line = TraceLog::line(event, QTime(9, 8, 7, 654));
+        for (const QByteArray &hex :
+             {TraceLog::maskedHex(datagram.constData(), datagram.size()), line}) {
+            QVERIFY(!hex.contains(QByteArray("CONNECT1").toHex(' ')));
+            QVERIFY(!hex.contains(QByteArray("SEARCH12").toHex(' ')));
+            QVERIFY(!hex.contains(QByteArray("EARCH12").toHex(' ')));
+        }
+        if (parsed >= 0)
+            QVERIFY2(
+                line.contains(QByteArray(" IAMI " + QByteArray::number(datagram.size()) + ' ')),
+                line.constData());
+    }
+
     void shortBlockIsMaskedAsFarAsItGoes()
     {
         QByteArray datagram("IAMI");

@@ -272,6 +272,11 @@ check_run() {
         "$ImageLength${tab}$ImageLength${tab}$((ImageLength + 4))"
     expect_match "$label: firmware stream end" \
         "$(tsh "$file" -Y 'tcp.flags.fin == 1 && nq48' -O nq48 -V)" "all $ImageLength image bytes sent"
+    # Two passes without a filter: the first builds no tree, so it fills no fields.
+    expect_match "$label: firmware stream end, two passes" "$(tsh "$file" -2 -V)" \
+        "NQ48 firmware stream end: all $ImageLength image bytes sent"
+    expect "$label: firmware stream items, two passes" \
+        "$(tsh "$file" -2 -V | grep -c 'firmware stream')" "$(tsh "$file" -V | grep -c 'firmware stream')"
 
     expect "$label: REST and REOK" "$(values "$file" 'nq48.tag == "REST" || nq48.tag == "REOK"' \
         nq48.tag nq48.macAddress | tr '\t\n' '  ')" "REST $Mac REOK $Mac "
@@ -319,6 +324,8 @@ check_faults() {
     expect_match "$label: firmware stream cut short" \
         "$(tsh "$file" -Y 'nq48.firmware.short_stream' -T fields -e _ws.expert.message)" \
         "Firmware stream ended after 10 of 1000 image bytes \(990 short\)"
+    expect_match "$label: firmware stream cut short, two passes" "$(tsh "$file" -2 -V)" \
+        "NQ48 firmware stream end: ended after 10 of 1000 image bytes \(990 short\)"
 }
 
 run_checks() {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +99,28 @@ private slots:
         QVERIFY(PrivateFolder::ownedByCurrentUser(folder));
         QVERIFY(::chown(QFile::encodeName(m_runtime.path()).constData(), ::geteuid(),
                         ::getegid()) == 0);
+    }
+
+    // Another user who makes the folder under the temporary folder first does not switch
+    // the single-instance rule off: the user's own cache folder, which no one else can
+    // make, takes its place.
+    void squattedTemporaryFolder()
+    {
+        QVERIFY(::chmod(QFile::encodeName(m_runtime.path()).constData(), 0777) == 0);
+        const QString squatted =
+            QDir(QDir::tempPath()).filePath(QStringLiteral("nq48-%1").arg(::geteuid()));
+        QDir(squatted).removeRecursively();
+        QVERIFY(QDir().mkpath(squatted));
+        QVERIFY(giveToOtherUser(squatted));
+        const QString folder = PrivateFolder::path();
+        const QString lock = SingleInstance::lockFilePath(QStringLiteral("tst_squatted_folder"));
+        QDir(squatted).removeRecursively();
+        QCOMPARE(folder,
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                     .filePath(QStringLiteral("nq48-%1").arg(::geteuid())));
+        QCOMPARE(modeOf(folder) & 0777, mode_t(0700));
+        QVERIFY(PrivateFolder::ownedByCurrentUser(folder));
+        QCOMPARE(QFileInfo(lock).absolutePath(), folder);
     }
 
     // Another user's lock at the name does not keep the tool from starting.

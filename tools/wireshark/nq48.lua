@@ -190,28 +190,55 @@ local requestOf          -- answer frame -> request frame
 local answersOf          -- request frame -> answer frames
 local frameTimes         -- frame -> seconds since the first frame
 local requestMacs        -- request frame -> target MAC bytes
-local streams            -- tcp.stream -> { length, firstSeq, doneFrame, endFrame, sent }
+local streams            -- PC address and port -> the stream on them now:
+                         -- { firstFrame, firstSeq, length, doneFrame, endFrame, sent }
 local streamRoles        -- frame -> "after" when it carries bytes past a complete image
+local streamEnds         -- frame of a stream's FIN or RST -> its stream
 
 local function resetState()
     requestsByEndpoint, requestOf, answersOf, frameTimes, requestMacs = {}, {}, {}, {}, {}
-    streams, streamRoles = {}, {}
+    streams, streamRoles, streamEnds = {}, {}, {}
 end
 resetState()
 nq48.init = resetState
 
-local icmpType = Field.new("icmp.type")
-local tcpStream = Field.new("tcp.stream")
-local tcpSeqRaw = Field.new("tcp.seq_raw")
-local tcpLen = Field.new("tcp.len")
-local tcpFin = Field.new("tcp.flags.fin")
-local tcpReset = Field.new("tcp.flags.reset")
-local tcpSrcPort = Field.new("tcp.srcport")
-local tcpDstPort = Field.new("tcp.dstport")
+-- The state is filled from the packet's own bytes, not from field extractors: a first
+-- pass that builds no tree (tshark -2 without a filter) fills no fields.
+local function streamKey(pinfo)
+    return tostring(pinfo.src) .. ":" .. pinfo.src_port .. ">" .. tostring(pinfo.dst) .. ":"
+        .. pinfo.dst_port
+end
 
-local function fieldValue(extractor)
-    local info = extractor()
-    return info and info.value
+-- The TCP header of the frame, found behind the IPv4 header that carries the packet's
+-- addresses, whatever the link layer before it: { seq, len, fin, reset }, or nil.
+local function tcpHeader(frame, pinfo)
+    local src, dst = tostring(pinfo.src), tostring(pinfo.dst)
+    local captured = frame:len()
+    for ip = 0, math.min(captured - 40, 64) do
+        local first = frame(ip, 1):uint()
+        local ipLength = (first % 16) * 4
+        if math.floor(first / 16) == 4 and ipLength >= 20 and frame(ip + 9, 1):uint() == 6
+            and tostring(frame(ip + 12, 4):ipv4()) == src
+            and tostring(frame(ip + 16, 4):ipv4()) == dst then
+            local tcp = ip + ipLength
+            if tcp + 20 > captured or frame(tcp, 2):uint() ~= pinfo.src_port
+                or frame(tcp + 2, 2):uint() ~= pinfo.dst_port then
+                return nil
+            end
+            local tcpLength = math.floor(frame(tcp + 12, 1):uint() / 16) * 4
+            local flags = frame(tcp + 13, 1):uint()
+            local total = frame(ip + 2, 2):uint()
+            -- A capture of segmentation offload may show a total length of 0.
+            if total == 0 then total = frame:reported_len() - ip end
+            return {
+                seq = frame(tcp + 4, 4):uint(),
+                len = math.max(total - ipLength - tcpLength, 0),
+                fin = flags % 2 == 1,
+                reset = math.floor(flags / 4) % 2 == 1,
+            }
+        end
+    end
+    return nil
 end
 
 -- ---------------------------------------------------------------------------------------
@@ -397,7 +424,7 @@ local function dissectDatagram(tvb, pinfo, tree)
 
     local base = at - 1
     local kind = Kinds[tag]
-    local embedded = icmpType() ~= nil
+    local embedded = pinfo.in_error_pkt
     root:append_text(": " .. tag .. " " .. kind.name)
     if embedded then root:append_text(" (quoted in an ICMP error)") end
     if base > 0 then
@@ -498,14 +525,14 @@ local function dissectStream(tvb, pinfo, tree)
         return avail
     end
 
-    local id = fieldValue(tcpStream)
-    local state = id and streams[id]
-    if not pinfo.visited and id then
-        if not state then
-            -- The first call of a stream has the first segment's own bytes, so its
-            -- sequence number is where the stream begins.
-            state = { firstSeq = fieldValue(tcpSeqRaw), firstFrame = pinfo.number }
-            streams[id] = state
+    local key = streamKey(pinfo)
+    local state = streams[key]
+    if not pinfo.visited then
+        if not state or state.endFrame then
+            -- The first call of a stream has the first segment's own bytes, so the
+            -- post-dissector takes this frame's sequence number as where it begins.
+            state = { firstFrame = pinfo.number }
+            streams[key] = state
         elseif state.doneFrame and pinfo.number > state.doneFrame then
             streamRoles[pinfo.number] = "after"
         elseif pinfo.can_desegment == 0 and pinfo.number ~= state.firstFrame then
@@ -583,20 +610,22 @@ DissectorTable.get("tcp.port"):add(TCP_PORT, nq48)
 local streamEnd = Proto("nq48_stream_end", "NQ48 firmware stream end")
 
 function streamEnd.dissector(tvb, pinfo, tree)
-    local id = fieldValue(tcpStream)
-    local state = id and streams[id]
-    if not state then return end
-    if not pinfo.visited and not state.endFrame and fieldValue(tcpDstPort) == TCP_PORT
-        and fieldValue(tcpSrcPort) ~= TCP_PORT
-        and (fieldValue(tcpFin) or fieldValue(tcpReset)) then
-        local seq = fieldValue(tcpSeqRaw)
-        if seq and state.firstSeq then
-            state.endFrame = pinfo.number
-            -- A FIN may carry the last bytes itself.
-            state.sent = (seq + (fieldValue(tcpLen) or 0) - state.firstSeq) % 0x100000000
+    if not pinfo.visited and pinfo.port_type == PT_TCP and pinfo.dst_port == TCP_PORT
+        and pinfo.src_port ~= TCP_PORT then
+        local state = streams[streamKey(pinfo)]
+        local header = state and not state.endFrame and tcpHeader(tvb, pinfo)
+        if header then
+            if state.firstFrame == pinfo.number then state.firstSeq = header.seq end
+            if (header.fin or header.reset) and state.firstSeq then
+                state.endFrame = pinfo.number
+                -- A FIN may carry the last bytes itself.
+                state.sent = (header.seq + header.len - state.firstSeq) % 0x100000000
+                streamEnds[pinfo.number] = state
+            end
         end
     end
-    if state.endFrame ~= pinfo.number then return end
+    local state = streamEnds[pinfo.number]
+    if not state then return end
     local root = tree:add(nq48, tvb(0, 0), "NQ48 firmware stream end")
     local image = state.sent - 4
     local text

@@ -24,6 +24,8 @@ std::optional<QByteArray> ConsolePassword::read(const QString &prompt)
         if (c == '\n')
             break;
         line.append(static_cast<char>(c));
+        if (line.size() >= MaxLineLength)
+            break;
     }
     if (terminal) {
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);

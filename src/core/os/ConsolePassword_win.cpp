@@ -1,7 +1,7 @@
 #include "ConsolePassword.h"
 
-#include <cstdio>
 #include <windows.h>
+#include <cstdio>
 
 std::optional<QByteArray> ConsolePassword::read(const QString &prompt)
 {
@@ -20,6 +20,8 @@ std::optional<QByteArray> ConsolePassword::read(const QString &prompt)
         if (c == '\n')
             break;
         line.append(static_cast<char>(c));
+        if (line.size() >= MaxLineLength)
+            break;
     }
     if (console) {
         SetConsoleMode(input, savedMode);

@@ -7,8 +7,9 @@
 class PrivateFolder final
 {
 public:
-    // The per-user runtime folder, else one under the temporary folder named after the
-    // user id and created owner-only. Empty when no candidate is a real folder owned by
+    // The per-user runtime folder, else one named after the user id and created
+    // owner-only under the temporary folder, else (when another user holds that name)
+    // under the user's cache folder. Empty when no candidate is a real folder owned by
     // the current user and closed to everyone else.
     static QString path();
     // Where a local server called name listens: a socket file in the private folder,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +25,19 @@ QString PrivateFolder::path()
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && trusted(runtime))
         return QDir::cleanPath(runtime);
     // Keyed by the user id, not by $USER, which may be unset or name someone else.
-    const QString fallback =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("nq48-%1").arg(::geteuid()));
-    ::mkdir(QFile::encodeName(fallback).constData(), S_IRWXU);
-    return trusted(fallback) ? fallback : QString();
+    const QString name = QStringLiteral("nq48-%1").arg(::geteuid());
+    const QString temporary = QDir(QDir::tempPath()).filePath(name);
+    ::mkdir(QFile::encodeName(temporary).constData(), S_IRWXU);
+    if (trusted(temporary))
+        return temporary;
+    // Anyone may take the name in the shared temporary folder first; in the user's own
+    // cache folder no one else can.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache) || !QDir().mkpath(cache))
+        return QString();
+    const QString own = QDir(cache).filePath(name);
+    ::mkdir(QFile::encodeName(own).constData(), S_IRWXU);
+    return trusted(own) ? QDir::cleanPath(own) : QString();
 }
 
 QString PrivateFolder::localServerName(const QString &name)

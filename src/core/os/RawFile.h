@@ -1,8 +1,12 @@
 #pragma once
 
+#include "SystemError.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <optional>
 
 // A file read as raw bytes through the system's own calls, so that every failure
 // comes with the system's error code and a file error cause.
@@ -39,12 +43,27 @@ public:
     // Reads up to length bytes; the count read (0 at the end), -1 on failure.
     qint64 read(char *data, qint64 length);
     void close();
+    // Up to limit bytes from where the file stands; nullopt on failure.
+    std::optional<QByteArray> readUpTo(qint64 limit)
+    {
+        QByteArray bytes(limit, Qt::Uninitialized);
+        const qint64 got = read(bytes.data(), limit);
+        if (got < 0)
+            return std::nullopt;
+        bytes.truncate(got);
+        return bytes;
+    }
 
     // Of the last failure.
     quint32 errorCode() const { return m_error; }
     int cause() const { return m_cause; }
     // The last open found a device, a named pipe or a socket (a folder fails as such).
     bool notRegular() const { return m_notRegular; }
+    QString errorText() const
+    {
+        return m_notRegular ? QStringLiteral("not a regular file")
+                            : SystemError::messageText(m_error);
+    }
 
 private:
     void fail(quint32 code);

@@ -29,7 +29,7 @@ AnswerPoll::Outcome AnswerPoll::run(QUdpSocket &socket, DatagramBuffer &buffer,
                 context.timing().sleep(LastPollExtraMsec);
         }
         pause = true;
-        if (!buffer.receive(socket, ReceiveLimit)) {
+        if (!buffer.receive(socket, ReceiveLimit, tag)) {
             ++j;
             continue;
         }

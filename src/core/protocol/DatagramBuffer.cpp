@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
+bool DatagramBuffer::receive(QUdpSocket &socket, int limit, const char *tag)
 {
     m_data.fill(0);
     m_size = 0;
@@ -33,15 +33,16 @@ bool DatagramBuffer::receive(QUdpSocket &socket, int limit)
     if (m_trace) {
         WireTrace::record(m_trace, {WireTraceEvent::Received, WireTraceEvent::Udp,
                                     socket.localAddress().toIPv4Address(), socket.localPort(),
-                                    m_sender.toUInt32(), senderPort, m_data.data(), m_size});
+                                    m_sender.toUInt32(), senderPort, m_data.data(), m_size, tag,
+                                    tag ? find(m_data.data(), m_size, tag) : -1});
     }
     return true;
 }
 
-int DatagramBuffer::find(const char (&tag)[5]) const
+int DatagramBuffer::find(const char *data, int size, const char *tag)
 {
-    const char *begin = m_data.data();
-    const char *end = std::find(begin, begin + m_size, '\0');
+    const char *begin = data;
+    const char *end = std::find(begin, begin + size, '\0');
     const char *at = std::search(begin, end, tag, tag + 4);
     return at == end ? -1 : static_cast<int>(at - begin);
 }

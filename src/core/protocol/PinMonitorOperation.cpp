@@ -47,7 +47,7 @@ int PinMonitorOperation::exchange(ExchangeContext &context, OperationObserver &o
             result = RESULT_ERR_SOCKET;
             break;
         }
-        if (!buffer.receive(socket, DatagramBuffer::Capacity))
+        if (!buffer.receive(socket, DatagramBuffer::Capacity, PinReport::Tag))
             continue;
         const std::optional<quint32> pins = PinReport::read(buffer);
         if (!pins)

@@ -3,8 +3,6 @@
 #include "DatagramBuffer.h"
 
 namespace {
-constexpr char ReportTag[5] = "SCPS";
-
 quint32 byteAt(const char *data, int offset)
 {
     return quint32(static_cast<quint8>(data[offset]));
@@ -13,7 +11,7 @@ quint32 byteAt(const char *data, int offset)
 
 std::optional<quint32> PinReport::read(const DatagramBuffer &buffer)
 {
-    const int at = buffer.find(ReportTag);
+    const int at = buffer.find(Tag);
     if (at < 0 || buffer.size() - at < Size)
         return std::nullopt;
     const char *report = buffer.data() + at;

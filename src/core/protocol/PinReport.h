@@ -11,6 +11,7 @@ class PinReport final
 {
 public:
     static constexpr int Size = 8;
+    static constexpr char Tag[5] = "SCPS";
 
     // The four state bytes, CTS in the low byte; empty when the datagram holds no
     // complete report.

@@ -17,6 +17,10 @@ struct WireTraceEvent
     quint16 remotePort;
     const char *data;
     qint64 size;
+    // Of a received datagram: the tag the exchange looked for and where it found it
+    // (-1: not there), so that a trace reads the bytes as the exchange did.
+    const char *parsedTag = nullptr;
+    int parsedOffset = -1;
 };
 
 namespace WireTrace {
