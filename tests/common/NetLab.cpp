@@ -168,21 +168,19 @@ bool NetLab::ownDeviceAddresses(Ipv4Address first, int count)
 
 bool NetLab::dropUdp5003(const QString &netns, double fraction, QString *error)
 {
-    // One draw per datagram: a datagram from 5003 to 5003 is not dropped twice over.
     const int share = qBound(0, qRound(fraction * 10000), 10000);
     QString script = QStringLiteral("add table inet nq48_loss; delete table inet nq48_loss;");
     if (share > 0) {
-        script += QStringLiteral(
-                      "add table inet nq48_loss;"
-                      "add chain inet nq48_loss draw;"
-                      "add rule inet nq48_loss draw meta l4proto != udp return;"
-                      "add rule inet nq48_loss draw udp sport != 5003 udp dport != 5003 return;"
-                      "add rule inet nq48_loss draw numgen random mod 10000 < %1 drop;")
+        // goto, not jump: a datagram from 5003 to 5003 is drawn once, not twice.
+        script += QStringLiteral("add table inet nq48_loss;"
+                                 "add chain inet nq48_loss lose;"
+                                 "add rule inet nq48_loss lose numgen random mod 10000 < %1 drop;")
                       .arg(share);
         for (const char *hook : {"input", "output", "forward"}) {
             script += QStringLiteral("add chain inet nq48_loss %1 { type filter hook %1 "
                                      "priority 0; policy accept; };"
-                                     "add rule inet nq48_loss %1 jump draw;")
+                                     "add rule inet nq48_loss %1 udp dport 5003 goto lose;"
+                                     "add rule inet nq48_loss %1 udp sport 5003 goto lose;")
                           .arg(QLatin1String(hook));
         }
     }

@@ -371,6 +371,44 @@ private slots:
         QCOMPARE(sim.logLines().size(), 3);
     }
 
+    // The lab's loss rule drops about the fraction asked of each direction, so that
+    // the benchmarks' figures under loss mean what they say.
+    void lossRuleDropsAboutItsFraction()
+    {
+        constexpr int Burst = 1000;
+        constexpr int Batch = 50;
+        SimProcess sim;
+        QVERIFY2(sim.start({spec()}), qPrintable(sim.errorText()));
+        QString error;
+        QVERIFY2(NetLab::dropUdp5003(NetLab::deviceNamespace(), 0.1, &error),
+                 qPrintable(QStringLiteral("%1 (nft is in Debian's nftables; "
+                                           "scripts/install-deps.sh installs it)")
+                                .arg(error)));
+        PcPeer pc;
+        pc.widenReceiveBuffer();
+        int answers = 0;
+        // In batches, so that no socket buffer on the way drops anything of its own.
+        for (int sent = 0; sent < Burst; sent += Batch) {
+            for (int i = 0; i < Batch; ++i)
+                pc.send(fond());
+            answers += pc.receive(10).size();
+        }
+        answers += pc.receive(300).size();
+        const int arrived = sim.logLines(QStringLiteral("FOND")).size();
+        QVERIFY(NetLab::dropUdp5003(NetLab::deviceNamespace(), 0));
+
+        // 10 % of 1000 has a standard deviation of about 9.5: six of them either way.
+        QVERIFY2(arrived >= 843 && arrived <= 957, qPrintable(QString::number(arrived)));
+        const double answered = double(answers) / arrived;
+        QVERIFY2(answered >= 0.84 && answered <= 0.96, qPrintable(QString::number(answered)));
+
+        // Without the rule nothing is lost.
+        for (int i = 0; i < Batch; ++i)
+            pc.send(fond());
+        QCOMPARE(pc.receiveCount(Batch, 3000).size(), Batch);
+        QVERIFY(sim.waitForLog(QStringLiteral("FOND"), arrived + Batch));
+    }
+
     void configurationWriteKeepsTheUnitsOwnBytes()
     {
         SimProcess sim;
