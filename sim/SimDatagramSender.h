@@ -11,7 +11,8 @@ class QUdpSocket;
 class SimDatagramSender
 {
 public:
-    // False when the datagram did not go out whole.
+    // False when the datagram did not go out whole; one that a firewall rule here drops
+    // counts as sent.
     static bool send(QUdpSocket &socket, const QByteArray &bytes, quint32 source,
                      const QHostAddress &peer, quint16 peerPort);
 };

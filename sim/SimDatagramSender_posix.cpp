@@ -36,5 +36,7 @@ bool SimDatagramSender::send(QUdpSocket &socket, const QByteArray &bytes, quint3
     do
         sent = ::sendmsg(static_cast<int>(socket.socketDescriptor()), &message, 0);
     while (sent < 0 && errno == EINTR);
-    return sent == bytes.size();
+    // A netfilter rule of the namespace that drops it (the lab's loss rule) makes it a
+    // datagram lost on the way, as the unit would see it.
+    return sent == bytes.size() || (sent < 0 && errno == EPERM);
 }

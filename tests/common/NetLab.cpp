@@ -172,9 +172,10 @@ bool NetLab::dropUdp5003(const QString &netns, double fraction, QString *error)
     QString script = QStringLiteral("add table inet nq48_loss; delete table inet nq48_loss;");
     if (share > 0) {
         // goto, not jump: a datagram from 5003 to 5003 is drawn once, not twice.
-        script += QStringLiteral("add table inet nq48_loss;"
-                                 "add chain inet nq48_loss lose;"
-                                 "add rule inet nq48_loss lose numgen random mod 10000 < %1 drop;")
+        script += QStringLiteral(
+                      "add table inet nq48_loss;"
+                      "add chain inet nq48_loss lose;"
+                      "add rule inet nq48_loss lose numgen random mod 10000 < %1 counter drop;")
                       .arg(share);
         for (const char *hook : {"input", "output", "forward"}) {
             script += QStringLiteral("add chain inet nq48_loss %1 { type filter hook %1 "
