@@ -125,7 +125,7 @@ ctl_failed_note() {
     fi
 }
 
-# The FOND lines of the simulator's log: count, and the times of the first and last.
+# The times (ms) of the simulator's FOND log lines that match PATTERN, in order.
 fond_times() {
     grep '"tag":"FOND"' "$1" | grep "$2" | sed -n 's/.*"time":\([0-9]*\).*/\1/p' | sort -n
 }
@@ -148,13 +148,15 @@ segment() {
     if [[ $part == b ]]; then
         if ! command -v nft >/dev/null; then
             echo "(b) not measured: nft is missing (Debian's nftables; scripts/install-deps.sh)"
+            rm -rf "$work"
             return 0
         fi
         drop_udp_5003 "$NQ48_NETNS_DEV" "$loss"
     fi
     local start up
     start=$(now_ms)
-    start_sim "$work/sim.jsonl" --device "mac=02:50:00:00:00:01,ip=10.50.0.2,count=$units"
+    start_sim "$work/sim.jsonl" --device "mac=02:50:00:00:00:01,ip=10.50.0.2,count=$units" ||
+        { rm -rf "$work"; return 1; }
     up=$(($(now_ms) - start))
     run_ctl search --json
     stop_sim
@@ -168,9 +170,11 @@ segment() {
     echo "  simulator up with $units units in $up ms"
     echo "  units found     $found of $units ($(awk -v f="$found" -v n="$units" \
         'BEGIN { printf "%.2f", 100 * f / n }') %)"
-    echo "  wall time       $CTL_MS ms"
+    echo "  wall time       $CTL_MS ms (the whole nq48ctl run)"
     echo "  search requests the simulator received: $(fond_times "$work/sim.jsonl" . | wc -l)"
     if [[ $part == b ]]; then
+        echo "  goal: at least 99.9 % found: $(awk -v f="$found" -v n="$units" \
+            'BEGIN { print (1000 * f >= 999 * n) ? "met" : "NOT met" }')"
         echo "  datagrams the loss rule dropped: $(ip netns exec "$NQ48_NETNS_DEV" nft list chain \
             inet nq48_loss lose | sed -n 's/.*counter packets \([0-9]*\).*/\1/p')"
     fi
@@ -191,23 +195,27 @@ routed() {
         return 0
     fi
     own_addresses 10.49.0.3 $((count - 1))
-    start_sim "$work/sim.jsonl" --device "mac=02:49:00:00:00:01,ip=$first,count=$count"
+    start_sim "$work/sim.jsonl" --device "mac=02:49:00:00:00:01,ip=$first,count=$count" ||
+        { rm -rf "$work"; return 1; }
     run_ctl search --json --target 10.49.0.0/24
     stop_sim
-    local found times n span
+    local found times n span reached
     found=$(found_units)
     times=$(fond_times "$work/sim.jsonl" '"broadcast":false')
     n=$(grep -c . <<<"$times" || true)
+    reached=$(grep '"tag":"FOND"' "$work/sim.jsonl" | grep -o '"to":"[^"]*"' | sort -u | wc -l)
     echo "(c) $count units behind a router, nq48ctl search --json --target 10.49.0.0/24"
     echo "  units found     $found of $count ($(awk -v f="$found" -v n="$count" \
         'BEGIN { printf "%.2f", 100 * f / n }') %)"
-    echo "  wall time       $CTL_MS ms"
+    echo "  wall time       $CTL_MS ms (the whole nq48ctl run)"
     if ((n > 0)); then
         span=$(($(tail -n 1 <<<"$times") - $(head -n 1 <<<"$times")))
         echo "  sweep           $n unicast requests reached units from $(($(head -n 1 \
             <<<"$times") - CTL_START)) ms after the start, over $span ms$( ((n > 1 && span > 0)) &&
             awk -v n="$n" -v s="$span" 'BEGIN { printf " (%.0f per second)", (n - 1) * 1000 / s }')"
-        echo "  (the sweep also sends to the subnet's other addresses, which no unit owns)"
+        echo "  units reached   $reached, $(awk -v n="$n" -v r="$reached" \
+            'BEGIN { printf "%.2f", n / r }') requests each (the sweep's requests to the" \
+            "subnet's other addresses reach no unit and are not seen)"
     else
         echo "  sweep           no unicast request reached a unit"
     fi
