@@ -397,8 +397,14 @@ void SimServer::saveState()
 {
     if (m_statePath.isEmpty())
         return;
-    for (const auto &device : m_devices)
-        m_savedBlocks.insert(device->macText(), device->block().bytes());
+    // Only the blocks that differ from the factory ones: the file of a thousand units
+    // holds what was written to them, not a thousand factory blocks.
+    for (const auto &device : m_devices) {
+        if (device->block().bytes() == device->factoryBlock().bytes())
+            m_savedBlocks.remove(device->macText());
+        else
+            m_savedBlocks.insert(device->macText(), device->block().bytes());
+    }
     QString error;
     if (!SimStateFile::save(m_statePath, m_savedBlocks, &error))
         qWarning("nq48-sim: cannot write state file %s: %s", qPrintable(m_statePath),

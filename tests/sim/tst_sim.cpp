@@ -847,6 +847,45 @@ private slots:
         }
     }
 
+    // The state of thousands of units stays loadable: only what was written is kept.
+    void stateFileOfManyUnitsKeepsAWrite()
+    {
+        constexpr int Count = 3000;
+        const Ipv4Address first = NetLab::toAddress(QStringLiteral("10.60.0.2"));
+        QVERIFY(NetLab::ownDeviceAddresses(first, Count));
+        QVERIFY(NetLab::pcIp({QStringLiteral("route"), QStringLiteral("replace"),
+                              QStringLiteral("10.60.0.0/20"), QStringLiteral("dev"),
+                              NetLab::pcInterface()}));
+        const QString state = TestSupport::temporaryFolder() + QStringLiteral("/many-state.json");
+        QFile::remove(state);
+        const QStringList specs{QStringLiteral("mac=02:60:00:00:00:01,ip=%1,count=%2")
+                                    .arg(first.toString())
+                                    .arg(Count)};
+        const QStringList args{QStringLiteral("--state"), state};
+        const QString last = Ipv4Address(first.toUInt32() + Count - 1).toString();
+        QByteArray written;
+        {
+            SimProcess sim;
+            QVERIFY2(sim.start(specs, args), qPrintable(sim.errorText()));
+            PcPeer pc;
+            pc.send(fond(), last);
+            DeviceInfoBlock block(pc.receiveOne().data());
+            QCOMPARE(block.bytes().size(), DeviceInfoBlock::Size);
+            block.setNumber(DeviceInfoBlock::localPort, 4321);
+            pc.send(request("SETS", block.bytes()), last);
+            written = pc.receiveOne().data().mid(4);
+            QCOMPARE(written.size(), DeviceInfoBlock::Size - 4);
+        }
+        SimProcess sim;
+        QVERIFY2(sim.start(specs, args), qPrintable(sim.errorText()));
+        PcPeer pc;
+        pc.send(fond(), last);
+        QCOMPARE(pc.receiveOne().data().mid(4), written);
+        QVERIFY(sim.stop());
+        QVERIFY2(!sim.standardError().contains(QStringLiteral("state file")),
+                 qPrintable(sim.standardError()));
+    }
+
     void brokenStateFile_data()
     {
         QTest::addColumn<QByteArray>("content");
