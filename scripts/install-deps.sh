@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
     qtkeychain-qt6-dev
     fonts-vlgothic fonts-inconsolata fontconfig
-    iproute2 util-linux
+    iproute2 util-linux nftables
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump
 )

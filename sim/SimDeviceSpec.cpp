@@ -11,6 +11,8 @@ namespace {
 // Upper bounds keep a typo from asking for gigabytes or hour-long delays.
 constexpr int MaxPadding = 4096;
 constexpr int MaxDelayMs = 600000;
+// A /16 of units; more would only take memory, not test anything new.
+constexpr int MaxCount = 65536;
 
 std::optional<int> parseCount(const QString &value, int minimum, int maximum)
 {
@@ -32,6 +34,21 @@ std::optional<std::array<quint8, 6>> SimDeviceSpec::parseMac(const QString &text
     if (!mac)
         return std::nullopt;
     return mac->bytes();
+}
+
+SimDeviceSpec SimDeviceSpec::unit(int k) const
+{
+    SimDeviceSpec next = *this;
+    next.address = address + static_cast<quint32>(k);
+    quint64 mac48 = 0;
+    for (quint8 byte : mac)
+        mac48 = (mac48 << 8) | byte;
+    mac48 += static_cast<quint64>(k);
+    for (int i = 5; i >= 0; --i) {
+        next.mac[static_cast<std::size_t>(i)] = static_cast<quint8>(mac48 & 0xFF);
+        mac48 >>= 8;
+    }
+    return next;
 }
 
 QString SimDeviceSpec::macText(const std::array<quint8, 6> &mac)
@@ -100,6 +117,11 @@ std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *
             spec.junk = true;
         } else if (key == QLatin1String("oversize") && !hasValue) {
             spec.oversize = true;
+        } else if (key == QLatin1String("count")) {
+            const auto number = needValue() ? parseCount(value, 1, MaxCount) : std::nullopt;
+            if (!number)
+                return fail(QStringLiteral("count needs a number from 1 to %1").arg(MaxCount));
+            spec.count = *number;
         } else if (key == QLatin1String("late") || key == QLatin1String("cycle") ||
                    key == QLatin1String("extra") || key == QLatin1String("prefix") ||
                    key == QLatin1String("pins") || key == QLatin1String("pins-len")) {
@@ -139,5 +161,12 @@ std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *
         return fail(QStringLiteral("a device needs mac=..."));
     if (!haveAddress)
         return fail(QStringLiteral("a device needs ip=..."));
+    const quint64 extra = static_cast<quint64>(spec.count - 1);
+    quint64 mac48 = 0;
+    for (quint8 byte : spec.mac)
+        mac48 = (mac48 << 8) | byte;
+    if (spec.address + extra > 0xFFFFFFFFull || mac48 + extra > 0xFFFFFFFFFFFFull)
+        return fail(
+            QStringLiteral("count=%1 runs past the last MAC or IPv4 address").arg(spec.count));
     return spec;
 }

@@ -30,7 +30,14 @@ struct SimDeviceSpec
     int pinsIntervalMs = 0; // 0: no pin state reports
     int pinsLength = 8;
 
-    // Parses "mac=..,ip=..,fw=1.23,..."; on failure returns nullopt and sets error.
+    // count=N: N units from this one, with consecutive MACs and addresses from its own.
+    int count = 1;
+
+    // The k-th unit of the count (0: this one).
+    SimDeviceSpec unit(int k) const;
+
+    // Parses "mac=..,ip=..,fw=1.23,..."; on failure returns nullopt and sets error. A
+    // count that would run past the last MAC or IPv4 address is refused.
     static std::optional<SimDeviceSpec> parse(const QString &text, QString *error);
     static std::optional<std::array<quint8, 6>> parseMac(const QString &text);
     static QString macText(const std::array<quint8, 6> &mac);

@@ -4,9 +4,12 @@
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
+#include "SimDatagramSender.h"
 #include "SimStateFile.h"
 
 #include "core/net/Ipv4Address.h"
@@ -17,6 +20,7 @@ constexpr int FirmwareIdleTimeoutMs = 30000;
 // How long after a "FIRM" the unit counts a TCP stream as announced.
 constexpr qint64 FirmwareAnnounceWindowMs = 60000;
 constexpr int OversizeLength = 2100;
+constexpr int ReceiveBufferBytes = 8 * 1024 * 1024;
 
 bool hasTag(const QByteArray &data, const char *tag)
 {
@@ -87,17 +91,22 @@ void SimServer::useStateFile(const QString &path, QString *warning)
 
 bool SimServer::start(QString *error)
 {
-    for (std::size_t i = 0; i < m_devices.size(); ++i) {
-        const SimDevice &device = *m_devices[i];
-        for (std::size_t j = 0; j < i; ++j) {
-            if (m_devices[j]->spec().mac == device.spec().mac ||
-                m_devices[j]->spec().address == device.spec().address) {
-                *error = QStringLiteral("two units share the MAC or IP address of %1")
-                             .arg(device.macText());
-                return false;
-            }
+    QSet<quint64> macs;
+    QSet<quint32> addresses;
+    for (const auto &device : m_devices) {
+        quint64 mac48 = 0;
+        for (quint8 byte : device->spec().mac)
+            mac48 = (mac48 << 8) | byte;
+        if (macs.contains(mac48) || addresses.contains(device->spec().address)) {
+            *error = QStringLiteral("two units share the MAC or IP address of %1")
+                         .arg(device->macText());
+            return false;
         }
+        macs.insert(mac48);
+        addresses.insert(device->spec().address);
     }
+    if (!checkAddresses(error))
+        return false;
 
     m_broadcastAddresses.insert(0xFFFFFFFFu);
     for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
@@ -109,26 +118,58 @@ bool SimServer::start(QString *error)
         }
     }
 
-    // Both kinds of socket share the port; the kernel hands a unicast to the socket
-    // bound to its address and a broadcast to the one bound to all addresses.
-    const auto shared = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
-    for (auto &device : m_devices) {
-        auto *socket = new QUdpSocket(this);
-        const QHostAddress address(device->spec().address);
-        if (!socket->bind(address, UdpPort, shared)) {
-            *error = QStringLiteral("address %1 of unit %2, UDP port %3: %4 (is the address on "
-                                    "an interface here?)")
-                         .arg(address.toString(), device->macText())
-                         .arg(UdpPort)
-                         .arg(socket->errorString());
-            return false;
-        }
-        connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readDatagrams(socket); });
-        m_deviceSockets.insert(device.get(), socket);
-    }
-    if (!m_udp.bind(QHostAddress::AnyIPv4, UdpPort, shared)) {
+    if (!m_udp.bind(QHostAddress::AnyIPv4, UdpPort,
+                    QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         *error = QStringLiteral("UDP port %1: %2").arg(UdpPort).arg(m_udp.errorString());
         return false;
+    }
+    // A sweep or a thousand units' worth of requests may arrive faster than one event
+    // loop turn; the kernel caps the size at what it allows.
+    m_udp.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
+    if (!listenForFirmware(error))
+        return false;
+
+    for (auto &device : m_devices) {
+        if (device->spec().pinsIntervalMs <= 0)
+            continue;
+        auto *timer = new QTimer(this);
+        SimDevice *raw = device.get();
+        connect(timer, &QTimer::timeout, this, [this, raw] { sendPinReport(raw); });
+        timer->start(device->spec().pinsIntervalMs);
+    }
+    return true;
+}
+
+bool SimServer::checkAddresses(QString *error) const
+{
+    // The socket on all addresses would take a unit whose address is not here without a
+    // word, and its answers could not go out from it: a bind to each address tells.
+    for (const auto &device : m_devices) {
+        QUdpSocket probe;
+        const QHostAddress address(device->spec().address);
+        if (!probe.bind(address, 0)) {
+            *error = QStringLiteral("address %1 of unit %2: %3 (is the address on an interface "
+                                    "or in a local route here?)")
+                         .arg(address.toString(), device->macText(), probe.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimServer::listenForFirmware(QString *error)
+{
+    const bool counted = std::any_of(m_devices.begin(), m_devices.end(),
+                                     [](const auto &device) { return device->spec().count > 1; });
+    if (counted) {
+        auto *server = new QTcpServer(this);
+        if (!server->listen(QHostAddress::AnyIPv4, FirmwarePort)) {
+            *error = QStringLiteral("TCP port %1: %2").arg(FirmwarePort).arg(server->errorString());
+            return false;
+        }
+        connect(server, &QTcpServer::newConnection, this,
+                [this, server] { acceptFirmwareStreams(server, nullptr); });
+        return true;
     }
     for (auto &device : m_devices) {
         // A silent unit takes no firmware stream either: its connections are refused.
@@ -146,15 +187,6 @@ bool SimServer::start(QString *error)
         SimDevice *raw = device.get();
         connect(server, &QTcpServer::newConnection, this,
                 [this, server, raw] { acceptFirmwareStreams(server, raw); });
-    }
-
-    for (auto &device : m_devices) {
-        if (device->spec().pinsIntervalMs <= 0)
-            continue;
-        auto *timer = new QTimer(this);
-        SimDevice *raw = device.get();
-        connect(timer, &QTimer::timeout, this, [this, raw] { sendPinReport(raw); });
-        timer->start(device->spec().pinsIntervalMs);
     }
     return true;
 }
@@ -295,7 +327,9 @@ void SimServer::answer(SimDevice *device, const QHostAddress &peer, quint16 peer
 void SimServer::send(SimDevice *device, const QByteArray &bytes, const QHostAddress &peer,
                      quint16 peerPort)
 {
-    m_deviceSockets.value(device)->writeDatagram(bytes, peer, peerPort);
+    if (!SimDatagramSender::send(m_udp, bytes, device->spec().address, peer, peerPort))
+        qWarning("nq48-sim: an answer of %s to %s:%u did not go out", qPrintable(device->macText()),
+                 qPrintable(peer.toString()), peerPort);
 }
 
 void SimServer::sendPinReport(SimDevice *device)
@@ -308,12 +342,18 @@ void SimServer::sendPinReport(SimDevice *device)
 void SimServer::acceptFirmwareStreams(QTcpServer *server, SimDevice *device)
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
+        SimDevice *unit = device ? device : deviceAt(socket->localAddress().toIPv4Address());
+        if (!unit || unit->spec().silent) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         const QString from = endpoint(socket->peerAddress(), socket->peerPort());
         const QString to = addressText(socket->localAddress());
         auto *stream = new SimFirmwareStream(socket, FirmwareIdleTimeoutMs, this);
         connect(stream, &SimFirmwareStream::finished, this,
-                [this, device, from, to](const SimFirmwareStream::Result &result) {
-                    firmwareStreamFinished(device, from, to, result);
+                [this, unit, from, to](const SimFirmwareStream::Result &result) {
+                    firmwareStreamFinished(unit, from, to, result);
                 });
     }
 }
@@ -357,8 +397,14 @@ void SimServer::saveState()
 {
     if (m_statePath.isEmpty())
         return;
-    for (const auto &device : m_devices)
-        m_savedBlocks.insert(device->macText(), device->block().bytes());
+    // Only the blocks that differ from the factory ones: the file of a thousand units
+    // holds what was written to them, not a thousand factory blocks.
+    for (const auto &device : m_devices) {
+        if (device->block().bytes() == device->factoryBlock().bytes())
+            m_savedBlocks.remove(device->macText());
+        else
+            m_savedBlocks.insert(device->macText(), device->block().bytes());
+    }
     QString error;
     if (!SimStateFile::save(m_statePath, m_savedBlocks, &error))
         qWarning("nq48-sim: cannot write state file %s: %s", qPrintable(m_statePath),

@@ -15,10 +15,13 @@
 
 class QNetworkDatagram;
 
-// Plays every simulated unit on UDP port 5003 and TCP port 5005. Each unit has a UDP
-// socket and a TCP listener on its own address; the UDP socket takes the unicasts to
-// it and sends its answers, and one more UDP socket on all addresses takes the
-// broadcasts. The destination address of each datagram tells which units it reaches.
+// Plays every simulated unit on UDP port 5003 and TCP port 5005. One UDP socket on all
+// addresses serves every unit: the destination address of each datagram tells which
+// units it reaches, and each answer goes out with its unit's address as the source.
+// Firmware streams: units given one by one have a TCP listener each on their own
+// address (a silent one refuses connections); once any unit comes from a count=N
+// spec, one listener on all addresses serves every unit by the local address of the
+// connection, and a silent unit's connections are closed at once.
 class SimServer : public QObject
 {
     Q_OBJECT
@@ -39,7 +42,10 @@ public:
 
 private:
     void handleDatagram(const QNetworkDatagram &datagram);
+    // device null: the unit is the one at the connection's local address.
     void acceptFirmwareStreams(QTcpServer *server, SimDevice *device);
+    bool checkAddresses(QString *error) const;
+    bool listenForFirmware(QString *error);
     void firmwareStreamFinished(SimDevice *device, const QString &from, const QString &to,
                                 const SimFirmwareStream::Result &result);
 
@@ -57,8 +63,7 @@ private:
     void saveState();
 
     std::vector<std::unique_ptr<SimDevice>> m_devices;
-    QUdpSocket m_udp; // broadcasts
-    QHash<SimDevice *, QUdpSocket *> m_deviceSockets;
+    QUdpSocket m_udp;
     SimLog m_log;
     QString m_statePath;
     QHash<QString, QByteArray> m_savedBlocks; // other units' blocks stay in the file

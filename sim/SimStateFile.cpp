@@ -6,8 +6,9 @@
 #include <QSaveFile>
 
 namespace {
-constexpr qint64 MaxStateFileSize = 1024 * 1024;
-}
+// Room for a changed block of every unit that one simulator can play.
+constexpr qint64 MaxStateFileSize = 64 * 1024 * 1024;
+} // namespace
 
 bool SimStateFile::load(const QString &path, QHash<QString, QByteArray> &blocks, QString *error)
 {

@@ -15,10 +15,13 @@ Run it only inside a network namespace of its own (tests/netns/nq48-netns-run --
 
 SPEC is a comma-separated list of key=value:
   mac=00:11:22:33:44:55   MAC address (required)
-  ip=10.48.0.2            the unit's address; must already be on an interface (required)
+  ip=10.48.0.2            the unit's address; must already be on an interface or in a
+                          local route (ip route add local 10.50.0.0/22 dev lo) (required)
   fw=1.23                 firmware version (default 1.23)
   type=2                  device type (default 2; other than 2/3 plays a wrong type)
   password=XXXXXXXX       search password, up to 8 characters (default 8 blanks)
+  count=N                 N units (1-65536, default 1): the MACs and addresses count up
+                          from mac= and ip=, every other key is the same for all of them
 Fault switches:
   bconly      answer only requests sent to a broadcast address
   silent      never answer (and refuse firmware connections)
@@ -59,9 +62,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption stateOption(QStringLiteral("state"),
                                          QStringLiteral("Keep the units' blocks in FILE."),
                                          QStringLiteral("FILE"));
-    const QCommandLineOption deviceOption(QStringLiteral("device"),
-                                          QStringLiteral("One unit to play (repeatable)."),
-                                          QStringLiteral("SPEC"));
+    const QCommandLineOption deviceOption(
+        QStringLiteral("device"),
+        QStringLiteral("One unit to play, or count=N of them (repeatable)."),
+        QStringLiteral("SPEC"));
     parser.addOptions({logOption, stateOption, deviceOption});
     if (!parser.parse(app.arguments()))
         fail(parser.errorText(), 2);
@@ -80,7 +84,8 @@ int main(int argc, char *argv[])
         const auto spec = SimDeviceSpec::parse(text, &error);
         if (!spec)
             fail(QStringLiteral("--device: %1").arg(error), 2);
-        server.addDevice(*spec);
+        for (int k = 0; k < spec->count; ++k)
+            server.addDevice(spec->unit(k));
     }
 
     QString error;

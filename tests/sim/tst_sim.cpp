@@ -3,6 +3,7 @@
 #include "SimProcess.h"
 #include "TestSupport.h"
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceInfoBlock.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,36 @@ const QString DevMac = QStringLiteral("00:11:22:33:44:55");
 const QByteArray DevMacBytes = QByteArray::fromHex("001122334455");
 const QString OtherAddress = QStringLiteral("10.48.0.3");
 constexpr quint16 DevicePort = 5003;
+
+// Units from one count= spec, owned by the device namespace through a local route; the
+// first MAC's last byte carries into the next one.
+constexpr int ManyCount = 300;
+const QString ManyFirstAddress = QStringLiteral("10.50.0.2");
+const QString ManySubnet = QStringLiteral("10.50.0.0/22");
+const QString ManyFirstMac = QStringLiteral("02:50:00:00:00:fe");
+
+QString manySpec(const QString &extra = QString())
+{
+    QString text =
+        QStringLiteral("mac=%1,ip=%2,count=%3").arg(ManyFirstMac, ManyFirstAddress).arg(ManyCount);
+    if (!extra.isEmpty())
+        text += QLatin1Char(',') + extra;
+    return text;
+}
+
+quint32 manyAddress(int k)
+{
+    return NetLab::toAddress(ManyFirstAddress).toUInt32() + static_cast<quint32>(k);
+}
+
+QByteArray manyMac(int k)
+{
+    quint64 mac = 0x0250000000FEull + static_cast<quint64>(k);
+    QByteArray bytes(6, '\0');
+    for (int i = 5; i >= 0; --i, mac >>= 8)
+        bytes[i] = static_cast<char>(mac & 0xFF);
+    return bytes;
+}
 
 QString spec(const QString &extra = QString())
 {
@@ -89,6 +120,27 @@ public:
 
     quint16 port() const { return m_socket.localPort(); }
 
+    // Room for the answers of a few hundred units at once.
+    void widenReceiveBuffer()
+    {
+        m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
+    }
+
+    // Datagrams until count have come or the time is up.
+    QList<QNetworkDatagram> receiveCount(int count, int ms = 5000)
+    {
+        QList<QNetworkDatagram> received;
+        QElapsedTimer timer;
+        timer.start();
+        while (received.size() < count && timer.elapsed() < ms) {
+            if (m_socket.hasPendingDatagrams() || m_socket.waitForReadyRead(20)) {
+                while (m_socket.hasPendingDatagrams())
+                    received << m_socket.receiveDatagram();
+            }
+        }
+        return received;
+    }
+
 private:
     QUdpSocket m_socket;
 };
@@ -107,6 +159,9 @@ private slots:
         if (!NetLab::available())
             QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
         QVERIFY(SimProcess::addDeviceAddress(OtherAddress));
+        QVERIFY(NetLab::ownDeviceAddresses(NetLab::toAddress(ManyFirstAddress), ManyCount));
+        QVERIFY(NetLab::pcIp({QStringLiteral("route"), QStringLiteral("replace"), ManySubnet,
+                              QStringLiteral("dev"), NetLab::pcInterface()}));
     }
 
     void init() { TestSupport::clearSettings(); }
@@ -223,6 +278,135 @@ private slots:
         QCOMPARE(line.value(QStringLiteral("to")).toString(), OtherAddress);
         QCOMPARE(line.value(QStringLiteral("broadcast")).toBool(), false);
         QCOMPARE(line.value(QStringLiteral("mac")).toString(), QStringLiteral("00:11:22:33:44:66"));
+    }
+
+    void countedUnitsAllAnswerABroadcast()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({manySpec()}), qPrintable(sim.errorText()));
+        PcPeer pc;
+        pc.widenReceiveBuffer();
+        pc.broadcast(fond());
+        const QList<QNetworkDatagram> answers = pc.receiveCount(ManyCount);
+        QCOMPARE(answers.size(), ManyCount);
+        QHash<QByteArray, quint32> senderOfMac;
+        for (const QNetworkDatagram &answer : answers) {
+            const DeviceInfoBlock block(answer.data());
+            QCOMPARE(block.bytes().size(), DeviceInfoBlock::Size);
+            QCOMPARE(block.addressValue(DeviceInfoBlock::ipAddress).toUInt32(),
+                     answer.senderAddress().toIPv4Address());
+            QCOMPARE(answer.senderPort(), int(DevicePort));
+            senderOfMac.insert(block.bytes().mid(4, 6), answer.senderAddress().toIPv4Address());
+        }
+        QCOMPARE(senderOfMac.size(), ManyCount);
+        for (int k : {0, 1, 2, 253, ManyCount - 1}) {
+            QVERIFY2(senderOfMac.contains(manyMac(k)), qPrintable(QString::number(k)));
+            QCOMPARE(senderOfMac.value(manyMac(k)), manyAddress(k));
+        }
+        // One request, one log line, whatever the number of units it reached.
+        QCOMPARE(sim.logLines(QStringLiteral("FOND")).size(), 1);
+    }
+
+    void countedUnitAnswersItsOwnUnicastAlone()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({manySpec()}), qPrintable(sim.errorText()));
+        PcPeer pc;
+        const QString unit250 = NetLab::toText(Ipv4Address(manyAddress(250)));
+        pc.send(fond(), unit250);
+        const QList<QNetworkDatagram> answers = pc.receive(400);
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers[0].senderAddress().toIPv4Address(), manyAddress(250));
+        QCOMPARE(answers[0].data().mid(4, 6), manyMac(250));
+        const QJsonObject line = sim.logLines(QStringLiteral("FOND")).last();
+        QCOMPARE(line.value(QStringLiteral("to")).toString(), unit250);
+        QCOMPARE(line.value(QStringLiteral("broadcast")).toBool(), false);
+        QCOMPARE(line.value(QStringLiteral("mac")).toString(),
+                 MacAddress::fromWire(manyMac(250).constData()).toString());
+    }
+
+    void countedUnitTakesItsOwnFirmwareStream_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::newRow("first") << 0;
+        QTest::newRow("in a later /24") << 260;
+    }
+
+    void countedUnitTakesItsOwnFirmwareStream()
+    {
+        QFETCH(int, unit);
+        SimProcess sim;
+        QVERIFY2(sim.start({manySpec()}), qPrintable(sim.errorText()));
+        const QHostAddress address(manyAddress(unit));
+        PcPeer pc;
+        pc.send(fond(), address.toString());
+        const QByteArray block = pc.receiveOne().data();
+        QCOMPARE(block.mid(4, 6), manyMac(unit));
+        pc.send(request("FIRM", block), address.toString());
+        QVERIFY(sim.waitForLog(QStringLiteral("FIRM"), 1));
+
+        const QByteArray stream = QByteArray::fromHex("00000003") + "abc";
+        QTcpSocket tcp;
+        tcp.connectToHost(address, 5005);
+        QVERIFY(tcp.waitForConnected(3000));
+        tcp.write(stream);
+        QVERIFY(tcp.waitForBytesWritten(3000));
+        tcp.disconnectFromHost();
+        QVERIFY(sim.waitForLog(QString(), 3));
+        const QJsonObject line = sim.logLines().last();
+        QCOMPARE(line.value(QStringLiteral("proto")).toString(), QStringLiteral("tcp"));
+        QCOMPARE(line.value(QStringLiteral("mac")).toString(),
+                 MacAddress::fromWire(manyMac(unit).constData()).toString());
+        QCOMPARE(line.value(QStringLiteral("to")).toString(), address.toString());
+        QCOMPARE(line.value(QStringLiteral("announced")).toBool(), true);
+        QCOMPARE(line.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
+
+        // The one listener serves the units' addresses only.
+        QTcpSocket stranger;
+        stranger.connectToHost(QHostAddress(OtherAddress), 5005);
+        stranger.waitForConnected(3000);
+        QVERIFY(stranger.state() == QAbstractSocket::UnconnectedState ||
+                stranger.waitForDisconnected(3000));
+        QTest::qWait(100);
+        QCOMPARE(sim.logLines().size(), 3);
+    }
+
+    // The lab's loss rule drops about the fraction asked of each direction, so that
+    // the benchmarks' figures under loss mean what they say.
+    void lossRuleDropsAboutItsFraction()
+    {
+        constexpr int Burst = 1000;
+        constexpr int Batch = 50;
+        SimProcess sim;
+        QVERIFY2(sim.start({spec()}), qPrintable(sim.errorText()));
+        QString error;
+        QVERIFY2(NetLab::dropUdp5003(NetLab::deviceNamespace(), 0.1, &error),
+                 qPrintable(QStringLiteral("%1 (nft is in Debian's nftables; "
+                                           "scripts/install-deps.sh installs it)")
+                                .arg(error)));
+        PcPeer pc;
+        pc.widenReceiveBuffer();
+        int answers = 0;
+        // In batches, so that no socket buffer on the way drops anything of its own.
+        for (int sent = 0; sent < Burst; sent += Batch) {
+            for (int i = 0; i < Batch; ++i)
+                pc.send(fond());
+            answers += pc.receive(10).size();
+        }
+        answers += pc.receive(300).size();
+        const int arrived = sim.logLines(QStringLiteral("FOND")).size();
+        QVERIFY(NetLab::dropUdp5003(NetLab::deviceNamespace(), 0));
+
+        // 10 % of 1000 has a standard deviation of about 9.5: six of them either way.
+        QVERIFY2(arrived >= 843 && arrived <= 957, qPrintable(QString::number(arrived)));
+        const double answered = double(answers) / arrived;
+        QVERIFY2(answered >= 0.84 && answered <= 0.96, qPrintable(QString::number(answered)));
+
+        // Without the rule nothing is lost.
+        for (int i = 0; i < Batch; ++i)
+            pc.send(fond());
+        QCOMPARE(pc.receiveCount(Batch, 3000).size(), Batch);
+        QVERIFY(sim.waitForLog(QStringLiteral("FOND"), arrived + Batch));
     }
 
     void configurationWriteKeepsTheUnitsOwnBytes()
@@ -663,6 +847,45 @@ private slots:
         }
     }
 
+    // The state of thousands of units stays loadable: only what was written is kept.
+    void stateFileOfManyUnitsKeepsAWrite()
+    {
+        constexpr int Count = 3000;
+        const Ipv4Address first = NetLab::toAddress(QStringLiteral("10.60.0.2"));
+        QVERIFY(NetLab::ownDeviceAddresses(first, Count));
+        QVERIFY(NetLab::pcIp({QStringLiteral("route"), QStringLiteral("replace"),
+                              QStringLiteral("10.60.0.0/20"), QStringLiteral("dev"),
+                              NetLab::pcInterface()}));
+        const QString state = TestSupport::temporaryFolder() + QStringLiteral("/many-state.json");
+        QFile::remove(state);
+        const QStringList specs{QStringLiteral("mac=02:60:00:00:00:01,ip=%1,count=%2")
+                                    .arg(first.toString())
+                                    .arg(Count)};
+        const QStringList args{QStringLiteral("--state"), state};
+        const QString last = Ipv4Address(first.toUInt32() + Count - 1).toString();
+        QByteArray written;
+        {
+            SimProcess sim;
+            QVERIFY2(sim.start(specs, args), qPrintable(sim.errorText()));
+            PcPeer pc;
+            pc.send(fond(), last);
+            DeviceInfoBlock block(pc.receiveOne().data());
+            QCOMPARE(block.bytes().size(), DeviceInfoBlock::Size);
+            block.setNumber(DeviceInfoBlock::localPort, 4321);
+            pc.send(request("SETS", block.bytes()), last);
+            written = pc.receiveOne().data().mid(4);
+            QCOMPARE(written.size(), DeviceInfoBlock::Size - 4);
+        }
+        SimProcess sim;
+        QVERIFY2(sim.start(specs, args), qPrintable(sim.errorText()));
+        PcPeer pc;
+        pc.send(fond(), last);
+        QCOMPARE(pc.receiveOne().data().mid(4), written);
+        QVERIFY(sim.stop());
+        QVERIFY2(!sim.standardError().contains(QStringLiteral("state file")),
+                 qPrintable(sim.standardError()));
+    }
+
     void brokenStateFile_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -709,6 +932,17 @@ private slots:
         QTest::newRow("bad number")
             << QStringList{QStringLiteral("--device"), spec(QStringLiteral("late=soon"))}
             << QStringLiteral("late needs a number");
+        QTest::newRow("count zero")
+            << QStringList{QStringLiteral("--device"), spec(QStringLiteral("count=0"))}
+            << QStringLiteral("count needs a number from 1");
+        QTest::newRow("count past the last address")
+            << QStringList{QStringLiteral("--device"),
+                           QStringLiteral("mac=00:11:22:33:44:55,ip=255.255.255.250,count=7")}
+            << QStringLiteral("runs past the last");
+        QTest::newRow("count past the last MAC")
+            << QStringList{QStringLiteral("--device"),
+                           QStringLiteral("mac=ff:ff:ff:ff:ff:fe,ip=10.48.0.2,count=3")}
+            << QStringLiteral("runs past the last");
         QTest::newRow("long password")
             << QStringList{QStringLiteral("--device"), spec(QStringLiteral("password=123456789"))}
             << QStringLiteral("at most 8");
