@@ -1,0 +1,66 @@
+#include "CtlTestSupport.h"
+#include "NetLab.h"
+#include "SimProcess.h"
+#include "TestSupport.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+using namespace CtlTest;
+
+namespace {
+const QString UnitMac = QStringLiteral("02:49:00:00:00:01");
+const QString UnitAddress = QStringLiteral("10.49.0.2");
+} // namespace
+
+// nq48ctl in the routed lab: a unit behind the router found by --target and written there.
+class TestCtlRouted : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!NetLab::available() || !NetLab::routed())
+            QSKIP("needs the routed lab of nq48-netns-run --lab --routed");
+#ifdef Q_OS_WIN
+        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
+            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
+                  "tests/wine/nq48-wine-run");
+#endif
+        QVERIFY2(m_sim.start({QStringLiteral("mac=%1,ip=%2").arg(UnitMac, UnitAddress)}),
+                 qPrintable(m_sim.errorText()));
+    }
+
+    void searchAndSetByTarget()
+    {
+        const QStringList target{QStringLiteral("--target"), QStringLiteral("10.49.0.0/29")};
+        CtlRun run = runCtl(Quick + target + QStringList{QStringLiteral("search")},
+                            withPassword(QByteArray()));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.trimmed(), QStringLiteral("1 %1 %2 1.23 %3")
+                                        .arg(UnitMac, UnitAddress, NetLab::pcAddressText()));
+
+        // Without the target nothing answers: the broadcast stays on the PC's segment.
+        run = runCtl(Quick + QStringList{QStringLiteral("search")}, withPassword(QByteArray()));
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.isEmpty());
+
+        run = runCtl(Quick + target +
+                         QStringList{QStringLiteral("--mac"), UnitMac, QStringLiteral("set"),
+                                     QStringLiteral("localPort=10777")},
+                     withPassword(QByteArray()));
+        QCOMPARE(run.status, 0);
+        QTest::qWait(100);
+        const QList<QJsonObject> sets = m_sim.logLines(QStringLiteral("SETS"));
+        QCOMPARE(sets.size(), 1);
+        QCOMPARE(sets[0].value(QStringLiteral("to")).toString().section(QLatin1Char(':'), 0, 0),
+                 UnitAddress);
+    }
+
+private:
+    SimProcess m_sim;
+};
+
+QTEST_GUILESS_MAIN(TestCtlRouted)
+#include "tst_ctl_routed.moc"
