@@ -29,7 +29,7 @@ QByteArray factoryBytes(const SimDeviceSpec &spec)
     for (std::size_t i = 0; i < spec.mac.size(); ++i)
         bytes[B::macAddress.offset + static_cast<int>(i)] = static_cast<char>(spec.mac[i]);
     bytes[B::operationMode.offset] = 2; // TCP Server
-    putAddress(bytes, B::ipAddress.offset, spec.address);
+    putAddress(bytes, B::ipAddress.offset, spec.blockAddress ? spec.blockAddress : spec.address);
     putAddress(bytes, B::subnetMask.offset, 0xFFFFFF00u);
     putAddress(bytes, B::defaultGateway.offset, (spec.address & 0xFFFFFF00u) | 1u);
     putNumber(bytes, B::localPort.offset, 10001);

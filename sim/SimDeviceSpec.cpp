@@ -88,6 +88,12 @@ std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *
                 return fail(
                     QStringLiteral("ip must be a dotted IPv4 address, not '%1'").arg(value));
             haveAddress = true;
+        } else if (key == QLatin1String("blockip")) {
+            const auto address = Ipv4Address::parse(value);
+            spec.blockAddress = address ? address->toUInt32() : 0;
+            if (spec.blockAddress == 0)
+                return fail(
+                    QStringLiteral("blockip must be a dotted IPv4 address, not '%1'").arg(value));
         } else if (key == QLatin1String("fw")) {
             const QStringList parts = value.split(QLatin1Char('.'));
             const auto major = parts.size() == 2 ? parseCount(parts.at(0), 0, 255) : std::nullopt;

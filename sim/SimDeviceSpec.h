@@ -11,6 +11,9 @@ struct SimDeviceSpec
 {
     std::array<quint8, 6> mac{};
     quint32 address = 0; // first dotted part in the high byte
+    // The address the unit's block reports, when not the one it answers from: a unit set
+    // to an address outside the segment, or to one another unit has. 0: address.
+    quint32 blockAddress = 0;
     quint8 firmwareMajor = 1;
     quint8 firmwareMinor = 23;
     quint8 deviceType = 2;

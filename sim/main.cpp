@@ -28,6 +28,8 @@ Fault switches:
   late=MS     answer MS milliseconds late
   cycle=K     answer only the K-th request of each kind (1-based)
   short       answers one byte short (186-byte blocks, 9-byte REOK)
+  blockip=A   the block reports address A, not ip= (a unit set to an address outside
+              the segment, or to one that another unit has); it still answers on ip=
   extra=N     N extra bytes after each answer
   prefix=N    N junk bytes before each answer's tag
   seti-mac=MAC / reok-mac=MAC   answer SETS / REST with another MAC

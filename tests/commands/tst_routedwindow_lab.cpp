@@ -84,7 +84,8 @@ private slots:
         QVERIFY2(shown[0].text.contains(QStringLiteral("ルーターの先")), qPrintable(shown[0].text));
         QCOMPARE(shown[1].text, QStringLiteral("設定情報を NQ48に書き込みました。"));
         QCOMPARE(shown[2].text, QStringLiteral("設定情報を NQ48に書き込みました。"));
-        QCOMPARE(destinations(sim, QStringLiteral("SETS")), (QStringList{UnitAddress, UnitAddress}));
+        QCOMPARE(destinations(sim, QStringLiteral("SETS")),
+                 (QStringList{UnitAddress, UnitAddress}));
 
         // A firmware update, and the search after it finds the unit again through the router.
         QTemporaryDir folder;

@@ -642,6 +642,29 @@ private slots:
         QVERIFY(!explain.contains(QStringLiteral("targets")));
     }
 
+    // Two units set to the same address, one of them to an address outside the PC's
+    // subnet: both named.
+    void searchExplainsSharedAndOutsideAddresses()
+    {
+        m_sim.stop();
+        QVERIFY(SimProcess::addDeviceAddress(QStringLiteral("10.48.0.4")));
+        QVERIFY(m_sim.start(
+            {device(MacA, NetLab::deviceAddressText()),
+             device(MacB, AddressB) + QStringLiteral(",blockip=") + NetLab::deviceAddressText(),
+             QStringLiteral("mac=02:48:00:00:00:0c,ip=10.48.0.4,blockip=10.66.1.9")}));
+        const CtlRun run =
+            ctl(Quick + QStringList{QStringLiteral("search"), QStringLiteral("--explain")});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("# units with the same address %1: %2, %3")
+                                      .arg(NetLab::deviceAddressText(), MacA, MacB)) ||
+                     run.out.contains(QStringLiteral("# units with the same address %1: %3, %2")
+                                          .arg(NetLab::deviceAddressText(), MacA, MacB)),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("# unit 02:48:00:00:00:0C has address 10.66.1.9, "
+                                                 "outside the subnet 10.48.0.0/24")),
+                 qPrintable(run.out));
+    }
+
     void badArguments()
     {
         QFETCH(QStringList, arguments);

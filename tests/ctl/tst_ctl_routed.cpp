@@ -38,8 +38,9 @@ private slots:
         CtlRun run = runCtl(Quick + target + QStringList{QStringLiteral("search")},
                             withPassword(QByteArray()));
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out.trimmed(), QStringLiteral("1 %1 %2 1.23 %3")
-                                        .arg(UnitMac, UnitAddress, NetLab::pcAddressText()));
+        QCOMPARE(
+            run.out.trimmed(),
+            QStringLiteral("1 %1 %2 1.23 %3").arg(UnitMac, UnitAddress, NetLab::pcAddressText()));
 
         // Without the target nothing answers: the broadcast stays on the PC's segment.
         run = runCtl(Quick + QStringList{QStringLiteral("search")}, withPassword(QByteArray()));
