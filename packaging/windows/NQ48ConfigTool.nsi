@@ -3,7 +3,8 @@
 ;   makensis -DVERSION=1.0.0 -DDIST=<runnable folder> -DICON=<.ico> -DOUTFILE=<setup.exe> \
 ;            NQ48ConfigTool.nsi
 ; Installs the tool and nq48ctl.exe into Program Files, adds a Start-menu shortcut and an
-; entry in Add/Remove Programs. /S installs and uninstalls silently. The uninstaller leaves
+; entry in Add/Remove Programs, and (an option, on by default) inbound rules of Windows
+; Defender Firewall for the two programs, which the uninstaller removes again. /S installs and uninstalls silently. The uninstaller leaves
 ; the user's settings (HKCU\Software\Pluvo Systems\NQ48ConfigTool) in place.
 ; 64-bit, like the tool: no 32-bit layer needed under Wine or Windows.
 Target amd64-unicode
@@ -44,6 +45,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
 
+!insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -51,6 +53,13 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Japanese"
 !insertmacro MUI_LANGUAGE "English"
+
+LangString FIREWALL_SECTION ${LANG_JAPANESE} "Windows ファイアウォールで受信を許可する"
+LangString FIREWALL_SECTION ${LANG_ENGLISH} "Allow the tool through Windows Firewall"
+LangString FIREWALL_DESC ${LANG_JAPANESE} "NQ48 の検索の応答を受け取るための受信規則を追加します。"
+LangString FIREWALL_DESC ${LANG_ENGLISH} "Adds inbound rules so that the units' answers to a search reach the tool."
+LangString PROGRAM_DESC ${LANG_JAPANESE} "ツールと nq48ctl をインストールします。"
+LangString PROGRAM_DESC ${LANG_ENGLISH} "Installs the tool and nq48ctl."
 
 Function .onInit
   ${IfNot} ${RunningX64}
@@ -66,7 +75,8 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
-Section "Install"
+Section "${APP_NAME}" SecProgram
+  SectionIn RO
   SetOutPath "$INSTDIR"
   File "${DIST}\${APP_EXE}"
   File "${DIST}\nq48ctl.exe"
@@ -93,8 +103,31 @@ Section "Install"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; The answers to a broadcast search come from the units' own addresses, which the
+; firewall's connection tracking does not match to the request, so they need a rule.
+; A failure (no firewall service) leaves the installation as it is.
+Section "$(FIREWALL_SECTION)" SecFirewall
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${APP_NAME}" dir=in action=allow program="$INSTDIR\${APP_EXE}" enable=yes'
+  Pop $0
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${APP_NAME} (nq48ctl)" dir=in action=allow program="$INSTDIR\nq48ctl.exe" enable=yes'
+  Pop $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "FirewallRules" 1
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} $(PROGRAM_DESC)
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecFirewall} $(FIREWALL_DESC)
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
 ; Only what the installer put there goes, so a folder chosen by mistake loses nothing else.
 Section "Uninstall"
+  ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "FirewallRules"
+  ${If} $0 == 1
+    nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${APP_NAME}" program="$INSTDIR\${APP_EXE}"'
+    Pop $0
+    nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${APP_NAME} (nq48ctl)" program="$INSTDIR\nq48ctl.exe"'
+    Pop $0
+  ${EndIf}
   Delete "$INSTDIR\${APP_EXE}"
   Delete "$INSTDIR\nq48ctl.exe"
   Delete "$INSTDIR\Qt6*.dll"

@@ -28,9 +28,11 @@ QString firewallText(const FirewallCheck::Finding &finding)
 {
     switch (finding.kind) {
     case FirewallCheck::Finding::Unreadable:
-        return QStringLiteral("the rules of %1 could not be read (they need administrator "
-                              "rights); a firewall may still drop UDP port 5003")
-            .arg(finding.where);
+        return QStringLiteral("the rules of %1 could not be read%2; a firewall may still drop "
+                              "UDP port 5003")
+            .arg(finding.where, finding.where == QLatin1String("nftables")
+                                    ? QStringLiteral(" (listing them needs administrator rights)")
+                                    : QString());
     case FirewallCheck::Finding::RuleDropsPort:
         return QStringLiteral("%1 drops UDP port 5003").arg(finding.where);
     case FirewallCheck::Finding::RuleDropsUdp:
@@ -39,6 +41,12 @@ QString firewallText(const FirewallCheck::Finding &finding)
         return QStringLiteral("%1 drops what no rule lets in, and no rule lets in UDP from port "
                               "5003: answers to a broadcast search are dropped")
             .arg(finding.where);
+    case FirewallCheck::Finding::ProgramNotAllowed:
+        return QStringLiteral("%1 is on and no inbound rule allows this program: answers to a "
+                              "search may be dropped (the installer's firewall option adds one)")
+            .arg(finding.where);
+    case FirewallCheck::Finding::Allows:
+        return QStringLiteral("%1 lets the answers in").arg(finding.where);
     }
     return QString();
 }

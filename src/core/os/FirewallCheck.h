@@ -13,10 +13,12 @@ public:
     struct Finding
     {
         enum Kind {
-            Unreadable,      // the rules could not be read (rights, no firewall tool)
-            RuleDropsPort,   // a rule drops or rejects datagrams of the port
-            RuleDropsUdp,    // a rule drops or rejects every UDP datagram
-            InputPolicyDrop, // incoming datagrams are dropped unless a rule lets them in
+            Unreadable,        // the rules could not be read (rights, no firewall tool)
+            RuleDropsPort,     // a rule drops or rejects datagrams of the port
+            RuleDropsUdp,      // a rule drops or rejects every UDP datagram
+            InputPolicyDrop,   // incoming datagrams are dropped unless a rule lets them in
+            ProgramNotAllowed, // the firewall is on and no inbound rule allows this program
+            Allows,            // the firewall (where: its active profile) lets the answers in
         };
         Kind kind;
         QString where; // the rule or chain, as the firewall names it

@@ -57,6 +57,14 @@ QString firewallText(const FirewallCheck::Finding &finding)
     case FirewallCheck::Finding::RuleDropsUdp:
         return QStringLiteral("ファイアウォール：%1 がUDPポート5003を含むUDPを遮断します。")
             .arg(finding.where);
+    case FirewallCheck::Finding::ProgramNotAllowed:
+        return QStringLiteral("ファイアウォール：%1 が有効で、このプログラムの受信を許可する規則が"
+                              "ありません。検索の応答が遮断される可能性があります（インストーラーの"
+                              "ファイアウォールのオプションで規則を追加できます）。")
+            .arg(finding.where);
+    case FirewallCheck::Finding::Allows:
+        return QStringLiteral("ファイアウォール：%1 は応答の受信を許可しています。")
+            .arg(finding.where);
     case FirewallCheck::Finding::InputPolicyDrop:
         return QStringLiteral(
                    "ファイアウォール：%1 は許可されていない受信を遮断し、UDPポート5003からの"
