@@ -47,10 +47,11 @@ QString firewallText(const FirewallCheck::Finding &finding)
 {
     switch (finding.kind) {
     case FirewallCheck::Finding::Unreadable:
-        return QStringLiteral(
-                   "ファイアウォール：%1 の規則を読めませんでした（管理者の権限が必要です）。"
-                   "UDPポート5003が遮断されていないか確認してください。")
-            .arg(finding.where);
+        return QStringLiteral("ファイアウォール：%1 の規則を読めませんでした%2。"
+                              "UDPポート5003が遮断されていないか確認してください。")
+            .arg(finding.where, finding.where == QLatin1String("nftables")
+                                    ? QStringLiteral("（管理者の権限が必要です）")
+                                    : QString());
     case FirewallCheck::Finding::RuleDropsPort:
         return QStringLiteral("ファイアウォール：%1 がUDPポート5003を遮断します。")
             .arg(finding.where);
