@@ -448,16 +448,31 @@ private slots:
                  lines[0].constData());
     }
 
+    void interruptedSearchStops_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("broadcast") << QStringList{QStringLiteral("search")}; // about 13 s
+        // A sweep of the lab's own /24 at 10 a second: about 25 s; the broadcast is short.
+        QTest::newRow("sweep of targets")
+            << QStringList{QStringLiteral("--send-count"),  QStringLiteral("1"),
+                           QStringLiteral("--recv-count"),  QStringLiteral("1"),
+                           QStringLiteral("--target"),      QStringLiteral("10.48.0.0/24"),
+                           QStringLiteral("--target-rate"), QStringLiteral("10"),
+                           QStringLiteral("search")};
+    }
     void interruptedSearchStops()
     {
 #ifdef Q_OS_WIN
         QSKIP(kNoCtrlC);
 #endif
+        QFETCH(QStringList, arguments);
         QProcess process;
         process.setProcessEnvironment(withPassword("nobody"));
-        process.start(program(), {QStringLiteral("search")}); // default pacing: about 13 s
+        process.start(program(), arguments);
         QVERIFY(process.waitForStarted());
         QVERIFY(m_sim.waitForLog(QStringLiteral("FOND"), 1));
+        if (arguments.contains(QStringLiteral("--target")))
+            QVERIFY(m_sim.waitForLog(QStringLiteral("FOND"), 2)); // the sweep has begun
         QElapsedTimer timer;
         timer.start();
         interrupt(process);
