@@ -20,6 +20,7 @@
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/NetworkPageTemplate.h"
 #include "widgets/res/PasswordTemplate.h"
+#include "widgets/res/SearchReportTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +151,43 @@ private slots:
                  qPrintable(report));
         QVERIFY(report.contains(
             QStringLiteral("PCアドレス 127.0.0.1/8：検索しません（ループバック）")));
+    }
+
+    // A unit set to an address outside the PC's subnet: the details name it and offer to
+    // show it on the network page, to give it an address there.
+    void reportOffersANewAddress()
+    {
+        SimProcess sim;
+        QVERIFY2(
+            sim.start(
+                {QStringLiteral("mac=%1,ip=%2").arg(FirstMac, NetLab::deviceAddressText()),
+                 QStringLiteral("mac=%1,ip=%2,blockip=10.66.1.9").arg(SecondMac, SecondAddress)}),
+            qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        click(window, IDC_SEARCH);
+        QCOMPARE(testContext().DeviceCount, 2);
+        const int outside = testContext().DeviceTable[0].macAddress.toString() == SecondMac ? 0 : 1;
+        QString report;
+        QString offer;
+        driver.on(QStringLiteral("DlgSearchReport"), [&](QDialog *dialog) {
+            report = qobject_cast<DlgSearchReport *>(dialog)->text();
+            auto *button = DialogBuilder::find<QPushButton>(dialog, IDC_REPORT_OFFER);
+            offer = button->isHidden() ? QString() : button->text();
+            button->click();
+        });
+        window.ShowPage(2);
+        window.commands().OnSearchReport();
+        QVERIFY2(
+            report.contains(
+                QStringLiteral("（MACアドレス %1）のIPアドレス 10.66.1.9 は、見つけたPCアドレス "
+                               "%2 のサブネット 10.48.0.0/24 の外にあります。")
+                    .arg(SecondMac, NetLab::pcAddressText())),
+            qPrintable(report));
+        QCOMPARE(offer, QStringLiteral("No.%1 のIPアドレスを設定...").arg(outside + 1));
+        QCOMPARE(window.selected(), outside);
+        QCOMPARE(qobject_cast<QTabWidget *>(window.control(IDC_PAGE_TABS))->currentIndex(), 0);
     }
 
     // Past the window's 16 units once the tool settings raise the cap; at the default the

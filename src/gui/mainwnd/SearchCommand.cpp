@@ -9,6 +9,7 @@
 #include "core/protocol/ExchangeSockets.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchDiagnosis.h"
 #include "core/protocol/SearchOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
@@ -20,6 +21,8 @@
 #include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/WaitService.h"
+#include "widgets/res/NetworkPageTemplate.h"
+#include "widgets/res/SearchReportTemplate.h"
 #include "widgets/res/SearchReportText.h"
 #include "widgets/res/SearchTargetText.h"
 #include "widgets/res/StringTable.h"
@@ -189,9 +192,21 @@ void MainCommands::OnSearchReport()
         const WaitService::Scope waitCursor;
         firewall = FirewallCheck::check(ExchangeSockets::DevicePort);
     }
+    // A unit that a unicast write cannot reach is offered for a new address: the write's
+    // later cycles go by broadcast.
+    const SearchDiagnosis diagnosis =
+        SearchDiagnosis::of(m_context.DeviceTable, m_context.DeviceCount, m_lastSearchReport);
+    const int outside = diagnosis.outsideSubnet.empty() ? -1 : diagnosis.outsideSubnet[0].index;
     DlgSearchReport dialog(SearchReportText::lines(m_lastSearchReport, m_context, firewall),
+                           outside < 0 ? QString()
+                                       : StringTable::format(IDS_OFFER_NEW_ADDRESS, {outside + 1}),
                            &m_window);
-    dialog.exec();
+    if (dialog.exec() != IDC_REPORT_OFFER || !m_context.isDeviceIndex(outside))
+        return;
+    m_window.SelectRow(outside);
+    m_window.ShowPage(0);
+    if (QWidget *address = m_window.networkPage()->controlWidget(IDC_NET_LOCAL_IP))
+        address->setFocus();
 }
 
 // The PC interface of a search or factory reset: zero for every interface when

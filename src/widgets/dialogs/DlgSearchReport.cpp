@@ -5,7 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-DlgSearchReport::DlgSearchReport(const QStringList &lines, QWidget *parent) : QDialog(parent)
+DlgSearchReport::DlgSearchReport(const QStringList &lines, const QString &offer, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("DlgSearchReport"));
     m_controls.build(this, searchReportTemplate());
@@ -13,6 +14,12 @@ DlgSearchReport::DlgSearchReport(const QStringList &lines, QWidget *parent) : QD
     text->setPlainText(lines.join(QLatin1Char('\n')));
     auto *close = m_controls.control<QPushButton>(IDC_CANCEL);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    if (!offer.isEmpty()) {
+        auto *button = m_controls.control<QPushButton>(IDC_REPORT_OFFER);
+        button->setText(offer);
+        button->show();
+        connect(button, &QPushButton::clicked, this, [this] { done(IDC_REPORT_OFFER); });
+    }
     close->setFocus();
 }
 

@@ -12,7 +12,10 @@ class DlgSearchReport final : public QDialog
     Q_DISABLE_COPY_MOVE(DlgSearchReport)
 
 public:
-    explicit DlgSearchReport(const QStringList &lines, QWidget *parent = nullptr);
+    // offer, when not empty, is the text of a button that ends the dialog with
+    // IDC_REPORT_OFFER (the caller then shows the unit whose address needs changing).
+    explicit DlgSearchReport(const QStringList &lines, const QString &offer = QString(),
+                             QWidget *parent = nullptr);
 
     QString text() const;
 

@@ -15,6 +15,7 @@ const DialogTemplate &searchReportTemplate()
             {IDC_REPORT_TEXT, K::Edit, QString(), 7, 7, 326, 187, S::ReadOnly | S::MultiLine},
             {IDC_CANCEL, K::PushButton, QStringLiteral("閉じる"), 145, 201, 50, 23,
              S::DefaultButton},
+            {IDC_REPORT_OFFER, K::PushButton, QString(), 7, 201, 120, 23, S::Hidden},
         }};
     return dialog;
 }

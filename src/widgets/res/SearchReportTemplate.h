@@ -6,6 +6,7 @@
 enum SearchReportDialogId : int {
     IDD_SEARCH_REPORT = 160,
     IDC_REPORT_TEXT = 1090,
+    IDC_REPORT_OFFER = 1091, // select a unit outside its PC's subnet to give it an address
 };
 
 const DialogTemplate &searchReportTemplate();
