@@ -31,8 +31,10 @@
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
+#include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/PasswordVaultMemory.h"
 #include "widgets/res/OptionPageTemplate.h"
+#include "widgets/res/SearchReportText.h"
 #include "widgets/res/StringTable.h"
 
 #include <QApplication>
@@ -272,6 +274,38 @@ int main(int argc, char *argv[])
         DlgNoticeOldFw dialog(testContext());
         dialog.setDeviceIndex(1);
         shoot(dialog, QStringLiteral("DlgNoticeOldFw"));
+    }
+    {
+        // The details of a search from two PC addresses that found the fixture units, the
+        // second of them set to an address outside the PC's subnet.
+        ExchangeContext &context = testContext();
+        const Ipv4Address pc(192, 168, 1, 2);
+        context.DeviceTable[0].hostIpAddress = pc;
+        context.DeviceTable[1].hostIpAddress = Ipv4Address(10, 0, 0, 5);
+        SearchReport report;
+        report.hosts.push_back({Ipv4Address(127, 0, 0, 1),
+                                Ipv4Address(255, 0, 0, 0),
+                                SearchReport::PassedOver::Loopback,
+                                {}});
+        SearchReport::Exchange heard{10, 23, 1, {}};
+        heard.drops.duplicate = 21;
+        heard.drops.tooShort = 1;
+        report.hosts.push_back(
+            {pc, Ipv4Address(255, 255, 255, 0), SearchReport::PassedOver::No, heard});
+        report.hosts.push_back({Ipv4Address(10, 0, 0, 5),
+                                Ipv4Address(255, 255, 255, 0),
+                                SearchReport::PassedOver::No,
+                                {10, 10, 1, {0, 0, 0, 0, 0, 0, 0}}});
+        report.hadTargets = true;
+        report.targetAddresses = 254;
+        report.targets = {254, 0, 0, {}};
+        report.silentTargets = {Ipv4Address(10, 20, 30, 40)};
+        const QStringList lines = SearchReportText::lines(
+            report, context,
+            {{FirewallCheck::Finding::InputPolicyDrop, QStringLiteral("inet filter input")}});
+        DlgSearchReport dialog(lines, StringTable::format(IDS_OFFER_NEW_ADDRESS, {2}));
+        shoot(dialog, QStringLiteral("DlgSearchReport"));
+        context.DeviceTable[1].hostIpAddress = pc;
     }
 
     const DeviceEntry &unit = testContext().DeviceTable[0];
