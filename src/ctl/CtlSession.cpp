@@ -316,7 +316,7 @@ int CtlSession::runSearch(const QByteArray &password, bool oneDevice)
 
 bool CtlSession::chooseTargets()
 {
-    const bool given = m_parser.isSet(m_targetOption) || m_parser.isSet(m_targetsFileOption);
+    const bool given = targetsGiven();
     QString text;
     if (given) {
         text = m_parser.values(m_targetOption).join(QLatin1Char('\n'));

@@ -58,6 +58,11 @@ public:
     // False after a message (an entry of the options that cannot be searched).
     bool chooseTargets();
     const SearchTargets &targets() const { return m_searchOptions.targets; }
+    // --target or --targets-file was given.
+    bool targetsGiven() const
+    {
+        return m_parser.isSet(m_targetOption) || m_parser.isSet(m_targetsFileOption);
+    }
     // The unit the command works on: searches, then picks it. nullptr after a message;
     // status tells the exit status then.
     DeviceEntry *findDevice(int &status);

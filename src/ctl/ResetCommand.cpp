@@ -10,6 +10,8 @@
 #include "core/protocol/FactoryResetOperation.h"
 #include "core/protocol/ResultCodes.h"
 
+#include <optional>
+
 ResetCommand::ResetCommand()
     : CtlCommand(QStringLiteral("reset"), QStringLiteral("MAC"),
                  QStringLiteral("return the unit with this MAC to its factory settings\n"
@@ -38,17 +40,33 @@ int ResetCommand::run(CtlSession &session, const QStringList &arguments)
         return CtlSession::failed(RESULT_ABORTED, QStringLiteral("reset not confirmed"));
     }
 
-    const int result = factoryReset(session, *mac);
+    // With search targets the unit may sit behind a router, where no broadcast goes: it is
+    // searched for first (with the search password) and, when a target found it, reset by
+    // its address. Otherwise, or when it does not answer, by broadcast as always.
+    std::optional<DeviceEntry> routed;
+    if (session.targetsGiven()) {
+        session.setMac(*mac);
+        int status = 0;
+        const auto searched = session.search(true, status);
+        if (!searched)
+            return status;
+        const ExchangeContext &context = session.context();
+        if (*searched == RESULT_OK && context.DeviceCount > 0 &&
+            context.DeviceTable[0].reachedByUnicast)
+            routed = context.DeviceTable[0];
+    }
+    const int result = factoryReset(session, *mac, routed ? &*routed : nullptr);
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("reset"));
     CtlSession::printLine(QStringLiteral("%1 reset to factory settings").arg(mac->toString()));
     return 0;
 }
 
-int ResetCommand::factoryReset(CtlSession &session, const MacAddress &mac)
+int ResetCommand::factoryReset(CtlSession &session, const MacAddress &mac,
+                               const DeviceEntry *routed)
 {
-    // No unit is selected here, so the request goes to the broadcast address.
-    FactoryResetOperation reset(mac, nullptr, true);
+    // Without a unit found behind a router, the request goes to the broadcast address.
+    FactoryResetOperation reset(mac, routed, routed == nullptr);
     ExchangeRunner runner;
     return runner.run(session.context(), reset);
 }

@@ -4,7 +4,10 @@
 
 #include "core/net/MacAddress.h"
 
-// nq48ctl reset MAC: returns a unit to its factory settings without a search first.
+struct DeviceEntry;
+
+// nq48ctl reset MAC: returns a unit to its factory settings without a search first, or,
+// with search targets, after a search for it among them.
 class ResetCommand final : public CtlCommand
 {
 public:
@@ -14,8 +17,9 @@ public:
     int run(CtlSession &session, const QStringList &arguments) override;
 
 private:
-    // Returns the result code.
-    static int factoryReset(CtlSession &session, const MacAddress &mac);
+    // Returns the result code. routed: the unit as a search target found it, reached by its
+    // address only; null for the broadcast.
+    static int factoryReset(CtlSession &session, const MacAddress &mac, const DeviceEntry *routed);
 
     QCommandLineOption m_yesOption;
 };

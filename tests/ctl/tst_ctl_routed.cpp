@@ -57,6 +57,22 @@ private slots:
         QCOMPARE(sets.size(), 1);
         QCOMPARE(sets[0].value(QStringLiteral("to")).toString().section(QLatin1Char(':'), 0, 0),
                  UnitAddress);
+
+        // reset with a target: the unit searched for among the targets, then reset by its
+        // address; without one the broadcast would not reach it.
+        run = runCtl(Quick + QStringList{QStringLiteral("--yes"), QStringLiteral("reset"), UnitMac},
+                     withPassword(QByteArray()));
+        QVERIFY(run.status != 0);
+        QVERIFY(m_sim.logLines(QStringLiteral("REST")).isEmpty());
+        run = runCtl(Quick + target +
+                         QStringList{QStringLiteral("--yes"), QStringLiteral("reset"), UnitMac},
+                     withPassword(QByteArray()));
+        QCOMPARE(run.status, 0);
+        QTest::qWait(100);
+        const QList<QJsonObject> rest = m_sim.logLines(QStringLiteral("REST"));
+        QCOMPARE(rest.size(), 1);
+        QCOMPARE(rest[0].value(QStringLiteral("to")).toString().section(QLatin1Char(':'), 0, 0),
+                 UnitAddress);
     }
 
 private:
