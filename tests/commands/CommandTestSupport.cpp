@@ -16,14 +16,17 @@
 #include "gui/runner/DlgProcess.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/res/PasswordTemplate.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -104,6 +107,18 @@ void fillTable(int count)
     for (int i = 0; i < count; ++i)
         testContext().DeviceTable[size_t(i)] = DeviceFixture::entry(i + 1);
     testContext().DeviceCount = count;
+}
+
+QString queueTinyFirmware(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("nq48_tiny.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("NQ48\x5a") != 5)
+        return QString();
+    file.close();
+    FileDialogService::queueAnswer(path);
+    MessageBoxService::queueAnswer(QMessageBox::Yes);
+    return path;
 }
 
 QString macText(const MacAddress &mac)

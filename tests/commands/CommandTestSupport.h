@@ -23,6 +23,7 @@
 class GuiSeams;
 class NQ48ConfigToolApp;
 class PasswordVault;
+class QTemporaryDir;
 
 namespace CommandTestSupport {
 
@@ -36,6 +37,9 @@ void resetForLabCase(GuiSeams &seams);
 void fillTable(int count);
 
 QString macText(const MacAddress &mac);
+// A firmware file of one image byte in folder, queued as the file dialog's answer with a
+// Yes to the question that follows; empty when it cannot be written.
+QString queueTinyFirmware(const QTemporaryDir &folder);
 
 // What a command gave the progress dialog, taken while it was open: how it was shown
 // and a copy of the operation's parameters (not its results).

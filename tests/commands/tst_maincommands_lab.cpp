@@ -269,13 +269,7 @@ private slots:
         const QString updated = macText(testContext().DeviceTable[0].macAddress);
 
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("nq48_tiny.bin"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("NQ48\x5a");
-        file.close();
-        FileDialogService::queueAnswer(path);
-        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        QVERIFY(!queueTinyFirmware(folder).isEmpty());
         click(window, IDC_FIRMWARE_UPDATE);
 
         QCOMPARE(driver.seen,

@@ -89,13 +89,7 @@ private slots:
 
         // A firmware update, and the search after it finds the unit again through the router.
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("nq48_tiny.bin"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("NQ48\x5a");
-        file.close();
-        FileDialogService::queueAnswer(path);
-        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        QVERIFY(!queueTinyFirmware(folder).isEmpty());
         click(window, IDC_FIRMWARE_UPDATE);
         const QList<Box> after = MessageBoxService::takeShown();
         QCOMPARE(after.value(1).text, QStringLiteral("ファームのアップデートが完了しました。"));
