@@ -17,6 +17,7 @@
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
+#include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/res/AppSettingTemplate.h"
 #include "widgets/res/FactoryResetTemplate.h"
 #include "widgets/res/MainWindowTemplate.h"
@@ -24,7 +25,9 @@
 #include "widgets/res/NoticeOldFwTemplate.h"
 #include "widgets/res/OptionPageTemplate.h"
 #include "widgets/res/PasswordTemplate.h"
+#include "widgets/res/SearchReportTemplate.h"
 #include "widgets/res/SerialPageTemplate.h"
+#include "widgets/res/StringTable.h"
 
 namespace {
 class FixtureAdapters : public HostInterfaceSource
@@ -115,6 +118,13 @@ QList<Window> all()
              auto dialog = std::make_unique<DlgNoticeOldFw>(testContext());
              dialog->setDeviceIndex(1);
              return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {QStringLiteral("DlgSearchReport"), &searchReportTemplate(),
+         [] {
+             return std::unique_ptr<QWidget>(std::make_unique<DlgSearchReport>(
+                 QStringList{
+                     QStringLiteral("PCアドレス 192.168.1.2/24：ブロードキャストで送信 10回")},
+                 StringTable::format(IDS_OFFER_NEW_ADDRESS, {2})));
          }},
     };
 }

@@ -12,6 +12,8 @@ DlgSearchReport::DlgSearchReport(const QStringList &lines, const QString &offer,
     m_controls.build(this, searchReportTemplate());
     auto *text = m_controls.control<QPlainTextEdit>(IDC_REPORT_TEXT);
     text->setPlainText(lines.join(QLatin1Char('\n')));
+    // No caption stands beside the text; a screen reader names it as the window does.
+    text->setAccessibleName(windowTitle());
     auto *close = m_controls.control<QPushButton>(IDC_CANCEL);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     if (!offer.isEmpty()) {
