@@ -117,6 +117,8 @@ std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *
             spec.broadcastOnly = true;
         } else if (key == QLatin1String("silent") && !hasValue) {
             spec.silent = true;
+        } else if (key == QLatin1String("nofirmware") && !hasValue) {
+            spec.refusesFirmware = true;
         } else if (key == QLatin1String("short") && !hasValue) {
             spec.shortAnswers = true;
         } else if (key == QLatin1String("junk") && !hasValue) {

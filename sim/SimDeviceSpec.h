@@ -21,6 +21,7 @@ struct SimDeviceSpec
 
     bool broadcastOnly = false;
     bool silent = false;
+    bool refusesFirmware = false; // answers, but takes no firmware stream
     int lateMs = 0;
     int answerCycle = 0; // 0: every request
     bool shortAnswers = false;

@@ -173,7 +173,7 @@ bool SimServer::listenForFirmware(QString *error)
     }
     for (auto &device : m_devices) {
         // A silent unit takes no firmware stream either: its connections are refused.
-        if (device->spec().silent)
+        if (device->spec().silent || device->spec().refusesFirmware)
             continue;
         auto *server = new QTcpServer(this);
         const QHostAddress address(device->spec().address);
@@ -343,7 +343,7 @@ void SimServer::acceptFirmwareStreams(QTcpServer *server, SimDevice *device)
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         SimDevice *unit = device ? device : deviceAt(socket->localAddress().toIPv4Address());
-        if (!unit || unit->spec().silent) {
+        if (!unit || unit->spec().silent || unit->spec().refusesFirmware) {
             socket->abort();
             socket->deleteLater();
             continue;

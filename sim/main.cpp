@@ -25,6 +25,7 @@ SPEC is a comma-separated list of key=value:
 Fault switches:
   bconly      answer only requests sent to a broadcast address
   silent      never answer (and refuse firmware connections)
+  nofirmware  answer, but refuse firmware connections (an update that fails)
   late=MS     answer MS milliseconds late
   cycle=K     answer only the K-th request of each kind (1-based)
   short       answers one byte short (186-byte blocks, 9-byte REOK)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -153,7 +154,24 @@ CtlSession::CtlSession(ExchangeContext &context)
                                         "(TargetRate, %1-%2).")
                              .arg(SettingKey::TargetRate.valid.minimum)
                              .arg(SettingKey::TargetRate.valid.maximum),
-                         QStringLiteral("N"))
+                         QStringLiteral("N")),
+      m_allOption(QStringLiteral("all"),
+                  QStringLiteral("firmware: work on every unit that answers the search.")),
+      m_unitsOption(QStringLiteral("units"),
+                    QStringLiteral("firmware: work on the units whose MACs FILE lists, one a "
+                                   "line (# comments)."),
+                    QStringLiteral("FILE")),
+      m_parallelOption(QStringLiteral("parallel"),
+                       QStringLiteral("Units at a time after the first, with several units "
+                                      "(1-64, default 8)."),
+                       QStringLiteral("N")),
+      m_maxFailuresOption(QStringLiteral("max-failures"),
+                          QStringLiteral("With several units: start no more once N have failed "
+                                         "(default 1)."),
+                          QStringLiteral("N")),
+      m_dryRunOption(QStringLiteral("dry-run"),
+                     QStringLiteral("With several units: print what would be done, send "
+                                    "nothing but the search."))
 {
     // A command line has no window to fill: every unit that answers is listed.
     m_searchOptions.maxDevices = SearchOptions::NoCap;
@@ -163,7 +181,8 @@ QList<QCommandLineOption> CtlSession::options() const
 {
     return {m_macOption,       m_passwordFileOption, m_sendCountOption,     m_recvCountOption,
             m_recvDelayOption, m_interfaceOption,    m_allInterfacesOption, m_traceOption,
-            m_targetOption,    m_targetsFileOption,  m_targetRateOption};
+            m_targetOption,    m_targetsFileOption,  m_targetRateOption,    m_allOption,
+            m_unitsOption,     m_parallelOption,     m_maxFailuresOption,   m_dryRunOption};
 }
 
 void CtlSession::startTrace()
@@ -174,17 +193,74 @@ void CtlSession::startTrace()
 
 bool CtlSession::checkOptions()
 {
-    if (m_parser.isSet(m_macOption)) {
-        m_mac = MacAddress::parse(m_parser.value(m_macOption));
-        if (!m_mac) {
-            badArguments(QStringLiteral("--mac must look like 00:11:22:33:44:55"));
+    m_units.clear();
+    const auto addUnit = [this](const QString &text, const QString &where) {
+        const auto mac = MacAddress::parse(text);
+        if (!mac) {
+            badArguments(QStringLiteral("%1 must look like 00:11:22:33:44:55").arg(where));
             return false;
         }
         // The search takes all zeros for no filter at all.
-        if (const QString error = notUnitError(*m_mac); !error.isEmpty()) {
-            badArguments(error);
+        if (const QString error = notUnitError(*mac); !error.isEmpty()) {
+            badArguments(where == QLatin1String("--mac") ? error
+                                                         : where + QStringLiteral(": ") + error);
             return false;
         }
+        if (std::find(m_units.begin(), m_units.end(), *mac) == m_units.end())
+            m_units.push_back(*mac);
+        return true;
+    };
+    const QStringList macs = m_parser.values(m_macOption);
+    for (const QString &text : macs) {
+        if (!addUnit(text, QStringLiteral("--mac")))
+            return false;
+    }
+    if (m_parser.isSet(m_unitsOption)) {
+        QString error;
+        const QString path = m_parser.value(m_unitsOption);
+        const auto listed = readTargetsFile(path, error);
+        if (!listed) {
+            badArguments(QStringLiteral("cannot read the units file %1: %2").arg(path, error));
+            return false;
+        }
+        int number = 0;
+        for (QString line : listed->split(QLatin1Char('\n'))) {
+            ++number;
+            if (const qsizetype comment = line.indexOf(QLatin1Char('#')); comment >= 0)
+                line.truncate(comment);
+            if (line.trimmed().isEmpty())
+                continue;
+            if (!addUnit(line.trimmed(), QStringLiteral("line %1 of %2").arg(number).arg(path)))
+                return false;
+        }
+        if (m_units.empty()) {
+            badArguments(QStringLiteral("the units file %1 lists no unit").arg(path));
+            return false;
+        }
+    }
+    m_all = m_parser.isSet(m_allOption);
+    if (m_all && !m_units.empty()) {
+        badArguments(QStringLiteral("--all and --mac or --units exclude each other"));
+        return false;
+    }
+    m_manyUnits = m_parser.isSet(m_unitsOption) || m_units.size() > 1;
+    m_mac = !m_manyUnits && m_units.size() == 1 ? std::optional(m_units.front()) : std::nullopt;
+    for (const auto &[option, value, least] :
+         {std::tuple{&m_parallelOption, &m_parallel, 1},
+          std::tuple{&m_maxFailuresOption, &m_maxFailures, 1}}) {
+        if (!m_parser.isSet(*option))
+            continue;
+        bool ok = false;
+        const int number = m_parser.value(*option).toInt(&ok, 10);
+        const int most = option == &m_parallelOption ? 64 : 65536;
+        if (!ok || number < least || number > most) {
+            badArguments(QStringLiteral("--%1 must be a number from %2 to %3")
+                             .arg(option->names().first())
+                             .arg(least)
+                             .arg(most));
+            return false;
+        }
+        *value = number;
     }
     if (m_parser.isSet(m_interfaceOption) && m_parser.isSet(m_allInterfacesOption)) {
         badArguments(QStringLiteral("--interface and --all-interfaces exclude each other"));
@@ -311,6 +387,7 @@ int CtlSession::runSearch(const QByteArray &password, bool oneDevice)
     ExchangeRunner runner;
     const int result = runner.run(m_context, search);
     m_lastReport = search.report();
+    m_lastPassword = password;
     return result;
 }
 
@@ -400,6 +477,40 @@ DeviceEntry *CtlSession::findDevice(int &status)
     return &m_context.DeviceTable[0];
 }
 
+std::optional<CtlSession::Units> CtlSession::findDevices(int &status)
+{
+    m_mac.reset(); // every unit answers this search; the names are picked after it
+    const auto result = search(false, status);
+    if (!result)
+        return std::nullopt;
+    status = searchStatus(*result);
+    if (status != 0)
+        return std::nullopt;
+    Units units;
+    if (m_all) {
+        for (int i = 0; i < m_context.DeviceCount; ++i) {
+            units.macs.push_back(m_context.DeviceTable[std::size_t(i)].macAddress);
+            units.entries.emplace_back(m_context.DeviceTable[std::size_t(i)]);
+        }
+        if (units.macs.empty()) {
+            printError(QStringLiteral("no unit answered the search"));
+            status = exitStatus(RESULT_NO_REPLY);
+            return std::nullopt;
+        }
+        return units;
+    }
+    for (const MacAddress &mac : m_units) {
+        units.macs.push_back(mac);
+        std::optional<DeviceEntry> found;
+        for (int i = 0; i < m_context.DeviceCount && !found; ++i) {
+            if (m_context.DeviceTable[std::size_t(i)].macAddress == mac)
+                found = m_context.DeviceTable[std::size_t(i)];
+        }
+        units.entries.push_back(found);
+    }
+    return units;
+}
+
 int CtlSession::writeConfig(DeviceEntry &entry)
 {
     // The broadcast switch is read again before every write, as the tool does.
@@ -418,6 +529,11 @@ int CtlSession::exitStatus(int resultCode)
     if (resultCode < 0)
         return ExitFailed;
     return resultCode;
+}
+
+QString CtlSession::resultText(int resultCode)
+{
+    return resultName(resultCode);
 }
 
 int CtlSession::badArguments(const QString &message)

@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QList>
 #include <optional>
+#include <vector>
 
 class ExchangeContext;
 
@@ -40,8 +41,27 @@ public:
     // Tool settings from the store, then this run's overrides; false after a message.
     bool applySettings();
 
-    // The unit named by --mac, if any.
+    // The unit named by --mac, if any (one --mac only, without --all or --units).
     const std::optional<MacAddress> &mac() const { return m_mac; }
+    // Several units: --all, --units FILE, or --mac more than once.
+    bool manyUnits() const { return m_all || m_manyUnits; }
+    // The units a command on many works on, searched for: every unit that answers with
+    // --all, else the named ones in their order (absent: nullopt, named in units). False
+    // (after a message; status tells the exit status then) when the search failed.
+    struct Units
+    {
+        std::vector<MacAddress> macs;
+        std::vector<std::optional<DeviceEntry>> entries;
+    };
+    std::optional<Units> findDevices(int &status);
+    // The search password and the reach of the last search, for a read-back search.
+    const QByteArray &lastPassword() const { return m_lastPassword; }
+    const SearchOptions &searchOptions() const { return m_searchOptions; }
+    // --parallel and --max-failures.
+    int parallel() const { return m_parallel; }
+    int maxFailures() const { return m_maxFailures; }
+    // --dry-run: the plan is printed, nothing is sent but the search.
+    bool dryRun() const { return m_parser.isSet(m_dryRunOption); }
     void setMac(const std::optional<MacAddress> &mac) { m_mac = mac; }
 
     // SelectedHostIp for this run; false (after a message) when the chosen adapter
@@ -74,6 +94,8 @@ public:
     static int exitStatus(int resultCode);
     static int badArguments(const QString &message);
     static int failed(int resultCode, const QString &what);
+    // What a result code means, as the messages word it.
+    static QString resultText(int resultCode);
     static void printLine(const QString &line);
     static void printError(const QString &line);
     // The settings as show, set and restore print them.
@@ -106,7 +128,18 @@ private:
     QCommandLineOption m_targetOption;
     QCommandLineOption m_targetsFileOption;
     QCommandLineOption m_targetRateOption;
+    QCommandLineOption m_allOption;
+    QCommandLineOption m_unitsOption;
+    QCommandLineOption m_parallelOption;
+    QCommandLineOption m_maxFailuresOption;
+    QCommandLineOption m_dryRunOption;
     std::optional<MacAddress> m_mac;
+    std::vector<MacAddress> m_units;
+    bool m_all = false;
+    bool m_manyUnits = false;
+    int m_parallel = 8;
+    int m_maxFailures = 1;
     SearchOptions m_searchOptions;
     SearchReport m_lastReport;
+    QByteArray m_lastPassword;
 };

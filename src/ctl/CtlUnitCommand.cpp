@@ -6,6 +6,8 @@ int CtlUnitCommand::run(CtlSession &session, const QStringList &arguments)
 {
     if (const auto status = prepare(session, arguments))
         return *status;
+    if (session.manyUnits())
+        return runOnUnits(session, arguments);
     int status = 0;
     DeviceEntry *entry = session.findDevice(status);
     if (!entry)
@@ -16,4 +18,12 @@ int CtlUnitCommand::run(CtlSession &session, const QStringList &arguments)
 std::optional<int> CtlUnitCommand::prepare(CtlSession &, const QStringList &)
 {
     return std::nullopt;
+}
+
+int CtlUnitCommand::runOnUnits(CtlSession &, const QStringList &)
+{
+    return CtlSession::badArguments(
+        QStringLiteral("%1 works on one unit: --all, --units and several --mac are for "
+                       "firmware")
+            .arg(name()));
 }

@@ -21,4 +21,7 @@ protected:
     virtual std::optional<int> prepare(CtlSession &session, const QStringList &arguments);
     virtual int runOnUnit(CtlSession &session, DeviceEntry &entry,
                           const QStringList &arguments) = 0;
+    // The command on several units (--all, --units, --mac more than once); by default
+    // refused, for commands that work on one unit only.
+    virtual int runOnUnits(CtlSession &session, const QStringList &arguments);
 };

@@ -1,12 +1,19 @@
 #include "FirmwareCommand.h"
 
+#include "CtlOutput.h"
 #include "CtlSession.h"
 #include "ExchangeRunner.h"
+#include "JsonSchema.h"
 
 #include "core/os/SystemError.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/FirmwareOperation.h"
+#include "core/protocol/FleetRun.h"
 #include "core/protocol/ResultCodes.h"
+#include "core/protocol/SearchOperation.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -49,6 +56,134 @@ int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QS
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("firmware"));
     CtlSession::printLine(QStringLiteral("firmware sent to %1").arg(entry.macAddress.toString()));
+    return 0;
+}
+
+int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
+{
+    int status = 0;
+    const auto units = session.findDevices(status);
+    if (!units)
+        return status;
+    const bool json = session.parser().isSet(QStringLiteral("json"));
+    const bool dryRun = session.dryRun();
+    ExchangeContext &context = session.context();
+
+    // The units that answered go first, in the order named; those that did not fail
+    // without being started.
+    std::vector<MacAddress> order;
+    std::vector<DeviceEntry> entries;
+    std::vector<QString> before(units->macs.size());
+    for (std::size_t i = 0; i < units->macs.size(); ++i) {
+        if (!units->entries[i])
+            continue;
+        order.push_back(units->macs[i]);
+        entries.push_back(*units->entries[i]);
+    }
+    QJsonArray reportUnits;
+    const auto version = [](const DeviceEntry &entry) {
+        return QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor);
+    };
+    const auto report = [&](const MacAddress &mac, const QString &state, int code,
+                            const QString &detail) {
+        if (json) {
+            QJsonObject line{{QStringLiteral("macAddress"), mac.toString()},
+                             {QStringLiteral("state"), state}};
+            if (code != 0)
+                line.insert(QStringLiteral("result"), code);
+            if (!detail.isEmpty())
+                line.insert(QStringLiteral("detail"), detail);
+            reportUnits.append(line);
+        } else {
+            CtlSession::printLine(QStringLiteral("%1 %2%3").arg(
+                mac.toString(), state,
+                detail.isEmpty() ? QString() : QStringLiteral(" ") + detail));
+        }
+    };
+
+    if (dryRun) {
+        for (std::size_t i = 0; i < units->macs.size(); ++i) {
+            if (units->entries[i])
+                report(units->macs[i], QStringLiteral("planned"), 0,
+                       QStringLiteral("firmware %1 -> image of %2 bytes")
+                           .arg(version(*units->entries[i]))
+                           .arg(FirmwareFile::image(m_file.bytes()).size()));
+            else
+                report(units->macs[i], QStringLiteral("absent"), RESULT_NO_REPLY,
+                       QStringLiteral("did not answer the search"));
+        }
+        if (json)
+            CtlOutput::line(JsonSchema::text(
+                QJsonObject{{QStringLiteral("schema"), QStringLiteral("nq48ctl/1")},
+                            {QStringLiteral("dryRun"), true},
+                            {QStringLiteral("units"), reportUnits}}));
+        return 0;
+    }
+
+    const QByteArray image = FirmwareFile::image(m_file.bytes());
+    FleetRun fleet({session.parallel(), session.maxFailures()});
+    std::fprintf(stderr, "nq48ctl: firmware to %d units, %d at a time after the first\n",
+                 int(order.size()), session.parallel());
+    const std::vector<FleetRun::UnitResult> results = fleet.run(
+        context, order,
+        [&](int index) -> std::unique_ptr<DeviceOperation> {
+            auto transfer = std::make_unique<FirmwareOperation>(entries[std::size_t(index)], image);
+            transfer->setPauses(0, 0);
+            return transfer;
+        },
+        [&](int index, const FleetRun::UnitResult &result) {
+            std::fprintf(stderr, "nq48ctl: %s %s\n",
+                         qPrintable(order[std::size_t(index)].toString()),
+                         result.outcome == FleetRun::Outcome::Ok ? "sent" : "failed");
+        });
+
+    // Read back: each updated unit must answer a search for its MAC.
+    int firstFailure = 0;
+    int failed = 0;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < units->macs.size(); ++i) {
+        const MacAddress &mac = units->macs[i];
+        if (!units->entries[i]) {
+            report(mac, QStringLiteral("failed"), RESULT_NO_REPLY,
+                   QStringLiteral("did not answer the search"));
+            firstFailure = firstFailure ? firstFailure : RESULT_NO_REPLY;
+            ++failed;
+            continue;
+        }
+        const FleetRun::UnitResult &result = results[next++];
+        if (result.outcome == FleetRun::Outcome::NotStarted) {
+            report(mac, QStringLiteral("not-started"), 0, QString());
+            continue;
+        }
+        if (result.outcome == FleetRun::Outcome::Failed) {
+            report(mac, QStringLiteral("failed"), result.result,
+                   CtlSession::resultText(result.result));
+            firstFailure = firstFailure ? firstFailure : result.result;
+            ++failed;
+            continue;
+        }
+        SearchOperation verify(session.lastPassword(), true, mac, session.searchOptions());
+        ExchangeRunner runner;
+        const int searched = runner.run(context, verify);
+        if (searched != RESULT_OK || context.DeviceCount == 0) {
+            report(mac, QStringLiteral("failed"), RESULT_NO_REPLY,
+                   QStringLiteral("sent, but did not answer the search after it"));
+            firstFailure = firstFailure ? firstFailure : RESULT_NO_REPLY;
+            ++failed;
+            continue;
+        }
+        report(mac, QStringLiteral("ok"), 0,
+               QStringLiteral("firmware %1").arg(version(context.DeviceTable[0])));
+    }
+    if (json)
+        CtlOutput::line(
+            JsonSchema::text(QJsonObject{{QStringLiteral("schema"), QStringLiteral("nq48ctl/1")},
+                                         {QStringLiteral("units"), reportUnits}}));
+    if (failed > 0) {
+        CtlSession::printError(
+            QStringLiteral("firmware: %1 of %2 units failed").arg(failed).arg(units->macs.size()));
+        return CtlSession::exitStatus(firstFailure ? firstFailure : RESULT_FAILED);
+    }
     return 0;
 }
 

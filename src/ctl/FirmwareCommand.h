@@ -4,7 +4,8 @@
 
 #include "core/protocol/FirmwareFile.h"
 
-// nq48ctl firmware FILE: reads and checks the file, then sends its image to the unit.
+// nq48ctl firmware FILE: reads and checks the file, then sends its image to the unit, or
+// to many (--all, --units, several --mac).
 class FirmwareCommand final : public CtlUnitCommand
 {
 public:
@@ -13,6 +14,9 @@ public:
 protected:
     std::optional<int> prepare(CtlSession &session, const QStringList &arguments) override;
     int runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &arguments) override;
+    // The image to every chosen unit: the first alone, then --parallel at a time, the
+    // announcements one by one; each unit read back by a search for its MAC; a report.
+    int runOnUnits(CtlSession &session, const QStringList &arguments) override;
 
 private:
     // Progress on standard error; returns the result code.

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class ExchangeStandIn;
@@ -19,7 +20,8 @@ class HostInterfaceSource;
 // it: the UI thread writes settings, SelectedHostIp and the seams only before a worker
 // starts and reads the device table only after the worker has ended; AbortFlag is the
 // one member that both touch while a worker runs. Operations that run side by side only
-// read it (the search, which fills the table, runs alone).
+// read it but for taking turns at announceMutex (the search, which fills the table, runs
+// alone).
 class ExchangeContext final
 {
 public:
@@ -60,6 +62,10 @@ public:
     // in place (nullptr restores the system's). It must outlive its use.
     HostInterfaceSource &hostInterfaces() const;
     void setHostInterfaces(HostInterfaceSource *source);
+
+    // Held while a firmware announcement has PC port 5003: transfers to several units run
+    // side by side, their announcements one at a time.
+    std::mutex announceMutex;
 
     // Where the search remembers the units it found, so that a later sweep of search
     // targets asks them first; empty (tests) for nowhere.

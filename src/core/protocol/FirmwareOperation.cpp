@@ -30,8 +30,9 @@ constexpr int AfterImageMsec = 1000;
 constexpr int StallLimitMsec = 30000;
 constexpr int FlushSliceMsec = 1000;
 
-int announce(const ExchangeContext &context, const DeviceEntry &entry)
+int announce(ExchangeContext &context, const DeviceEntry &entry)
 {
+    const std::lock_guard<std::mutex> port5003(context.announceMutex);
     QByteArray announcement = entry.block.wireBytes();
     std::memcpy(announcement.data(), AnnounceTag, 4);
     QUdpSocket socket;

@@ -1,0 +1,99 @@
+#include "FleetRun.h"
+
+#include "ExchangeContext.h"
+#include "OperationObserver.h"
+#include "ResultCodes.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+class Silent final : public OperationObserver
+{
+public:
+    void progress(qint32, qint32) override {}
+    void pinState(quint32, const QTime &) override {}
+    void finished(int) override {}
+};
+
+} // namespace
+
+FleetRun::FleetRun(Options options) : m_options(options)
+{
+    m_options.parallel = std::max(m_options.parallel, 1);
+    m_options.maxFailures = std::max(m_options.maxFailures, 1);
+}
+
+std::vector<FleetRun::UnitResult> FleetRun::run(ExchangeContext &context,
+                                                const std::vector<MacAddress> &units,
+                                                const Factory &make, const Ended &ended)
+{
+    std::vector<UnitResult> results(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+        results[i].mac = units[i];
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<int> finished; // ended units not yet handed to ended()
+    int running = 0;
+    int failures = 0;
+    std::vector<std::unique_ptr<QThread>> workers;
+
+    const auto start = [&](int index) {
+        std::shared_ptr<DeviceOperation> operation = make(index);
+        results[std::size_t(index)].outcome = Outcome::Failed; // until it reports otherwise
+        ++running;
+        workers.emplace_back(QThread::create([&, index, operation] {
+            Silent silent;
+            const int result = operation ? operation->run(context, silent) : RESULT_FAILED;
+            const std::lock_guard<std::mutex> lock(mutex);
+            results[std::size_t(index)].result = result;
+            results[std::size_t(index)].outcome =
+                result == RESULT_OK ? Outcome::Ok : Outcome::Failed;
+            finished.push_back(index);
+            changed.notify_all();
+        }));
+        workers.back()->start();
+    };
+    // Waits for one unit to end and takes its result; false when none runs.
+    const auto collect = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (running == 0 && finished.empty())
+            return false;
+        changed.wait(lock, [&] { return !finished.empty(); });
+        const int index = finished.front();
+        finished.pop_front();
+        --running;
+        const UnitResult result = results[std::size_t(index)];
+        lock.unlock();
+        if (result.outcome != Outcome::Ok)
+            ++failures;
+        if (ended)
+            ended(index, result);
+        return true;
+    };
+
+    const int count = int(units.size());
+    int next = 0;
+    if (next < count) {
+        start(next++); // the canary, alone
+        collect();
+    }
+    while (next < count && failures < m_options.maxFailures && !context.abortRequested()) {
+        if (running < m_options.parallel) {
+            start(next++);
+            continue;
+        }
+        collect();
+    }
+    while (collect()) {
+    }
+    for (const auto &worker : workers)
+        worker->wait();
+    return results;
+}
