@@ -11,6 +11,7 @@
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/platform/LabelFit.h"
 #include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/TextFit.h"
 #include "widgets/platform/UiFonts.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/StringTable.h"
@@ -117,6 +118,10 @@ void NQ48ConfigToolDlg::setupFonts()
     m_controls.widget(IDC_SEARCH)->setFont(m_boldButtonFont);
     m_controls.widget(IDC_OK)->setFont(m_boldButtonFont);
     m_controls.widget(IDC_WRITE_SETTINGS)->setFont(m_plainButtonFont);
+    // The template's own font left the firmware button in smaller, paler text than the
+    // buttons beside it, as if disabled: it takes their font, as large as its width allows.
+    m_controls.widget(IDC_FIRMWARE_UPDATE)->setFont(m_plainButtonFont);
+    TextFit::fit(m_controls.widget(IDC_FIRMWARE_UPDATE));
     m_list->setFont(m_listFont);
     m_versionDisplay->setOwnedFont(
         UiFonts::derive(dialogFont, QStringLiteral("Consolas"), 10, 600, true));
