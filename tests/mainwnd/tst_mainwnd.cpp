@@ -103,8 +103,9 @@ private slots:
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("No."));
         QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("MAC Address"));
         const QFontMetrics metrics(list->font());
-        QCOMPARE(list->columnWidth(1),
-                 metrics.horizontalAdvance(QStringLiteral("MAC Address")) + 65);
+        // At least as wide as an address; tst_devicelist checks that the columns fit.
+        QVERIFY(list->columnWidth(1) >=
+                metrics.horizontalAdvance(QStringLiteral("00:00:00:00:00:00")));
         QVERIFY(list->showGrid());
     }
 
