@@ -33,6 +33,7 @@
 #include "widgets/dialogs/DlgPassword.h"
 #include "widgets/platform/PasswordVaultMemory.h"
 #include "widgets/res/OptionPageTemplate.h"
+#include "widgets/res/PasswordTemplate.h"
 #include "widgets/res/StringTable.h"
 
 #include <QApplication>
@@ -76,7 +77,9 @@ void save(QWidget &widget, const QString &name)
 
 // Runs the dialog modally as its caller would, saves it once it has shown for a moment,
 // then asks it to close with reject() (a progress dialog: the stop request).
-void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS)
+// onShown runs once the dialog is on screen (to move the focus, say).
+void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS,
+           const std::function<void()> &onShown = {})
 {
     QTimer poll;
     QElapsedTimer shownFor;
@@ -95,6 +98,8 @@ void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS)
             return;
         if (!shownFor.isValid()) {
             shownFor.start();
+            if (onShown)
+                onShown();
             return;
         }
         if (shownFor.elapsed() < settleMs)
@@ -258,6 +263,15 @@ int main(int argc, char *argv[])
         dialog.setOneDevice(1);
         dialog.setSearchMac(1);
         shoot(dialog, QStringLiteral("DlgPassword"));
+    }
+    {
+        // Tab has reached the flat "削除": it shows its frame and the default mark.
+        DlgPassword dialog;
+        shoot(dialog, QStringLiteral("DlgPassword-focus-forget"), SETTLE_MS, [&dialog] {
+            dialog.activateWindow();
+            if (auto *forget = DialogBuilder::find<QWidget>(&dialog, IDC_PWD_FORGET))
+                forget->setFocus(Qt::TabFocusReason);
+        });
     }
     {
         DlgAppSetting dialog(testContext());
