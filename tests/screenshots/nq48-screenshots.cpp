@@ -31,6 +31,7 @@
 #include "widgets/dialogs/DlgFactoryReset.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
+#include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
 #include "widgets/res/OptionPageTemplate.h"
 #include "widgets/res/PasswordTemplate.h"
@@ -40,7 +41,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -235,6 +239,10 @@ int main(int argc, char *argv[])
     }
 
     NQ48ConfigToolApp::applyDesign();
+    if (!NQ48ConfigToolApp::installTranslations()) {
+        std::fprintf(stderr, "nq48-screenshots: Qt's Japanese translation is missing\n");
+        ++failures;
+    }
     NQ48ConfigToolApp app;
     const QString appTitle = StringTable::load(IDS_APP_TITLE);
     app.setTitles(appTitle, QStringLiteral("%1  Ver %2").arg(appTitle, ProductVersion::text()));
@@ -272,6 +280,21 @@ int main(int argc, char *argv[])
             if (auto *forget = DialogBuilder::find<QWidget>(&dialog, IDC_PWD_FORGET))
                 forget->setFocus(Qt::TabFocusReason);
         });
+    }
+    {
+        // The firmware file dialog as the command opens it, on a folder of firmware files;
+        // Qt's own dialog here (offscreen has no platform dialog), in Japanese.
+        QTemporaryDir folder;
+        for (const char *name : {"nq48_v130.bin", "nq48_v131.bin", "readme.txt"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("NQ48");
+        }
+        const std::unique_ptr<QFileDialog> dialog = FileDialogService::createDialog(
+            nullptr, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), folder.path(),
+                      QStringLiteral("nq48_*.bin"),
+                      QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
+        shoot(*dialog, QStringLiteral("FileDialog-firmware"), 500);
     }
     {
         DlgAppSetting dialog(testContext());
