@@ -177,6 +177,9 @@ void TestUiServices::lettersAnswerTheBox()
     QFETCH(int, key);
     QFETCH(bool, alt);
     QFETCH(QMessageBox::StandardButton, answer);
+    if (alt && TestSupport::underWine())
+        QSKIP("under Wine a test's Alt+letter does not reach the box's mnemonics; the letter "
+              "alone does: to be tried on Windows");
     m_seams.scriptMessageBoxes(false);
     bool pressed = false;
     QTimer poll;

@@ -13,10 +13,11 @@ constexpr qreal StepPoints = 0.5;
 constexpr qreal SmallestScale = 0.75;
 // The dialogs' own text size: a push button's text is not made smaller than that.
 constexpr qreal LegibleButtonPoints = 9;
-// Below the pixel size of the dialogs' own 9-point text at scale 1, the stand-in faces'
-// antialiased strokes come out grey: a text shrunk that far is drawn with whole pixels,
-// as Windows draws its UI faces at small sizes, so it stays as dark as its neighbours.
-constexpr int SmallestSmoothPixels = 12;
+// At the pixel size of the dialogs' own 9-point text at scale 1 and below, the stand-in
+// faces' antialiased strokes come out grey: a text shrunk that far is drawn with whole
+// pixels, as Windows draws its UI faces at small sizes, so it stays as dark as its
+// neighbours.
+constexpr int LargestCrispPixels = 12;
 // Frame and inner margins of a line edit on either side, together.
 constexpr int EditMargins = 8;
 // Room kept free on either side of a push button's text inside its contents.
@@ -83,7 +84,7 @@ void TextFit::fit(QWidget *control)
         shrunk = true;
     }
     if (shrunk &&
-        QFontInfo(font).pixelSize() * control->devicePixelRatioF() < SmallestSmoothPixels) {
+        QFontInfo(font).pixelSize() * control->devicePixelRatioF() <= LargestCrispPixels) {
         font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
         control->setFont(font);
     }

@@ -9,8 +9,8 @@ class QWidget;
 // and its text does not fit the control, its font shrinks in half-point steps, to three
 // quarters of its size at most (a push button's text to no less than 9 points), so the
 // text stays whole instead of being cut off. The weight and colour stay; a text shrunk
-// below the dialogs' own pixel size is drawn without smoothing, which would turn its thin
-// strokes grey next to its neighbours.
+// to the dialogs' own pixel size or below is drawn without smoothing, which would turn
+// its thin strokes grey next to its neighbours.
 class TextFit final : public QObject
 {
     Q_OBJECT
