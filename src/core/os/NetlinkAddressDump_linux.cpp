@@ -8,6 +8,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -19,7 +20,15 @@ constexpr int DumpAttempts = 3;
 class NetlinkSocket
 {
 public:
-    NetlinkSocket() : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE)) {}
+    NetlinkSocket() : m_fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE))
+    {
+        // The kernel answers a dump at once; a read that waits this long has failed.
+        const timeval limit{2, 0};
+        if (m_fd >= 0 && ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit)) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
     ~NetlinkSocket()
     {
         if (m_fd >= 0)
