@@ -16,6 +16,17 @@ nq48_mingw_runtime=(
     "/usr/$nq48_mingw_triple/lib/libwinpthread-1.dll"
 )
 
+# Qt's Japanese translation for the Windows programs: the Qt tree's own if it has one,
+# else Debian's (qt6-translations-l10n).
+nq48_qtbase_ja() {
+    local file
+    for file in "$nq48_qt/translations/qtbase_ja.qm" /usr/share/qt6/translations/qtbase_ja.qm; do
+        [[ -f $file ]] && { echo "$file"; return 0; }
+    done
+    echo "windows: qtbase_ja.qm not found (install qt6-translations-l10n)" >&2
+    return 1
+}
+
 nq48_seconds() { date +%s; }
 nq48_elapsed() { echo $(($(date +%s) - $1)); }
 

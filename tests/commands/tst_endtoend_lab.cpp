@@ -233,9 +233,9 @@ private slots:
         QCOMPARE(passwordOf(driver.runs.value(3)), QByteArray("        "));
         QCOMPARE(
             recorder.counts,
-            (QStringList{QStringLiteral("(0/16360\n)"), QStringLiteral("(5120/16360\n)"),
-                         QStringLiteral("(10240/16360\n)"), QStringLiteral("(15360/16360\n)"),
-                         QStringLiteral("(16360/16360\n)"), QStringLiteral("(16360/16360\n)")}));
+            (QStringList{QStringLiteral("(0/16360)"), QStringLiteral("(5120/16360)"),
+                         QStringLiteral("(10240/16360)"), QStringLiteral("(15360/16360)"),
+                         QStringLiteral("(16360/16360)"), QStringLiteral("(16360/16360)")}));
         QCOMPARE(recorder.percents,
                  (QStringList{QStringLiteral("0.0 %"), QStringLiteral("31.2 %"),
                               QStringLiteral("62.5 %"), QStringLiteral("93.8 %"),

@@ -104,8 +104,9 @@ private slots:
         QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("No."));
         QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("MAC Address"));
         const QFontMetrics metrics(list->font());
-        QCOMPARE(list->columnWidth(1),
-                 metrics.horizontalAdvance(QStringLiteral("MAC Address")) + 65);
+        // At least as wide as an address; tst_devicelist checks that the columns fit.
+        QVERIFY(list->columnWidth(1) >=
+                metrics.horizontalAdvance(QStringLiteral("00:00:00:00:00:00")));
         QVERIFY(list->showGrid());
     }
 
@@ -545,6 +546,52 @@ private slots:
         QVERIFY(!window.systemMenu()->isVisible());
         QTRY_VERIFY(window.systemMenu()->isVisible());
         window.systemMenu()->close();
+    }
+
+    // Opening the window menu gives no child of the window a native window of its own
+    // (each showed up as an X window named after the tool), on any way it opens.
+    void noChildTurnsNativeWhenTheMenuOpens_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("Shift+F10") << true;
+        QTest::newRow("right click") << false;
+    }
+    void noChildTurnsNativeWhenTheMenuOpens()
+    {
+        QFETCH(bool, byKeyboard);
+        MainWindow window(m_app);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto nativeChildren = [&window] {
+            QStringList names;
+            for (const QWidget *child : window.findChildren<QWidget *>()) {
+                if (!child->isWindow() && (child->testAttribute(Qt::WA_NativeWindow) ||
+                                           child->internalWinId() || child->windowHandle()))
+                    names << QString::fromLatin1(child->metaObject()->className()) +
+                                 QLatin1Char(' ') + child->objectName();
+            }
+            return names;
+        };
+        QCOMPARE(nativeChildren(), QStringList());
+#ifdef Q_OS_WIN
+        // The entries went into the window's own system menu, through the top level's
+        // handle, when the window showed.
+        QVERIFY(window.windowHandle());
+        return;
+#endif
+        for (int time = 0; time < 2; ++time) {
+            if (byKeyboard) {
+                QTest::keyClick(&window, Qt::Key_F10, Qt::ShiftModifier);
+            } else {
+                QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3),
+                                        window.mapToGlobal(QPoint(3, 3)));
+                QApplication::sendEvent(&window, &click);
+            }
+            QTRY_VERIFY(window.systemMenu()->isVisible());
+            window.systemMenu()->close();
+        }
+        QCOMPARE(nativeChildren(), QStringList());
+        QVERIFY(window.windowHandle());
     }
 
     // Where a system menu opens: at the window's top-left, just below the title bar.

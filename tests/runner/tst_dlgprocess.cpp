@@ -496,28 +496,30 @@ private slots:
         QTest::addColumn<QString>("bytes");
 
         QTest::newRow("start") << 0u << qint64(5120) << QStringLiteral("0.0 %")
-                               << QStringLiteral("(0/5120\n)");
+                               << QStringLiteral("(0/5120)");
+        QTest::newRow("under way")
+            << 5120u << qint64(12000) << QStringLiteral("42.6 %") << QStringLiteral("(5120/12000)");
         QTest::newRow("one short of the end")
-            << 999u << qint64(1000) << QStringLiteral("99.9 %") << QStringLiteral("(999/1000\n)");
+            << 999u << qint64(1000) << QStringLiteral("99.9 %") << QStringLiteral("(999/1000)");
         QTest::newRow("ten chunks of a megabyte")
             << 51200u << qint64(1000000) << QStringLiteral("5.1 %")
-            << QStringLiteral("(51200/1000000\n)");
-        QTest::newRow("last update") << 1000u << qint64(1000) << QStringLiteral("100.0 %")
-                                     << QStringLiteral("(1000/1000\n)");
+            << QStringLiteral("(51200/1000000)");
+        QTest::newRow("last update")
+            << 1000u << qint64(1000) << QStringLiteral("100.0 %") << QStringLiteral("(1000/1000)");
         QTest::newRow("largest image, done")
             << 2147483647u << qint64(2147483647) << QStringLiteral("100.0 %")
-            << QStringLiteral("(2147483647/2147483647\n)");
+            << QStringLiteral("(2147483647/2147483647)");
         QTest::newRow("largest image, one byte short")
             << 2147483646u << qint64(2147483647) << QStringLiteral("99.9 %")
-            << QStringLiteral("(2147483646/2147483647\n)");
+            << QStringLiteral("(2147483646/2147483647)");
         QTest::newRow("largest image, a tenth less a byte")
             << 214748364u << qint64(2147483647) << QStringLiteral("9.9 %")
-            << QStringLiteral("(214748364/2147483647\n)");
+            << QStringLiteral("(214748364/2147483647)");
         QTest::newRow("beyond 2^31")
             << 4294967295u << qint64(4294967295) << QStringLiteral("100.0 %")
-            << QStringLiteral("(4294967295/4294967295\n)");
+            << QStringLiteral("(4294967295/4294967295)");
         QTest::newRow("empty image is no division")
-            << 0u << qint64(0) << QString() << QStringLiteral("(0/0\n)");
+            << 0u << qint64(0) << QString() << QStringLiteral("(0/0)");
     }
 
     void firmwareProgress()
@@ -534,15 +536,36 @@ private slots:
         m_fake->target = &dialog;
         QString shownPercent;
         QString shownBytes;
+        int room = 0;
+        int textWidth = 0;
+        int lines = 0;
+        bool clearOfPercent = false;
+        bool inside = false;
+        qreal pointSize = 0;
         execWith(dialog, [&] {
             (void)QTest::qWaitFor(
                 [&] { return !textOf(&dialog, IDC_FIRMWARE_BYTES)->text().isEmpty(); });
             shownPercent = textOf(&dialog, IDC_FIRMWARE_PERCENT)->text();
             shownBytes = textOf(&dialog, IDC_FIRMWARE_BYTES)->text();
+            const CStaticEx *count = textOf(&dialog, IDC_FIRMWARE_BYTES);
+            room = count->contentsRect().width();
+            textWidth = count->fontMetrics().horizontalAdvance(count->text());
+            lines = count->wordWrap() ? -1 : int(count->text().count(u'\n')) + 1;
+            clearOfPercent =
+                !count->geometry().intersects(textOf(&dialog, IDC_FIRMWARE_PERCENT)->geometry());
+            inside = dialog.rect().contains(count->geometry());
+            pointSize = count->font().pointSizeF();
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         QCOMPARE(shownPercent, percent);
         QCOMPARE(shownBytes, bytes);
+        // One line, the count whole with its parentheses, beside the percentage, at every
+        // image size (scale 1 and, as tst_dlgprocess_x1.5, 1.5).
+        QCOMPARE(lines, 1);
+        QVERIFY2(textWidth <= room, qPrintable(QStringLiteral("%1 > %2").arg(textWidth).arg(room)));
+        QVERIFY(clearOfPercent);
+        QVERIFY(inside);
+        QVERIFY(pointSize >= 7.5);
         QCOMPARE(dialog.resultCode(), int(RESULT_ABORTED));
     }
 

@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(returned, int(IDC_OK));
         QCOMPARE(dialog.resultCode(), int(RESULT_OK));
         QCOMPARE(textOf(&dialog, IDC_FIRMWARE_PERCENT), QStringLiteral("100.0 %"));
-        QCOMPARE(textOf(&dialog, IDC_FIRMWARE_BYTES), QStringLiteral("(6000/6000\n)"));
+        QCOMPARE(textOf(&dialog, IDC_FIRMWARE_BYTES), QStringLiteral("(6000/6000)"));
         QVERIFY2(percents.contains(QStringLiteral("85.3 %")), qPrintable(percents.join(u'|')));
         // Announce, length, two chunks and the end pause, then the worker's own pause.
         QVERIFY2(tookMs >= 300 + 300 + 2 * 400 + 1000 + 500, qPrintable(QString::number(tookMs)));

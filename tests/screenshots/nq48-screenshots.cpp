@@ -32,8 +32,10 @@
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
 #include "widgets/dialogs/DlgSearchReport.h"
+#include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
 #include "widgets/res/OptionPageTemplate.h"
+#include "widgets/res/PasswordTemplate.h"
 #include "widgets/res/SearchReportText.h"
 #include "widgets/res/StringTable.h"
 
@@ -41,7 +43,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -78,7 +83,9 @@ void save(QWidget &widget, const QString &name)
 
 // Runs the dialog modally as its caller would, saves it once it has shown for a moment,
 // then asks it to close with reject() (a progress dialog: the stop request).
-void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS)
+// onShown runs once the dialog is on screen (to move the focus, say).
+void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS,
+           const std::function<void()> &onShown = {})
 {
     QTimer poll;
     QElapsedTimer shownFor;
@@ -97,6 +104,8 @@ void shoot(QDialog &dialog, const QString &name, int settleMs = SETTLE_MS)
             return;
         if (!shownFor.isValid()) {
             shownFor.start();
+            if (onShown)
+                onShown();
             return;
         }
         if (shownFor.elapsed() < settleMs)
@@ -232,6 +241,10 @@ int main(int argc, char *argv[])
     }
 
     NQ48ConfigToolApp::applyDesign();
+    if (!NQ48ConfigToolApp::installTranslations()) {
+        std::fprintf(stderr, "nq48-screenshots: Qt's Japanese translation is missing\n");
+        ++failures;
+    }
     NQ48ConfigToolApp app;
     const QString appTitle = StringTable::load(IDS_APP_TITLE);
     app.setTitles(appTitle, QStringLiteral("%1  Ver %2").arg(appTitle, ProductVersion::text()));
@@ -260,6 +273,30 @@ int main(int argc, char *argv[])
         dialog.setOneDevice(1);
         dialog.setSearchMac(1);
         shoot(dialog, QStringLiteral("DlgPassword"));
+    }
+    {
+        // Tab has reached the flat "削除": it shows its frame and the default mark.
+        DlgPassword dialog;
+        shoot(dialog, QStringLiteral("DlgPassword-focus-forget"), SETTLE_MS, [&dialog] {
+            dialog.activateWindow();
+            if (auto *forget = DialogBuilder::find<QWidget>(&dialog, IDC_PWD_FORGET))
+                forget->setFocus(Qt::TabFocusReason);
+        });
+    }
+    {
+        // The firmware file dialog as the command opens it, on a folder of firmware files;
+        // Qt's own dialog here (offscreen has no platform dialog), in Japanese.
+        QTemporaryDir folder;
+        for (const char *name : {"nq48_v130.bin", "nq48_v131.bin", "readme.txt"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("NQ48");
+        }
+        const std::unique_ptr<QFileDialog> dialog = FileDialogService::createDialog(
+            nullptr, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), folder.path(),
+                      QStringLiteral("nq48_*.bin"),
+                      QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
+        shoot(*dialog, QStringLiteral("FileDialog-firmware"), 500);
     }
     {
         DlgAppSetting dialog(testContext());

@@ -22,6 +22,8 @@ private slots:
     void buttonsCarryJapaneseTexts_data();
     void buttonsCarryJapaneseTexts();
     void shownQuestionHasJapaneseButtons();
+    void lettersAnswerTheBox_data();
+    void lettersAnswerTheBox();
 
     void recordedHoldsDoNotWait();
     void realHoldBlocksForItsTime();
@@ -98,7 +100,8 @@ void TestUiServices::buttonsCarryJapaneseTexts_data()
     QTest::addColumn<QMessageBox::StandardButtons>("buttons");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("yes/no") << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No)
-                            << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")};
+                            << QStringList{QStringLiteral("はい(&Y)"),
+                                           QStringLiteral("いいえ(&N)")};
     QTest::newRow("ok") << QMessageBox::StandardButtons(QMessageBox::Ok)
                         << QStringList{QStringLiteral("OK")};
     QTest::newRow("ok/cancel") << QMessageBox::StandardButtons(QMessageBox::Ok |
@@ -106,7 +109,7 @@ void TestUiServices::buttonsCarryJapaneseTexts_data()
                                << QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")};
     QTest::newRow("yes/no/cancel")
         << QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-        << QStringList{QStringLiteral("はい"), QStringLiteral("いいえ"),
+        << QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"),
                        QStringLiteral("キャンセル")};
 }
 
@@ -146,7 +149,54 @@ void TestUiServices::shownQuestionHasJapaneseButtons()
     const auto answer = MessageBoxService::appBox(
         QStringLiteral("終了しますか？"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(answer, QMessageBox::No);
-    QCOMPARE(texts, (QStringList{QStringLiteral("はい"), QStringLiteral("いいえ")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+}
+
+void TestUiServices::lettersAnswerTheBox_data()
+{
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
+    QTest::newRow("Y") << yesNo << int(Qt::Key_Y) << false << QMessageBox::Yes;
+    QTest::newRow("N") << yesNo << int(Qt::Key_N) << false << QMessageBox::No;
+    QTest::newRow("Alt+Y") << yesNo << int(Qt::Key_Y) << true << QMessageBox::Yes;
+    QTest::newRow("Alt+N") << yesNo << int(Qt::Key_N) << true << QMessageBox::No;
+    QTest::newRow("N, with cancel")
+        << (yesNo | QMessageBox::Cancel) << int(Qt::Key_N) << false << QMessageBox::No;
+    QTest::newRow("R") << QMessageBox::StandardButtons(QMessageBox::Abort | QMessageBox::Retry |
+                                                       QMessageBox::Ignore)
+                       << int(Qt::Key_R) << false << QMessageBox::Retry;
+}
+
+// The box on screen answers the letter its buttons show, as a Japanese Windows box does.
+void TestUiServices::lettersAnswerTheBox()
+{
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(int, key);
+    QFETCH(bool, alt);
+    QFETCH(QMessageBox::StandardButton, answer);
+    if (alt && TestSupport::underWine())
+        QSKIP("under Wine a test's Alt+letter does not reach the box's mnemonics; the letter "
+              "alone does: to be tried on Windows");
+    m_seams.scriptMessageBoxes(false);
+    bool pressed = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || pressed)
+            return;
+        pressed = true;
+        QTest::keyClick(box, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
+        // A key that answers nothing leaves the box open: close it as no answer would.
+        QTimer::singleShot(2000, box, [box] { box->done(-1); });
+    });
+    poll.start(20);
+    const auto shown = MessageBoxService::appBox(QStringLiteral("q"), QMessageBox::Question,
+                                                 buttons, QMessageBox::NoButton);
+    QVERIFY(pressed);
+    QCOMPARE(shown, answer);
 }
 
 void TestUiServices::recordedHoldsDoNotWait()

@@ -1,5 +1,6 @@
 #include "HostInterfaces.h"
 
+#include "SystemAddressTable.h"
 #include "Trace.h"
 
 #include <QHostAddress>
@@ -39,23 +40,7 @@ quint32 adapterType(QNetworkInterface::InterfaceType type)
 class SystemInterfaces final : public HostInterfaceSource
 {
 public:
-    bool addressTable(HostAddrTable &rows) override
-    {
-        for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
-            for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
-                if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol)
-                    continue;
-                HostAddrRow row;
-                row.address = ipv4(entry.ip());
-                row.interfaceIndex = static_cast<quint32>(iface.index());
-                row.subnetMask = ipv4(entry.netmask());
-                row.broadcast = entry.broadcast().isNull() ? 0 : 1;
-                row.type = isRunning(iface) ? 0 : HostAddrRow::TypeDisconnected;
-                rows.push_back(row);
-            }
-        }
-        return true;
-    }
+    bool addressTable(HostAddrTable &rows) override { return systemAddressTable(rows); }
 
     bool adapterList(AdapterList &adapters) override
     {

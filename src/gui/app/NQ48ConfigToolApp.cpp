@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 NQ48ConfigToolApp::NQ48ConfigToolApp()
     : m_mainWindowFactory([](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
@@ -54,6 +57,7 @@ void NQ48ConfigToolApp::setTitles(const QString &appTitle, const QString &window
 int NQ48ConfigToolApp::InitInstance()
 {
     applyDesign();
+    installTranslations();
     JapaneseFontCheck::warnIfMissing();
 
     if (!m_socketStartup()) {
@@ -87,6 +91,30 @@ void NQ48ConfigToolApp::applyDesign()
     DesignPalette::apply();
     DesignStyle::apply();
     UiFonts::applyApplicationFont();
+}
+
+bool NQ48ConfigToolApp::installTranslations()
+{
+    const QString name = QStringLiteral("qtbaseTranslator");
+    if (QCoreApplication::instance()->findChild<QTranslator *>(name))
+        return true;
+    // Qt's translations: Debian's qt6-translations-l10n, or the translations folder beside
+    // the program that the Windows build ships.
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/translations")};
+    auto translator = std::make_unique<QTranslator>();
+    for (const QString &folder : folders) {
+        if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator.get())) {
+            translator->setObjectName(name);
+            translator.release()->setParent(
+                QCoreApplication::instance()); // the application owns it
+            return true;
+        }
+    }
+    return false;
 }
 
 // False when another copy runs: it is asked to come to the front and this one ends.

@@ -28,6 +28,11 @@ public:
     // The application-wide palette, style and font the windows were designed with; the
     // first thing InitInstance() does, and what a tool that renders the windows applies.
     static void applyDesign();
+    // The translations of the UI's language, installed once: for the Japanese UI, Qt's
+    // own texts (file dialog, standard buttons, line-edit menu) in Japanese. False when
+    // Qt's translation is not found (the texts then stay English). InitInstance() calls it
+    // after applyDesign(), and so may a tool that renders the windows.
+    static bool installTranslations();
 
     // Set by InitInstance(): the application's title (message box captions) and the
     // main window's, which adds the version.

@@ -11,6 +11,7 @@
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/platform/LabelFit.h"
 #include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/TextFit.h"
 #include "widgets/platform/UiFonts.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/StringTable.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -117,6 +119,10 @@ void NQ48ConfigToolDlg::setupFonts()
     m_controls.widget(IDC_SEARCH)->setFont(m_boldButtonFont);
     m_controls.widget(IDC_OK)->setFont(m_boldButtonFont);
     m_controls.widget(IDC_WRITE_SETTINGS)->setFont(m_plainButtonFont);
+    // The template's own font left the firmware button in smaller, paler text than the
+    // buttons beside it, as if disabled: it takes their font, as large as its width allows.
+    m_controls.widget(IDC_FIRMWARE_UPDATE)->setFont(m_plainButtonFont);
+    TextFit::fit(m_controls.widget(IDC_FIRMWARE_UPDATE));
     m_list->setFont(m_listFont);
     m_versionDisplay->setOwnedFont(
         UiFonts::derive(dialogFont, QStringLiteral("Consolas"), 10, 600, true));
@@ -140,7 +146,18 @@ void NQ48ConfigToolDlg::setupList()
         m_list->setHorizontalHeaderItem(column, header);
         m_list->setColumnWidth(column, metrics.horizontalAdvance(title) + kColumnPadding[column]);
     }
+    // The Windows widths, from the titles, overran the list at the stand-in font and left a
+    // horizontal scroll bar: the MAC column takes the width of an address (with the cell's
+    // margins: the style's focus frame margin and a pixel either side), and the empty
+    // last column the rest of the list.
+    const int cellMargins =
+        2 * (m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
+    m_list->setColumnWidth(
+        1, qMax(metrics.horizontalAdvance(StringTable::load(kColumnTitles[1])) + 2 * cellMargins,
+                metrics.horizontalAdvance(MacAddress().toString()) + 2 * cellMargins));
     m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setMinimumSectionSize(1);
+    m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
     m_list->setShowGrid(true);

@@ -12,9 +12,13 @@
 #include <QWidget>
 #include <QWindow>
 
-WindowSystemMenu::WindowSystemMenu(QWidget *window) : m_window(window)
+// The menu has no parent widget: the native window it needs before it opens (below) would
+// otherwise turn every child of the main window into a native window of its own (Qt makes
+// a native widget's siblings native too).
+WindowSystemMenu::WindowSystemMenu(QWidget *window)
+    : m_window(window), m_menuOwner(std::make_unique<QMenu>())
 {
-    m_menu = new QMenu(window);
+    m_menu = m_menuOwner.get();
     m_menu->setObjectName(QStringLiteral("systemMenu"));
     m_factoryResetAction = m_menu->addAction(StringTable::load(IDS_MENU_FACTORY_RESET));
     m_factoryResetAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_FACTORY_RESET)));
@@ -40,6 +44,8 @@ WindowSystemMenu::WindowSystemMenu(QWidget *window) : m_window(window)
             [this] { open(m_window->mapToGlobal(QPoint(0, 0))); });
     window->addAction(m_openMenuAction);
 }
+
+WindowSystemMenu::~WindowSystemMenu() = default;
 
 bool WindowSystemMenu::isEntryEnabled(int id) const
 {
@@ -109,10 +115,11 @@ void WindowSystemMenu::open(const QPoint &globalPos)
     if (m_bNativeSystemMenu)
         return;
     // Tied to the window: where the window system hides global positions (Wayland) it
-    // places the menu relative to its parent, which must then be the window.
+    // places the menu relative to its parent, which must then be the window. Only the
+    // menu's own native window is made, and only the top level's handle is read.
     m_menu->winId();
     if (QWindow *menuWindow = m_menu->windowHandle())
-        menuWindow->setTransientParent(m_window->windowHandle());
+        menuWindow->setTransientParent(m_window->window()->windowHandle());
     m_menu->popup(globalPos);
 }
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPoint>
+#include <memory>
 
 class QAction;
 class QContextMenuEvent;
@@ -25,8 +26,10 @@ class WindowSystemMenu final : public QObject
     Q_DISABLE_COPY_MOVE(WindowSystemMenu)
 
 public:
-    // The window outlives this object; the menu and its key action are its children.
+    // The window outlives this object; the key action is the window's child, the menu
+    // this object's own.
     explicit WindowSystemMenu(QWidget *window);
+    ~WindowSystemMenu() override;
 
     // The window's own menu, also where the native one is used.
     QMenu *menu() const { return m_menu; }
@@ -55,6 +58,7 @@ private:
     void open(const QPoint &globalPos);
 
     QWidget *m_window = nullptr;
+    std::unique_ptr<QMenu> m_menuOwner;
     QMenu *m_menu = nullptr;
     QAction *m_factoryResetAction = nullptr;
     QAction *m_toolSettingsAction = nullptr;

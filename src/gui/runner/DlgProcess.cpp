@@ -252,14 +252,47 @@ void DlgProcess::reject()
 
 void DlgProcess::onFirmwareProgress(quint32 sent, qint64 size)
 {
-    text(IDC_FIRMWARE_BYTES)
-        ->setText(QString::asprintf("(%u/%u\n)", sent, static_cast<quint32>(size)));
+    const auto imageSize = static_cast<quint32>(size);
+    fitByteCount(imageSize);
+    text(IDC_FIRMWARE_BYTES)->setText(QString::asprintf("(%u/%u)", sent, imageSize));
     if (size <= 0)
         return;
     // Wide enough for any image: below 2^32 bytes times 1000.
     const quint64 permille = quint64(sent) * 1000 / quint64(size);
     text(IDC_FIRMWARE_PERCENT)
         ->setText(QString::asprintf("%llu.%llu %%", permille / 10, permille % 10));
+}
+
+// The count stays on one line, whole with its parentheses, at its widest (all sent) for
+// the image: it takes the room up to the percentage first, then a smaller size. Fitted
+// once per image, so the text does not change size while the transfer runs.
+void DlgProcess::fitByteCount(quint32 size)
+{
+    if (m_fittedImageSize == qint64(size))
+        return;
+    m_fittedImageSize = size;
+    constexpr int Gap = 4; // pixels kept clear of the percentage
+    constexpr qreal StepPoints = 0.5;
+    constexpr qreal SmallestScale = 0.75;
+    CStaticEx *bytes = text(IDC_FIRMWARE_BYTES);
+    bytes->setWordWrap(false); // a static text wraps at blanks; the count is one line
+    const QString widest = QString::asprintf("(%u/%u)", size, size);
+    const QRect percent = m_controls.widget(IDC_FIRMWARE_PERCENT)->geometry();
+    QFont font = bytes->ownedFont();
+    const qreal original = font.pointSizeF();
+    bytes->setFont(font);
+    const auto needed = [&] { return bytes->fontMetrics().horizontalAdvance(widest) + 2; };
+    QRect geometry = bytes->geometry();
+    const int leftmost = percent.right() + 1 + Gap;
+    while (needed() > geometry.right() + 1 - leftmost && original > 0 &&
+           font.pointSizeF() - StepPoints >= original * SmallestScale) {
+        font.setPointSizeF(font.pointSizeF() - StepPoints);
+        bytes->setFont(font);
+    }
+    if (needed() > geometry.width()) {
+        geometry.setLeft(qMax(leftmost, geometry.right() + 1 - needed()));
+        bytes->setGeometry(geometry);
+    }
 }
 
 void DlgProcess::onPinState(quint32 pins, qint64 time)

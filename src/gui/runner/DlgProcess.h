@@ -82,6 +82,7 @@ private:
     void onProcessEnd(int result);
     void onFirmwareProgress(quint32 sent, qint64 size);
     void onPinState(quint32 pins, qint64 time);
+    void fitByteCount(quint32 size);
     CStaticEx *text(int id) const;
 
     ExchangeContext &m_context;
@@ -94,6 +95,7 @@ private:
     QBrush m_brBackground;
     QTimer *m_pTimer = nullptr;
     int m_nTick = 0;
+    qint64 m_fittedImageSize = -1; // the image size the byte count was last fitted for
     bool m_bOpened = false;
     bool m_bClosing = false;
     bool m_bDragging = false;

@@ -4,6 +4,7 @@
 #include "ControlLabels.h"
 #include "widgets/controls/CStaticEx.h"
 #include "widgets/controls/DigitsOnlyEdit.h"
+#include "widgets/controls/FlatPushButton.h"
 #include "widgets/controls/IpAddressControl.h"
 #include "widgets/controls/PasswordEdit.h"
 #include "widgets/platform/TextFit.h"
@@ -291,9 +292,9 @@ QWidget *DialogBuilder::createControl(QWidget *dialog, const ControlTemplate &co
 {
     switch (control.kind) {
     case ControlKind::PushButton: {
-        auto *button = new QPushButton(dialog);
+        auto *button = control.styles.testFlag(ControlStyle::Flat) ? new FlatPushButton(dialog)
+                                                                   : new QPushButton(dialog);
         button->setDefault(control.styles.testFlag(ControlStyle::DefaultButton));
-        button->setFlat(control.styles.testFlag(ControlStyle::Flat));
         return button;
     }
     case ControlKind::CheckBox:

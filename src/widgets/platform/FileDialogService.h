@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // The file-open dialog of the tool. Tests switch on scripted mode: nothing is shown,
@@ -22,6 +24,9 @@ public:
 
     // The path of an existing file, or an empty text when the user cancelled.
     static QString getOpenFileName(QWidget *parent, const Request &request);
+    // The dialog getOpenFileName() runs, not yet shown: the platform's own file dialog
+    // where it has one, else Qt's, whose columns then fit their texts.
+    static std::unique_ptr<QFileDialog> createDialog(QWidget *parent, const Request &request);
 
     // Test hooks.
     static void setScripted(bool scripted);

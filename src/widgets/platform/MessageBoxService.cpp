@@ -70,22 +70,24 @@ std::unique_ptr<QMessageBox> MessageBoxService::createBox(QWidget *parent, const
 
 QString MessageBoxService::buttonText(QMessageBox::StandardButton button)
 {
-    // Without mnemonics, as the Japanese desktop labels them.
+    // As a Japanese Windows message box labels them: the letter in parentheses is the
+    // button's key, which answers the box without Alt (QMessageBox takes a button's
+    // mnemonic letter on its own).
     switch (button) {
     case QMessageBox::Ok:
         return QStringLiteral("OK");
     case QMessageBox::Cancel:
         return QStringLiteral("キャンセル");
     case QMessageBox::Yes:
-        return QStringLiteral("はい");
+        return QStringLiteral("はい(&Y)");
     case QMessageBox::No:
-        return QStringLiteral("いいえ");
+        return QStringLiteral("いいえ(&N)");
     case QMessageBox::Abort:
-        return QStringLiteral("中止");
+        return QStringLiteral("中止(&A)");
     case QMessageBox::Retry:
-        return QStringLiteral("再試行");
+        return QStringLiteral("再試行(&R)");
     case QMessageBox::Ignore:
-        return QStringLiteral("無視");
+        return QStringLiteral("無視(&I)");
     case QMessageBox::Close:
         return QStringLiteral("閉じる");
     case QMessageBox::Help:

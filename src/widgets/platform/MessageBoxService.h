@@ -37,7 +37,8 @@ public:
     // The box show() runs, not yet shown: its buttons carry the Japanese texts a Japanese
     // desktop shows, whatever translations are installed.
     static std::unique_ptr<QMessageBox> createBox(QWidget *parent, const Request &request);
-    // The Japanese text of a standard button; empty for a button without one.
+    // The Japanese text of a standard button, with its mnemonic where Windows gives one
+    // ("はい(&Y)"); empty for a button without one.
     static QString buttonText(QMessageBox::StandardButton button);
 
     static void setAppTitle(const QString &title);

@@ -2,14 +2,38 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
 
 namespace {
 constexpr qreal StepPoints = 0.5;
 constexpr qreal SmallestScale = 0.75;
+// The dialogs' own text size: a push button's text is not made smaller than that.
+constexpr qreal LegibleButtonPoints = 9;
+// At the pixel size of the dialogs' own 9-point text at scale 1 and below, the stand-in
+// faces' antialiased strokes come out grey: a text shrunk that far is drawn with whole
+// pixels, as Windows draws its UI faces at small sizes, so it stays as dark as its
+// neighbours.
+constexpr int LargestCrispPixels = 12;
 // Frame and inner margins of a line edit on either side, together.
 constexpr int EditMargins = 8;
+// Room kept free on either side of a push button's text inside its contents.
+constexpr int ButtonTextMargin = 2;
+
+bool pushButtonFits(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    option.text = button->text();
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return button->fontMetrics().horizontalAdvance(button->text()) + 2 * ButtonTextMargin <=
+           contents.width();
+}
 } // namespace
 
 TextFit::TextFit(QObject *parent) : QObject(parent) {}
@@ -32,9 +56,18 @@ bool TextFit::fits(const QWidget *control)
         return edit->text().isEmpty() ||
                edit->fontMetrics().horizontalAdvance(edit->text()) + EditMargins <= edit->width();
     }
+    if (const auto *push = qobject_cast<const QPushButton *>(control))
+        return push->text().isEmpty() || pushButtonFits(push);
     if (const auto *button = qobject_cast<const QAbstractButton *>(control))
         return button->text().isEmpty() || button->sizeHint().width() <= button->width();
     return true;
+}
+
+qreal TextFit::smallestSize(const QWidget *control, qreal original)
+{
+    const qreal smallest = original * SmallestScale;
+    return qobject_cast<const QPushButton *>(control) ? qMax(smallest, LegibleButtonPoints)
+                                                      : smallest;
 }
 
 void TextFit::fit(QWidget *control)
@@ -43,8 +76,16 @@ void TextFit::fit(QWidget *control)
     const qreal original = font.pointSizeF();
     if (original <= 0)
         return;
-    while (!fits(control) && font.pointSizeF() - StepPoints >= original * SmallestScale) {
+    const qreal smallest = qMin(original, smallestSize(control, original));
+    bool shrunk = false;
+    while (!fits(control) && font.pointSizeF() - StepPoints >= smallest) {
         font.setPointSizeF(font.pointSizeF() - StepPoints);
+        control->setFont(font);
+        shrunk = true;
+    }
+    if (shrunk &&
+        QFontInfo(font).pixelSize() * control->devicePixelRatioF() <= LargestCrispPixels) {
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
         control->setFont(font);
     }
 }
