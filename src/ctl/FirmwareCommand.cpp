@@ -121,7 +121,10 @@ int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
     }
 
     const QByteArray image = FirmwareFile::image(m_file.bytes());
-    FleetRun fleet({session.parallel(), session.maxFailures()});
+    // The others follow once the first unit's stream is under way: a transfer takes
+    // minutes, and what fails a fleet (no announcement taken, no stream accepted) has
+    // shown itself by then.
+    FleetRun fleet({session.parallel(), session.maxFailures(), true});
     std::fprintf(stderr, "nq48ctl: firmware to %d units, %d at a time after the first\n",
                  int(order.size()), session.parallel());
     const std::vector<FleetRun::UnitResult> results = fleet.run(

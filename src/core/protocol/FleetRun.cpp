@@ -10,15 +10,25 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace {
 
-class Silent final : public OperationObserver
+// Hears nothing but the first progress past zero, which it hands on once.
+class Releaser final : public OperationObserver
 {
 public:
-    void progress(qint32, qint32) override {}
+    explicit Releaser(std::function<void()> onProgress) : m_onProgress(std::move(onProgress)) {}
+    void progress(qint32 sent, qint32) override
+    {
+        if (sent > 0 && m_onProgress)
+            std::exchange(m_onProgress, nullptr)();
+    }
     void pinState(quint32, const QTime &) override {}
     void finished(int) override {}
+
+private:
+    std::function<void()> m_onProgress;
 };
 
 } // namespace
@@ -42,15 +52,21 @@ std::vector<FleetRun::UnitResult> FleetRun::run(ExchangeContext &context,
     std::deque<int> finished; // ended units not yet handed to ended()
     int running = 0;
     int failures = 0;
+    bool released = false; // the canary's transfer is under way
     std::vector<std::unique_ptr<QThread>> workers;
 
-    const auto start = [&](int index) {
+    const auto start = [&](int index, bool canary) {
         std::shared_ptr<DeviceOperation> operation = make(index);
         results[std::size_t(index)].outcome = Outcome::Failed; // until it reports otherwise
         ++running;
-        workers.emplace_back(QThread::create([&, index, operation] {
-            Silent silent;
-            const int result = operation ? operation->run(context, silent) : RESULT_FAILED;
+        workers.emplace_back(QThread::create([&, index, operation, canary] {
+            Releaser releaser(canary ? std::function<void()>([&] {
+                const std::lock_guard<std::mutex> lock(mutex);
+                released = true;
+                changed.notify_all();
+            })
+                                     : std::function<void()>());
+            const int result = operation ? operation->run(context, releaser) : RESULT_FAILED;
             const std::lock_guard<std::mutex> lock(mutex);
             results[std::size_t(index)].result = result;
             results[std::size_t(index)].outcome =
@@ -81,12 +97,19 @@ std::vector<FleetRun::UnitResult> FleetRun::run(ExchangeContext &context,
     const int count = int(units.size());
     int next = 0;
     if (next < count) {
-        start(next++); // the canary, alone
-        collect();
+        start(next++, true); // the canary, alone
+        bool releasedEarly = false;
+        if (m_options.releaseOnProgress) {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return released || !finished.empty(); });
+            releasedEarly = finished.empty();
+        }
+        if (!releasedEarly)
+            collect();
     }
     while (next < count && failures < m_options.maxFailures && !context.abortRequested()) {
         if (running < m_options.parallel) {
-            start(next++);
+            start(next++, false);
             continue;
         }
         collect();

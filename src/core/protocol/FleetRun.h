@@ -21,6 +21,9 @@ public:
     {
         int parallel = DefaultParallel; // units at a time after the canary, 1 or more
         int maxFailures = 1;            // failures that stop new starts, 1 or more
+        // The others start once the canary reports progress (a transfer under way: its
+        // announcement taken, its stream accepted), not only once it has ended.
+        bool releaseOnProgress = false;
     };
 
     enum class Outcome { NotStarted, Ok, Failed };
