@@ -1,15 +1,16 @@
 #include "CtlApplication.h"
 
 #include "BackupCommand.h"
-#include "BlockFields.h"
 #include "CtlOutput.h"
 #include "FirmwareCommand.h"
+#include "JournalCommand.h"
 #include "MonitorCommand.h"
 #include "ResetCommand.h"
 #include "RestoreCommand.h"
 #include "SearchCommand.h"
 #include "SetCommand.h"
 #include "ShowCommand.h"
+#include "core/protocol/BlockFields.h"
 
 #include <QCoreApplication>
 
@@ -32,6 +33,13 @@ of the backup). The JSON documents follow the schema "nq48ctl/1". The search pas
 comes from --password-file, else from the environment variable NQ48_SEARCH_PASSWORD,
 else it is asked for (or read as one line from standard input when that is not a
 terminal). It is never taken from the command line.
+
+Every set, restore, firmware and reset, and every write, firmware update and factory
+reset of the tool, adds one line to the user's journal: journal.jsonl in the data folder
+"Pluvo Systems/NQ48ConfigTool" (Linux: ~/.local/share/; Windows: %LOCALAPPDATA%), with
+the time, user, PC address, MAC, the fields before and after (passwords only as
+"changed") and the result. One that cannot be written gets a warning on standard error;
+the exit status stays that of the operation. journal prints it, without a search.
 
 Fields for set (* extended: only when MaskSetting in the tool settings is above 0):
   %1
@@ -97,6 +105,7 @@ CtlApplication::CtlApplication(ExchangeContext &context) : m_session(context)
     m_commands.push_back(std::make_unique<MonitorCommand>());
     m_commands.push_back(std::make_unique<BackupCommand>());
     m_commands.push_back(std::make_unique<RestoreCommand>());
+    m_commands.push_back(std::make_unique<JournalCommand>());
 
     QString description = QString::fromUtf8(Introduction);
     QStringList names;

@@ -107,6 +107,8 @@ QString StringTable::load(int id)
          QStringLiteral("NQ48に設定できないアドレスです（0.x、127.x、240.x以上）")},
         {IDS_MENU_SEARCH_REPORT, QStringLiteral("検索の詳細...")},
         {IDS_OFFER_NEW_ADDRESS, QStringLiteral("No.%u のIPアドレスを設定...")},
+        {IDS_JOURNAL_NOT_WRITTEN,
+         QStringLiteral("作業記録（ジャーナル）に書き込めませんでした：%s")},
         {IDS_UNICAST_INSTEAD,
          QStringLiteral("このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが"
                         "届かないため、IPアドレス宛てに送信します。")},

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "CtlCommand.h"
+
+#include <QJsonObject>
+
+// nq48ctl journal: what this user's tool and nq48ctl did to units, oldest first; with
+// --mac only that unit's entries.
+class JournalCommand final : public CtlCommand
+{
+public:
+    JournalCommand();
+
+    int run(CtlSession &session, const QStringList &arguments) override;
+
+    // One entry as one line of text: time, user, PC address, MAC, operation, result,
+    // then the changes.
+    static QString entryLine(const QJsonObject &entry);
+};
