@@ -141,7 +141,8 @@ CtlSession::CtlSession(ExchangeContext &context)
                     QStringLiteral("Print every datagram and stream write on standard error, "
                                    "passwords masked.")),
       m_jsonOption(QStringLiteral("json"),
-                   QStringLiteral("search, journal: print JSON (schema nq48ctl/1).")),
+                   QStringLiteral("search, journal, inventory check: print JSON (schema "
+                                  "nq48ctl/1).")),
       m_targetOption(QStringLiteral("target"),
                      QStringLiteral("Also search this address or CIDR range (at most a /16) by "
                                     "unicast, for units behind a router (repeatable)."),
