@@ -2,8 +2,6 @@
 
 #include "CtlCommand.h"
 
-#include <QJsonObject>
-
 // nq48ctl journal: what this user's tool and nq48ctl did to units, oldest first; with
 // --mac only that unit's entries.
 class JournalCommand final : public CtlCommand
@@ -12,8 +10,4 @@ public:
     JournalCommand();
 
     int run(CtlSession &session, const QStringList &arguments) override;
-
-    // One entry as one line of text: time, user, PC address, MAC, operation, result,
-    // then the changes.
-    static QString entryLine(const QJsonObject &entry);
 };

@@ -11,6 +11,7 @@
 #include "pages/DlgNetwork.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/dialogs/DlgJournal.h"
 #include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -440,6 +441,23 @@ private slots:
                  (QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("localPort")},
                                          {QStringLiteral("before"), 10001},
                                          {QStringLiteral("after"), 4001}}}));
+
+        // The system menu's "作業記録..." shows it.
+        QString text;
+        driver.on(QStringLiteral("DlgJournal"), [&text](QDialog *dialog) {
+            text = qobject_cast<DlgJournal *>(dialog)->text();
+            dialog->reject();
+        });
+        QAction *entryAction = nullptr;
+        for (QAction *action : window.systemMenu()->actions())
+            if (action->data().toInt() == IDM_JOURNAL)
+                entryAction = action;
+        QVERIFY(entryAction);
+        entryAction->trigger();
+        QVERIFY2(text.contains(QStringLiteral(" %1 %2 write RESULT_OK (0): localPort 10001 -> 4001")
+                                   .arg(NetLab::pcAddressText(), mac)),
+                 qPrintable(text));
+        QCOMPARE(text.count(QLatin1Char('\n')), 0);
     }
 
 private:

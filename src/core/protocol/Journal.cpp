@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QVariant>
 
 namespace {
 
@@ -46,6 +47,21 @@ bool isEntry(const QJsonObject &object)
     return object.value(QStringLiteral("time")).isString() &&
            object.value(QStringLiteral("operation")).isString() &&
            object.value(QStringLiteral("macAddress")).isString();
+}
+
+QString valueText(const QJsonValue &value)
+{
+    if (value.isNull())
+        return QStringLiteral("null");
+    if (value.isString() || value.isDouble() || value.isBool())
+        return value.toVariant().toString();
+    return QStringLiteral("-");
+}
+
+QString textOf(const QJsonObject &entry, const char *key)
+{
+    const QJsonValue value = entry.value(QLatin1String(key));
+    return value.isString() && !value.toString().isEmpty() ? value.toString() : QStringLiteral("-");
 }
 
 } // namespace
@@ -208,4 +224,28 @@ std::optional<Journal::Contents> Journal::read(const std::atomic<int> *stop, QSt
     else
         take(pending);
     return contents;
+}
+
+QString Journal::entryText(const QJsonObject &entry)
+{
+    QStringList changes;
+    for (const QJsonValue &value : entry.value(QStringLiteral("changes")).toArray()) {
+        const QJsonObject change = value.toObject();
+        const QString field = change.value(QStringLiteral("field")).toString();
+        if (change.contains(QStringLiteral("change")))
+            changes << QStringLiteral("%1 %2").arg(
+                field, change.value(QStringLiteral("change")).toString());
+        else
+            changes << QStringLiteral("%1 %2 -> %3")
+                           .arg(field, valueText(change.value(QStringLiteral("before"))),
+                                valueText(change.value(QStringLiteral("after"))));
+    }
+    QString line =
+        QStringLiteral("%1 %2 %3 %4 %5 %6 (%7)")
+            .arg(textOf(entry, "time"), textOf(entry, "user"), textOf(entry, "pcAddress"),
+                 textOf(entry, "macAddress"), textOf(entry, "operation"),
+                 textOf(entry, "resultName"), valueText(entry.value(QStringLiteral("result"))));
+    if (!changes.isEmpty())
+        line += QStringLiteral(": ") + changes.join(QStringLiteral(", "));
+    return line;
 }

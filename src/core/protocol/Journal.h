@@ -55,6 +55,10 @@ public:
     // was (or there is no journal).
     QString append(const Record &record) const;
 
+    // An entry as one line of text: time, user, PC address, MAC, operation, result name
+    // and code, then the changes ("localPort 10001 -> 4001, searchPassword changed").
+    static QString entryText(const QJsonObject &entry);
+
     struct Contents
     {
         QList<QJsonObject> entries;

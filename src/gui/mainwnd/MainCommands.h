@@ -34,6 +34,8 @@ public:
     void OnFactoryReset();
     // What the last search did and why a unit may be missing ("検索の詳細").
     void OnSearchReport();
+    // The user's journal of writes, firmware updates and resets ("作業記録").
+    void OnJournal();
 
     // The system's text for an error code, in a box of its own without owner.
     static void ShowWin32Error(quint32 code);

@@ -109,6 +109,10 @@ QString StringTable::load(int id)
         {IDS_OFFER_NEW_ADDRESS, QStringLiteral("No.%u のIPアドレスを設定...")},
         {IDS_JOURNAL_NOT_WRITTEN,
          QStringLiteral("作業記録（ジャーナル）に書き込めませんでした：%s")},
+        {IDS_MENU_JOURNAL, QStringLiteral("作業記録...")},
+        {IDS_JOURNAL_NOT_READ, QStringLiteral("作業記録（ジャーナル）を読み込めませんでした：%s")},
+        {IDS_JOURNAL_EMPTY, QStringLiteral("作業記録はまだありません。")},
+        {IDS_JOURNAL_SKIPPED, QStringLiteral("（作業記録ではない行を %u 行読み飛ばしました。）")},
         {IDS_UNICAST_INSTEAD,
          QStringLiteral("このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが"
                         "届かないため、IPアドレス宛てに送信します。")},
