@@ -1,6 +1,6 @@
 // nq48ctl's FIELD=VALUE parsing: every field name, any value, on a valid block.
+#include "core/protocol/BlockFields.h"
 #include "core/protocol/DeviceInfoBlock.h"
-#include "ctl/BlockFields.h"
 
 #include <cstddef>
 #include <cstdint>

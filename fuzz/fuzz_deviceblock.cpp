@@ -1,7 +1,7 @@
 // A device block as a unit answers it: every field read, the texts normalised, the
 // list positions looked up, the block shown as nq48ctl shows it.
+#include "core/protocol/BlockFields.h"
 #include "core/protocol/DeviceInfoBlock.h"
-#include "ctl/BlockFields.h"
 
 #include <cstddef>
 #include <cstdint>

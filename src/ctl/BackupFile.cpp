@@ -1,7 +1,7 @@
 #include "BackupFile.h"
 
-#include "BlockFields.h"
 #include "JsonSchema.h"
+#include "core/protocol/BlockFields.h"
 
 #include "core/net/MacAddress.h"
 #include "core/os/RawFile.h"

@@ -1,15 +1,17 @@
 #include "CtlApplication.h"
 
 #include "BackupCommand.h"
-#include "BlockFields.h"
 #include "CtlOutput.h"
 #include "FirmwareCommand.h"
+#include "InventoryCommand.h"
+#include "JournalCommand.h"
 #include "MonitorCommand.h"
 #include "ResetCommand.h"
 #include "RestoreCommand.h"
 #include "SearchCommand.h"
 #include "SetCommand.h"
 #include "ShowCommand.h"
+#include "core/protocol/BlockFields.h"
 
 #include <QCoreApplication>
 
@@ -33,6 +35,16 @@ comes from --password-file, else from the environment variable NQ48_SEARCH_PASSW
 else it is asked for (or read as one line from standard input when that is not a
 terminal). It is never taken from the command line.
 
+Every set, restore, firmware and reset, and every write, firmware update and factory
+reset of the tool, adds one line to the user's journal: journal.jsonl in the data folder
+"Pluvo Systems/NQ48ConfigTool" (Linux: ~/.local/share/; Windows: %LOCALAPPDATA%), with
+the time, user, PC address, MAC, the fields before and after (passwords only as
+"changed") and the result. One that cannot be written gets a warning on standard error;
+the exit status stays that of the operation. journal prints it, without a search.
+
+inventory save and check search for every unit that answers (--mac is refused); check
+reads its file first and sends nothing for one that is not an inventory (status 2).
+
 Fields for set (* extended: only when MaskSetting in the tool settings is above 0):
   %1
 Passwords take their new value from a file: searchPassword=@FILE.
@@ -41,7 +53,9 @@ Exit status: 0 success; 1 the exchange failed without a result code (RESULT_FAIL
 or the output or a backup file could not be written; 2 bad arguments or input file;
 otherwise the exchange's result code: 3 socket, 4 broadcast option, 5 bind, 6 send,
 16 stopped (also: a reset not confirmed), 17 connect, 18 no reply (also: the unit named
-by --mac did not answer the search), 19 the chosen network adapter has no address.
+by --mac did not answer the search), 19 the chosen network adapter has no address;
+10 inventory check: the units differ from the inventory (missing, unexpected, drifted,
+other firmware or shared addresses).
 A monitor stopped with Ctrl+C ends with 0.)";
 
 // --help lists the options in this order, shared and a command's own mixed; one not
@@ -97,6 +111,8 @@ CtlApplication::CtlApplication(ExchangeContext &context) : m_session(context)
     m_commands.push_back(std::make_unique<MonitorCommand>());
     m_commands.push_back(std::make_unique<BackupCommand>());
     m_commands.push_back(std::make_unique<RestoreCommand>());
+    m_commands.push_back(std::make_unique<JournalCommand>());
+    m_commands.push_back(std::make_unique<InventoryCommand>());
 
     QString description = QString::fromUtf8(Introduction);
     QStringList names;

@@ -141,6 +141,9 @@ CtlSession::CtlSession(ExchangeContext &context)
       m_traceOption(QStringLiteral("trace"),
                     QStringLiteral("Print every datagram and stream write on standard error, "
                                    "passwords masked.")),
+      m_jsonOption(QStringLiteral("json"),
+                   QStringLiteral("search, journal, inventory check: print JSON (schema "
+                                  "nq48ctl/1).")),
       m_targetOption(QStringLiteral("target"),
                      QStringLiteral("Also search this address or CIDR range (at most a /16) by "
                                     "unicast, for units behind a router (repeatable)."),
@@ -181,8 +184,9 @@ QList<QCommandLineOption> CtlSession::options() const
 {
     return {m_macOption,       m_passwordFileOption, m_sendCountOption,     m_recvCountOption,
             m_recvDelayOption, m_interfaceOption,    m_allInterfacesOption, m_traceOption,
-            m_targetOption,    m_targetsFileOption,  m_targetRateOption,    m_allOption,
-            m_unitsOption,     m_parallelOption,     m_maxFailuresOption,   m_dryRunOption};
+            m_jsonOption,      m_targetOption,       m_targetsFileOption,   m_targetRateOption,
+            m_allOption,       m_unitsOption,        m_parallelOption,      m_maxFailuresOption,
+            m_dryRunOption};
 }
 
 void CtlSession::startTrace()
@@ -522,6 +526,24 @@ int CtlSession::writeConfig(DeviceEntry &entry)
     if (result == RESULT_OK)
         entry = write.unit();
     return result;
+}
+
+Journal::Record CtlSession::journalRecord(const QString &operation, const DeviceEntry &entry,
+                                          int result)
+{
+    Journal::Record record;
+    record.operation = operation;
+    record.mac = entry.macAddress;
+    record.pcAddress = entry.hostIpAddress;
+    record.result = result;
+    return record;
+}
+
+void CtlSession::journal(const Journal::Record &record)
+{
+    const QString error = Journal(m_context.journalFile).append(record);
+    if (!error.isEmpty())
+        printError(QStringLiteral("warning: the journal could not be written: %1").arg(error));
 }
 
 int CtlSession::exitStatus(int resultCode)

@@ -2,6 +2,7 @@
 
 #include "core/net/MacAddress.h"
 #include "core/protocol/DeviceTable.h"
+#include "core/protocol/Journal.h"
 #include "core/protocol/SearchOperation.h"
 
 #include <QtGlobal>
@@ -33,6 +34,8 @@ public:
     // The options every command takes; the caller adds them to the parser.
     QList<QCommandLineOption> options() const;
     bool isSet(const QCommandLineOption &option) const { return m_parser.isSet(option); }
+    // --json: the command prints a JSON document.
+    bool json() const { return m_parser.isSet(m_jsonOption); }
 
     // With --trace, every datagram and stream write from here on is printed.
     void startTrace();
@@ -88,6 +91,13 @@ public:
     DeviceEntry *findDevice(int &status);
     // Writes the entry's block to the unit; the result code.
     int writeConfig(DeviceEntry &entry);
+    // A journal record of an operation on the unit of entry, from the PC address that
+    // found it.
+    static Journal::Record journalRecord(const QString &operation, const DeviceEntry &entry,
+                                         int result);
+    // Adds the record to the journal; one that cannot be written gets a warning, and the
+    // exit status stays as the operation left it.
+    void journal(const Journal::Record &record);
 
     // A result code as an exit status: 0 stays 0, the negative code gets a status of
     // its own, the others are the code itself.
@@ -125,6 +135,7 @@ private:
     QCommandLineOption m_interfaceOption;
     QCommandLineOption m_allInterfacesOption;
     QCommandLineOption m_traceOption;
+    QCommandLineOption m_jsonOption;
     QCommandLineOption m_targetOption;
     QCommandLineOption m_targetsFileOption;
     QCommandLineOption m_targetRateOption;

@@ -52,7 +52,15 @@ std::optional<int> FirmwareCommand::prepare(CtlSession &session, const QStringLi
 
 int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &)
 {
-    const int result = sendFirmware(session, entry);
+    Journal::Record record = CtlSession::journalRecord(QStringLiteral("firmware"), entry, 0);
+    record.details.insert(
+        QStringLiteral("firmwareBefore"),
+        QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
+    record.details.insert(QStringLiteral("imageBytes"),
+                          double(FirmwareFile::image(m_file.bytes()).size()));
+    record.result = sendFirmware(session, entry);
+    session.journal(record);
+    const int result = record.result;
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("firmware"));
     CtlSession::printLine(QStringLiteral("firmware sent to %1").arg(entry.macAddress.toString()));
@@ -65,7 +73,7 @@ int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
     const auto units = session.findDevices(status);
     if (!units)
         return status;
-    const bool json = session.parser().isSet(QStringLiteral("json"));
+    const bool json = session.json();
     const bool dryRun = session.dryRun();
     ExchangeContext &context = session.context();
 

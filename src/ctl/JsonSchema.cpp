@@ -1,6 +1,6 @@
 #include "JsonSchema.h"
 
-#include "BlockFields.h"
+#include "core/protocol/BlockFields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

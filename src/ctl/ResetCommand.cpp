@@ -56,6 +56,12 @@ int ResetCommand::run(CtlSession &session, const QStringList &arguments)
             routed = context.DeviceTable[0];
     }
     const int result = factoryReset(session, *mac, routed ? &*routed : nullptr);
+    Journal::Record record;
+    record.operation = QStringLiteral("reset");
+    record.mac = *mac;
+    record.pcAddress = routed ? routed->hostIpAddress : session.context().SelectedHostIp.load();
+    record.result = result;
+    session.journal(record);
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("reset"));
     CtlSession::printLine(QStringLiteral("%1 reset to factory settings").arg(mac->toString()));

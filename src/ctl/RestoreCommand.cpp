@@ -1,8 +1,8 @@
 #include "RestoreCommand.h"
 
 #include "BackupFile.h"
-#include "BlockFields.h"
 #include "CtlSession.h"
+#include "core/protocol/BlockFields.h"
 
 #include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"
@@ -49,9 +49,14 @@ int RestoreCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QSt
     if (const QString blockError = BlockFields::wholeBlockError(block); !blockError.isEmpty())
         return CtlSession::badArguments(
             QStringLiteral("%1: not written: %2").arg(path, blockError));
+    Journal::Record record = CtlSession::journalRecord(QStringLiteral("restore"), entry, 0);
+    record.changes = Journal::changes(entry.block, block);
+    record.details.insert(QStringLiteral("file"), path);
     entry.block = block;
 
-    const int result = session.writeConfig(entry);
+    record.result = session.writeConfig(entry);
+    session.journal(record);
+    const int result = record.result;
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("restore"));
     CtlSession::printUnit(entry.block);

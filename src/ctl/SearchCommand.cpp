@@ -15,8 +15,6 @@ SearchCommand::SearchCommand()
                  QStringLiteral("list the units that answer (MAC, address, firmware, PC address)")),
       m_oneOption(QStringLiteral("one"),
                   QStringLiteral("search: stop at the first unit that answers.")),
-      m_jsonOption(QStringLiteral("json"),
-                   QStringLiteral("search: print the units as JSON (schema nq48ctl/1).")),
       m_explainOption(QStringLiteral("explain"),
                       QStringLiteral("search: also tell, per PC address and for the targets, "
                                      "what was sent, what came back and why answers were "
@@ -26,7 +24,7 @@ SearchCommand::SearchCommand()
 
 QList<QCommandLineOption> SearchCommand::options() const
 {
-    return {m_oneOption, m_jsonOption, m_explainOption};
+    return {m_oneOption, m_explainOption};
 }
 
 int SearchCommand::run(CtlSession &session, const QStringList &)
@@ -41,7 +39,7 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
                                         explain ? FirewallCheck::check(ExchangeSockets::DevicePort)
                                                 : std::vector<FirewallCheck::Finding>());
     // What was found before an error or a stop is still listed.
-    if (session.isSet(m_jsonOption)) {
+    if (session.json()) {
         QList<const DeviceEntry *> entries;
         for (int i = 0; i < context.DeviceCount; ++i)
             entries << &context.DeviceTable[std::size_t(i)];
@@ -50,7 +48,7 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
             document.insert(QStringLiteral("explain"), explanation.json());
         CtlOutput::line(JsonSchema::text(document));
     }
-    for (int i = 0; i < context.DeviceCount && !session.isSet(m_jsonOption); ++i) {
+    for (int i = 0; i < context.DeviceCount && !session.json(); ++i) {
         const DeviceEntry &entry = context.DeviceTable[std::size_t(i)];
         CtlSession::printLine(QStringLiteral("%1 %2 %3 %4.%5 %6")
                                   .arg(i + 1)
@@ -59,7 +57,7 @@ int SearchCommand::run(CtlSession &session, const QStringList &)
                                   .arg(entry.firmwareMinor)
                                   .arg(entry.hostIpAddress.toString()));
     }
-    if (explain && !session.isSet(m_jsonOption)) {
+    if (explain && !session.json()) {
         for (const QString &line : explanation.lines())
             CtlSession::printLine(QStringLiteral("# ") + line);
     }

@@ -13,6 +13,5 @@ public:
 
 private:
     QCommandLineOption m_oneOption;
-    QCommandLineOption m_jsonOption;
     QCommandLineOption m_explainOption;
 };

@@ -1,7 +1,7 @@
 #include "SetCommand.h"
 
-#include "BlockFields.h"
 #include "CtlSession.h"
+#include "core/protocol/BlockFields.h"
 
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/ResultCodes.h"
@@ -62,12 +62,17 @@ std::optional<int> SetCommand::prepare(CtlSession &session, const QStringList &a
 
 int SetCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &)
 {
+    const DeviceInfoBlock before = entry.block;
     for (const auto &[name, bytes] : m_values)
         BlockFields::assign(entry.block, name, bytes, session.context().settings.maskSetting);
     if (const QString error = BlockFields::wholeBlockError(entry.block); !error.isEmpty())
         return CtlSession::badArguments(QStringLiteral("not written: %1").arg(error));
 
-    const int result = session.writeConfig(entry);
+    Journal::Record record = CtlSession::journalRecord(QStringLiteral("set"), entry, 0);
+    record.changes = Journal::changes(before, entry.block);
+    record.result = session.writeConfig(entry);
+    session.journal(record);
+    const int result = record.result;
     if (result != RESULT_OK)
         return CtlSession::failed(result, QStringLiteral("set"));
     CtlSession::printUnit(entry.block);

@@ -7,6 +7,7 @@
 #include "core/os/SocketLibrary.h"
 #include "core/os/TerminationSignals.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/Journal.h"
 #include "core/protocol/KnownUnits.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     // Ctrl+C asks the running exchange to stop, as the progress dialog's stop does.
     ExchangeContext context;
     context.knownUnitsFile = KnownUnits::userCacheFile();
+    context.journalFile = Journal::userDataFile();
     TerminationSignals::install(&context.AbortFlag, nullptr, nullptr);
     CtlApplication ctl(context);
     int status = ctl.run(app.arguments());

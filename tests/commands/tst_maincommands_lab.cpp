@@ -11,6 +11,7 @@
 #include "pages/DlgNetwork.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/controls/CMACAddrEdit.h"
+#include "widgets/dialogs/DlgJournal.h"
 #include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +38,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using namespace CommandTestSupport;
 using Box = MessageBoxService::Request;
@@ -365,6 +372,86 @@ private slots:
         QVERIFY(written.startsWith("SETS"));
         QCOMPARE(written.mid(DeviceInfoBlock::localPort.offset, 2), QByteArray::fromHex("0fa1"));
         QCOMPARE(macText(DeviceInfoBlock(written).mac()), SecondMac);
+    }
+
+    void writeIsJournaled_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::newRow("file") << QStringLiteral("file");
+        QTest::newRow("folder at the path") << QStringLiteral("folder");
+#ifndef Q_OS_WIN
+        QTest::newRow("named pipe at the path") << QStringLiteral("fifo");
+#endif
+    }
+    // "設定" adds one line with the field before and after; a journal that cannot be
+    // written is told of after the write's own message, and the write is sent once.
+    void writeIsJournaled()
+    {
+        QFETCH(QString, journal);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("data/journal.jsonl"));
+        testContext().journalFile = path;
+        if (journal == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (journal == QLatin1String("fifo")) {
+#ifndef Q_OS_WIN
+            QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("data"))));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+        }
+        SimProcess sim;
+        QVERIFY2(sim.start(twoUnits()), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg window(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        click(window, IDC_SEARCH);
+        QCOMPARE(testContext().DeviceCount, 2);
+        const QString mac = macText(testContext().DeviceTable[0].macAddress);
+        portField(window)->setText(QStringLiteral("4001"));
+        click(window, IDC_WRITE_SETTINGS);
+
+        QCOMPARE(sim.logLines(QStringLiteral("SETS")).size(), 1);
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.value(0).text, QStringLiteral("設定情報を NQ48に書き込みました。"));
+        if (journal != QLatin1String("file")) {
+            QCOMPARE(shown.size(), 2);
+            QVERIFY2(shown[1].text.startsWith(
+                         QStringLiteral("作業記録（ジャーナル）に書き込めませんでした：") + path),
+                     qPrintable(shown[1].text));
+            QCOMPARE(shown[1].icon, QMessageBox::Warning);
+            return;
+        }
+        QCOMPARE(shown.size(), 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count('\n'), 1);
+        const QJsonObject entry = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(entry.value(QStringLiteral("operation")).toString(), QStringLiteral("write"));
+        QCOMPARE(entry.value(QStringLiteral("macAddress")).toString(), mac);
+        QCOMPARE(entry.value(QStringLiteral("pcAddress")).toString(), NetLab::pcAddressText());
+        QCOMPARE(entry.value(QStringLiteral("resultName")).toString(), QStringLiteral("RESULT_OK"));
+        QCOMPARE(entry.value(QStringLiteral("changes")).toArray(),
+                 (QJsonArray{QJsonObject{{QStringLiteral("field"), QStringLiteral("localPort")},
+                                         {QStringLiteral("before"), 10001},
+                                         {QStringLiteral("after"), 4001}}}));
+
+        // The system menu's "作業記録..." shows it.
+        QString text;
+        driver.on(QStringLiteral("DlgJournal"), [&text](QDialog *dialog) {
+            text = qobject_cast<DlgJournal *>(dialog)->text();
+            dialog->reject();
+        });
+        QAction *entryAction = nullptr;
+        for (QAction *action : window.systemMenu()->actions())
+            if (action->data().toInt() == IDM_JOURNAL)
+                entryAction = action;
+        QVERIFY(entryAction);
+        entryAction->trigger();
+        QVERIFY2(text.contains(QStringLiteral(" %1 %2 write RESULT_OK (0): localPort 10001 -> 4001")
+                                   .arg(NetLab::pcAddressText(), mac)),
+                 qPrintable(text));
+        QCOMPARE(text.count(QLatin1Char('\n')), 0);
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/net/MacAddress.h"
-#include "ctl/BlockFields.h"
+#include "core/protocol/BlockFields.h"
 
 #include <QTest>
 

@@ -29,6 +29,7 @@
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/dialogs/DlgFactoryReset.h"
+#include "widgets/dialogs/DlgJournal.h"
 #include "widgets/dialogs/DlgNoticeOldFw.h"
 #include "widgets/dialogs/DlgPassword.h"
 #include "widgets/dialogs/DlgSearchReport.h"
@@ -343,6 +344,16 @@ int main(int argc, char *argv[])
         DlgSearchReport dialog(lines, StringTable::format(IDS_OFFER_NEW_ADDRESS, {2}));
         shoot(dialog, QStringLiteral("DlgSearchReport"));
         context.DeviceTable[1].hostIpAddress = pc;
+    }
+    {
+        DlgJournal dialog(
+            {QStringLiteral("2027-01-03T10:58:12+09:00 kenji 10.48.0.1 02:48:00:00:00:01 write "
+                            "RESULT_OK (0): localPort 10001 -> 4001, baudRate 9600 -> 115200"),
+             QStringLiteral("2027-01-03T11:02:40+09:00 kenji 10.48.0.1 02:48:00:00:00:02 "
+                            "firmware RESULT_ERR_CONNECT (17)"),
+             QStringLiteral("2027-01-03T11:05:03+09:00 kenji 10.48.0.1 02:48:00:00:00:01 set "
+                            "RESULT_OK (0): searchPassword changed")});
+        shoot(dialog, QStringLiteral("DlgJournal"));
     }
 
     const DeviceEntry &unit = testContext().DeviceTable[0];

@@ -70,6 +70,9 @@ public:
     // Where the search remembers the units it found, so that a later sweep of search
     // targets asks them first; empty (tests) for nowhere.
     QString knownUnitsFile;
+    // Where both front ends record each write, firmware update and factory reset
+    // (Journal); empty (tests, unless one sets a temporary file) for nowhere.
+    QString journalFile;
 
     // Sees every datagram and stream write of the exchanges; null (the default) for none.
     WireTrace::Hook wireTrace() const { return m_wireTrace; }

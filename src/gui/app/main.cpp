@@ -3,6 +3,7 @@
 
 #include "core/os/ProcessHardening.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/Journal.h"
 #include "core/protocol/KnownUnits.h"
 #include "core/settings/SettingsStore.h"
 #include "widgets/platform/UiFonts.h"
@@ -25,5 +26,6 @@ int main(int argc, char *argv[])
             .arg(QLatin1String(SettingsStore::Vendor), QLatin1String(SettingsStore::Application)));
     NQ48ConfigToolApp app;
     app.context().knownUnitsFile = KnownUnits::userCacheFile();
+    app.context().journalFile = Journal::userDataFile();
     return app.InitInstance();
 }

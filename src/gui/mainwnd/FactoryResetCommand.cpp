@@ -4,6 +4,7 @@
 
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/FactoryResetOperation.h"
+#include "core/protocol/Journal.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/runner/DlgProcess.h"
@@ -41,6 +42,7 @@ void MainCommands::OnFactoryReset()
         return;
 
     int result = RESULT_FAILED;
+    Journal::Record record{QStringLiteral("reset"), mac, Ipv4Address(), {}, RESULT_FAILED, {}};
     {
         const WaitService::Scope waitCursor;
         m_window.ClearForSearch();
@@ -63,6 +65,7 @@ void MainCommands::OnFactoryReset()
         }
         m_context.SelectedHostIp = hostAddress;
 
+        record.pcAddress = broadcast ? hostAddress : selected->hostIpAddress;
         FactoryResetOperation reset(mac, broadcast ? nullptr : selected, broadcast);
         DlgProcess process(m_context, reset,
                            {DlgProcess::Look::Busy, StringTable::load(IDS_FACTORY_RESETTING),
@@ -71,6 +74,7 @@ void MainCommands::OnFactoryReset()
                            &m_window);
         process.exec();
         result = process.resultCode();
+        record.result = result;
     }
 
     QString text;
@@ -97,4 +101,5 @@ void MainCommands::OnFactoryReset()
     }
     MessageBoxService::windowBox(&m_window, text, icon);
     WaitService::hold(WaitService::HOLD_AFTER_FACTORY_RESET_MS);
+    journal(record);
 }

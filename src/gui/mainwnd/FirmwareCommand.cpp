@@ -62,6 +62,16 @@ void MainCommands::OnFirmwareUpdate()
                                         QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT)},
                                    &m_window);
                 const int returned = process.exec();
+                Journal::Record record{
+                    QStringLiteral("firmware"),
+                    entry.macAddress,
+                    entry.hostIpAddress,
+                    {},
+                    process.resultCode(),
+                    {{QStringLiteral("firmwareBefore"),
+                      QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor)},
+                     {QStringLiteral("imageBytes"),
+                      double(FirmwareFile::image(m_pFirmwareImage).size())}}};
 
                 if (returned == IDC_OK && process.resultCode() == RESULT_OK) {
                     MessageBoxService::windowBox(&m_window, StringTable::load(IDS_FIRMWARE_UPDATED),
@@ -79,6 +89,7 @@ void MainCommands::OnFirmwareUpdate()
                     MessageBoxService::windowBox(&m_window, text, QMessageBox::Warning);
                     WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
                 }
+                journal(record);
                 searchFollows = true;
             }
         }

@@ -27,6 +27,14 @@ void MainCommands::noteUnicastOnce(const DeviceEntry &entry, bool wouldBroadcast
         QMessageBox::Information);
 }
 
+void MainCommands::journal(const Journal::Record &record)
+{
+    const QString error = Journal(m_context.journalFile).append(record);
+    if (!error.isEmpty())
+        MessageBoxService::windowBox(
+            &m_window, StringTable::format(IDS_JOURNAL_NOT_WRITTEN, {error}), QMessageBox::Warning);
+}
+
 DeviceEntry *MainCommands::selectedEntryOrAsk()
 {
     const int selected = selectedDevice();

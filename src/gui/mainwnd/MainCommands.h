@@ -2,6 +2,7 @@
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
+#include "core/protocol/Journal.h"
 #include "core/protocol/SearchReport.h"
 
 #include <QByteArray>
@@ -33,6 +34,8 @@ public:
     void OnFactoryReset();
     // What the last search did and why a unit may be missing ("検索の詳細").
     void OnSearchReport();
+    // The user's journal of writes, firmware updates and resets ("作業記録").
+    void OnJournal();
 
     // The system's text for an error code, in a box of its own without owner.
     static void ShowWin32Error(quint32 code);
@@ -64,6 +67,9 @@ private:
     // Tells, the first time only, that a unit behind a router gets by unicast what the
     // settings would broadcast (wouldBroadcast).
     void noteUnicastOnce(const DeviceEntry &entry, bool wouldBroadcast);
+    // Adds the record to the journal, after the operation's own message; a journal that
+    // cannot be written is told of in a box of its own.
+    void journal(const Journal::Record &record);
 
     NQ48ConfigToolDlg &m_window;
     ExchangeContext &m_context;

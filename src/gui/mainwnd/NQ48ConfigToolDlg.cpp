@@ -387,6 +387,9 @@ void NQ48ConfigToolDlg::OnSysCommand(int id)
     case IDM_SEARCH_REPORT:
         m_commands.OnSearchReport();
         break;
+    case IDM_JOURNAL:
+        m_commands.OnJournal();
+        break;
     default:
         break;
     }

@@ -30,6 +30,9 @@ WindowSystemMenu::WindowSystemMenu(QWidget *window)
     m_searchReportAction = m_menu->addAction(StringTable::load(IDS_MENU_SEARCH_REPORT));
     m_searchReportAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_SEARCH_REPORT)));
     m_searchReportAction->setData(int(IDM_SEARCH_REPORT));
+    m_journalAction = m_menu->addAction(StringTable::load(IDS_MENU_JOURNAL));
+    m_journalAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_JOURNAL)));
+    m_journalAction->setData(int(IDM_JOURNAL));
     m_menu->addSeparator();
     connect(m_menu, &QMenu::triggered, this,
             [this](QAction *action) { emit entryChosen(action->data().toInt()); });
@@ -55,6 +58,8 @@ bool WindowSystemMenu::isEntryEnabled(int id) const
         return m_toolSettingsAction->isEnabled();
     if (id == IDM_SEARCH_REPORT)
         return m_searchReportAction->isEnabled();
+    if (id == IDM_JOURNAL)
+        return m_journalAction->isEnabled();
     return false;
 }
 
@@ -77,6 +82,7 @@ void WindowSystemMenu::windowShown()
                                                   {0, {}},
                                                   {IDM_TOOL_SETTINGS, m_toolSettingsAction->text()},
                                                   {IDM_SEARCH_REPORT, m_searchReportAction->text()},
+                                                  {IDM_JOURNAL, m_journalAction->text()},
                                                   {0, {}}});
     if (m_bNativeSystemMenu) {
         NativeWindow::enableSystemMenuEntry(m_window, IDM_FACTORY_RESET,
@@ -128,7 +134,7 @@ bool WindowSystemMenu::nativeEvent(const QByteArray &eventType, void *message, q
     const NativeWindow::Message msg = NativeWindow::readMessage(eventType, message);
     if (msg.kind == NativeWindow::Message::Kind::SystemCommand &&
         (msg.command == IDM_FACTORY_RESET || msg.command == IDM_TOOL_SETTINGS ||
-         msg.command == IDM_SEARCH_REPORT)) {
+         msg.command == IDM_SEARCH_REPORT || msg.command == IDM_JOURNAL)) {
         emit entryChosen(int(msg.command));
         *result = 0;
         return true;

@@ -46,7 +46,8 @@ public:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result);
 
 signals:
-    // The command id of the entry (IDM_FACTORY_RESET, IDM_TOOL_SETTINGS, IDM_SEARCH_REPORT).
+    // The command id of the entry (IDM_FACTORY_RESET, IDM_TOOL_SETTINGS, IDM_SEARCH_REPORT,
+    // IDM_JOURNAL).
     void entryChosen(int id);
     // WM_CURSOR_MODE from another process, with its wParam.
     void cursorModeMessage(quint32 mode);
@@ -63,6 +64,7 @@ private:
     QAction *m_factoryResetAction = nullptr;
     QAction *m_toolSettingsAction = nullptr;
     QAction *m_searchReportAction = nullptr;
+    QAction *m_journalAction = nullptr;
     QAction *m_openMenuAction = nullptr; // keyboard access where the native menu is missing
     bool m_bNativeSystemMenu = false;
     QBasicTimer m_openTimer; // a right click opens the menu only when no double-click follows

@@ -20,6 +20,7 @@ void MainCommands::OnWriteSettings()
     DeviceEntry &entry = *selected;
     m_context.settings.USE_BC_CFG = SettingKey::USE_BC_CFG.read() != 0 ? 1 : 0;
 
+    const DeviceInfoBlock before = entry.block;
     const DevicePages::StoreResult stored = m_window.pages().StoreToBlock(entry, true);
     if (!stored) {
         m_window.ShowPage(int(*stored.refusedBy));
@@ -28,6 +29,9 @@ void MainCommands::OnWriteSettings()
 
     // The write falls back to broadcasts when unicasts go unanswered.
     noteUnicastOnce(entry, true);
+    Journal::Record record{QStringLiteral("write"), entry.macAddress,
+                           entry.hostIpAddress,     Journal::changes(before, entry.block),
+                           RESULT_FAILED,           {}};
     WriteConfigOperation write(entry);
     DlgProcess process(m_context, write,
                        {DlgProcess::Look::Busy, StringTable::load(IDS_WRITING_CONFIG),
@@ -55,5 +59,7 @@ void MainCommands::OnWriteSettings()
         MessageBoxService::windowBox(&m_window, text, QMessageBox::Warning);
         WaitService::hold(WaitService::HOLD_AFTER_FAILURE_MS);
     }
+    record.result = process.resultCode();
+    journal(record);
     m_window.ShowDevice(entry);
 }

@@ -27,6 +27,7 @@ enum MainWindowMenuId : int {
     IDM_FACTORY_RESET = 1111,
     IDM_TOOL_SETTINGS = 1112,
     IDM_SEARCH_REPORT = 1113,
+    IDM_JOURNAL = 1114,
 };
 
 const DialogTemplate &mainWindowTemplate();

@@ -107,6 +107,12 @@ QString StringTable::load(int id)
          QStringLiteral("NQ48に設定できないアドレスです（0.x、127.x、240.x以上）")},
         {IDS_MENU_SEARCH_REPORT, QStringLiteral("検索の詳細...")},
         {IDS_OFFER_NEW_ADDRESS, QStringLiteral("No.%u のIPアドレスを設定...")},
+        {IDS_JOURNAL_NOT_WRITTEN,
+         QStringLiteral("作業記録（ジャーナル）に書き込めませんでした：%s")},
+        {IDS_MENU_JOURNAL, QStringLiteral("作業記録...")},
+        {IDS_JOURNAL_NOT_READ, QStringLiteral("作業記録（ジャーナル）を読み込めませんでした：%s")},
+        {IDS_JOURNAL_EMPTY, QStringLiteral("作業記録はまだありません。")},
+        {IDS_JOURNAL_SKIPPED, QStringLiteral("（作業記録ではない行を %u 行読み飛ばしました。）")},
         {IDS_UNICAST_INSTEAD,
          QStringLiteral("このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが"
                         "届かないため、IPアドレス宛てに送信します。")},
