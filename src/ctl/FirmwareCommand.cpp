@@ -50,14 +50,20 @@ std::optional<int> FirmwareCommand::prepare(CtlSession &session, const QStringLi
     return std::nullopt;
 }
 
-int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &)
+Journal::Record FirmwareCommand::journalRecord(const DeviceEntry &entry, int result) const
 {
-    Journal::Record record = CtlSession::journalRecord(QStringLiteral("firmware"), entry, 0);
+    Journal::Record record = CtlSession::journalRecord(QStringLiteral("firmware"), entry, result);
     record.details.insert(
         QStringLiteral("firmwareBefore"),
         QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
     record.details.insert(QStringLiteral("imageBytes"),
                           double(FirmwareFile::image(m_file.bytes()).size()));
+    return record;
+}
+
+int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &)
+{
+    Journal::Record record = journalRecord(entry, 0);
     record.result = sendFirmware(session, entry);
     session.journal(record);
     const int result = record.result;
@@ -143,6 +149,7 @@ int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
             return transfer;
         },
         [&](int index, const FleetRun::UnitResult &result) {
+            session.journal(journalRecord(entries[std::size_t(index)], result.result));
             std::fprintf(stderr, "nq48ctl: %s %s\n",
                          qPrintable(order[std::size_t(index)].toString()),
                          result.outcome == FleetRun::Outcome::Ok ? "sent" : "failed");

@@ -3,6 +3,7 @@
 #include "CtlUnitCommand.h"
 
 #include "core/protocol/FirmwareFile.h"
+#include "core/protocol/Journal.h"
 
 // nq48ctl firmware FILE: reads and checks the file, then sends its image to the unit, or
 // to many (--all, --units, several --mac).
@@ -19,6 +20,8 @@ protected:
     int runOnUnits(CtlSession &session, const QStringList &arguments) override;
 
 private:
+    // The journal's line of a transfer to the unit of entry.
+    Journal::Record journalRecord(const DeviceEntry &entry, int result) const;
     // Progress on standard error; returns the result code.
     int sendFirmware(CtlSession &session, DeviceEntry &entry);
 

@@ -81,6 +81,23 @@ private slots:
         for (const QJsonObject &line : m_sim.logLines())
             streams += line.value(QStringLiteral("proto")).toString() == QLatin1String("tcp");
         QCOMPARE(streams, Units);
+
+        // Each transfer has its line in the journal.
+        const CtlRun journal = runCtl({QStringLiteral("journal"), QStringLiteral("--json")},
+                                      withPassword(QByteArray()));
+        QCOMPARE(journal.status, 0);
+        QSet<QString> journaled;
+        for (const QJsonValue &entry : QJsonDocument::fromJson(journal.out.toUtf8())
+                                           .object()
+                                           .value(QStringLiteral("entries"))
+                                           .toArray()) {
+            const QJsonObject line = entry.toObject();
+            if (line.value(QStringLiteral("operation")).toString() == QLatin1String("firmware") &&
+                line.value(QStringLiteral("result")).toInt(-1) == 0)
+                journaled << line.value(QStringLiteral("macAddress")).toString();
+        }
+        for (int n = 0; n < Units; ++n)
+            QVERIFY2(journaled.contains(unitMac(n)), qPrintable(unitMac(n)));
     }
 
     // The plan only: the search, and nothing else sent.
