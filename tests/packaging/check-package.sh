@@ -62,8 +62,12 @@ dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
-"$unpacked/usr/bin/nq48ctl" --help | grep -q '^Usage: ' || fail "nq48ctl --help of the package"
-"$unpacked/usr/bin/nq48ctl" --version | grep -q "^nq48ctl [0-9]" || fail "nq48ctl --version"
+# Read whole first: grep -q leaves at its first match, and a program still writing would
+# then fail on the closed pipe.
+help=$("$unpacked/usr/bin/nq48ctl" --help) || fail "nq48ctl --help of the package ends with an error"
+grep -q '^Usage: ' <<<"$help" || fail "nq48ctl --help of the package"
+version=$("$unpacked/usr/bin/nq48ctl" --version) || fail "nq48ctl --version ends with an error"
+grep -q "^nq48ctl [0-9]" <<<"$version" || fail "nq48ctl --version"
 
 # A user of its own: a throwaway home, settings and runtime folder.
 home=$work/home
