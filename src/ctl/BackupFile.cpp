@@ -4,11 +4,8 @@
 #include "core/protocol/BlockFields.h"
 
 #include "core/net/MacAddress.h"
-#include "core/os/RawFile.h"
 #include "core/os/SaveFile.h"
 #include "core/protocol/DeviceFieldRules.h"
-
-#include <QJsonDocument>
 
 #include <cmath>
 
@@ -106,26 +103,11 @@ QString BackupFile::write(const QString &path, const QJsonObject &content, bool 
 std::optional<QJsonObject> BackupFile::read(const QString &path, const std::atomic<int> *stop,
                                             QString &error)
 {
-    RawFile file;
-    file.setStopFlag(stop);
-    std::optional<QByteArray> bytes;
-    if (file.open(path))
-        bytes = file.readUpTo(MaxBackupSize + 1);
-    if (!bytes) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorText());
+    const auto read =
+        JsonSchema::readObject(path, stop, MaxBackupSize, QStringLiteral("a backup"), error);
+    if (!read)
         return std::nullopt;
-    }
-    if (bytes->size() > MaxBackupSize) {
-        error = QStringLiteral("%1 is too large to be a backup").arg(path);
-        return std::nullopt;
-    }
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
-        return std::nullopt;
-    }
-    const QJsonObject object = document.object();
+    const QJsonObject &object = *read;
     if (!JsonSchema::hasVersion(object)) {
         error = QStringLiteral("%1 is not a backup of schema %2")
                     .arg(path, QLatin1String(JsonSchema::Version));

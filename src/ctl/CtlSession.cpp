@@ -7,7 +7,6 @@
 
 #include "core/os/ConsolePassword.h"
 #include "core/os/RawFile.h"
-#include "core/os/SystemError.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/protocol/ResultCodes.h"
@@ -54,36 +53,23 @@ QString targetProblemText(SearchTargets::Problem::Kind kind)
     return QString();
 }
 
-QString systemText(quint32 code)
-{
-    const QString text = SystemError::messageText(code);
-    return text.isEmpty() ? QStringLiteral("error %1").arg(code) : text;
-}
-
 // A targets file: a regular file, read whole up to a size no list of targets needs.
 std::optional<QString> readTargetsFile(const QString &path, QString &error)
 {
     constexpr qint64 Limit = 1 << 20;
     RawFile file;
-    if (!file.open(path)) {
-        error =
-            file.notRegular() ? QStringLiteral("not a regular file") : systemText(file.errorCode());
+    std::optional<QByteArray> bytes;
+    if (file.open(path))
+        bytes = file.readUpTo(Limit + 1);
+    if (!bytes) {
+        error = file.errorText();
         return std::nullopt;
     }
-    const qint64 size = file.size();
-    if (size < 0 || size > Limit) {
-        error = size < 0 ? systemText(file.errorCode())
-                         : QStringLiteral("larger than %1 bytes").arg(Limit);
+    if (bytes->size() > Limit) {
+        error = QStringLiteral("larger than %1 bytes").arg(Limit);
         return std::nullopt;
     }
-    QByteArray bytes(qsizetype(size), '\0');
-    const qint64 read = file.read(bytes.data(), size);
-    if (read < 0) {
-        error = systemText(file.errorCode());
-        return std::nullopt;
-    }
-    bytes.truncate(qsizetype(read));
-    return QString::fromUtf8(bytes);
+    return QString::fromUtf8(*bytes);
 }
 
 QString resultName(int code)

@@ -4,12 +4,10 @@
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
-#include "core/os/RawFile.h"
 #include "core/protocol/BlockFields.h"
 #include "core/protocol/DeviceFieldRules.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
 
 #include <map>
 #include <set>
@@ -114,26 +112,11 @@ QJsonObject InventoryFile::content(const QList<const DeviceEntry *> &units)
 std::optional<QJsonArray> InventoryFile::read(const QString &path, const std::atomic<int> *stop,
                                               QString &error)
 {
-    RawFile file;
-    file.setStopFlag(stop);
-    std::optional<QByteArray> bytes;
-    if (file.open(path))
-        bytes = file.readUpTo(MaxInventorySize + 1);
-    if (!bytes) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorText());
+    const auto read =
+        JsonSchema::readObject(path, stop, MaxInventorySize, QStringLiteral("an inventory"), error);
+    if (!read)
         return std::nullopt;
-    }
-    if (bytes->size() > MaxInventorySize) {
-        error = QStringLiteral("%1 is too large to be an inventory").arg(path);
-        return std::nullopt;
-    }
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        error = QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString());
-        return std::nullopt;
-    }
-    const QJsonObject object = document.object();
+    const QJsonObject &object = *read;
     if (!JsonSchema::hasVersion(object) ||
         object.value(KindKey).toString() != QLatin1String(Kind)) {
         error = QStringLiteral("%1 is not an inventory of schema %2 (its schema and kind must be "

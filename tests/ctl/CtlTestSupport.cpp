@@ -14,6 +14,21 @@ QString program()
     return NetLab::builtProgram(QStringLiteral("src/ctl/nq48ctl"));
 }
 
+QString labMissing(bool routed)
+{
+    if (!NetLab::available() || (routed && !NetLab::routed()))
+        return routed ? QStringLiteral("needs the routed lab of nq48-netns-run --lab --routed")
+                      : QStringLiteral("needs the pc/device namespaces of nq48-netns-run --lab");
+#ifdef Q_OS_WIN
+    // nq48ctl keeps its settings in the user's registry and its journal in the user's
+    // folders: only a throwaway Wine prefix's may be written.
+    if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
+        return QStringLiteral("writes the user's registry and data folder: runs only in the "
+                              "throwaway Wine prefix of tests/wine/nq48-wine-run");
+#endif
+    return QString();
+}
+
 QProcessEnvironment withPassword(const QByteArray &password)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

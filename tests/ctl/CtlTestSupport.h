@@ -25,6 +25,10 @@ struct CtlRun
 };
 
 QString program();
+// Why nq48ctl cannot run against the simulator here (the lab's namespaces, routed ones
+// if asked, and under Wine the throwaway prefix whose registry it may write); empty when
+// it can.
+QString labMissing(bool routed = false);
 // The environment with the search password nq48ctl reads.
 QProcessEnvironment withPassword(const QByteArray &password);
 // Runs nq48ctl to its end with input on its standard input.

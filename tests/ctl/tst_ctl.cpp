@@ -55,14 +55,8 @@ class TestCtl : public QObject
 private slots:
     void initTestCase()
     {
-        if (!NetLab::available())
-            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
-#ifdef Q_OS_WIN
-        // nq48ctl reads the user's registry: only a throwaway Wine prefix's may be written.
-        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
-            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
-                  "tests/wine/nq48-wine-run");
-#endif
+        if (const QString missing = labMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(SimProcess::addDeviceAddress(AddressB));
     }
 
@@ -74,10 +68,7 @@ private slots:
                  qPrintable(m_sim.errorText()));
     }
 
-    void cleanup()
-    {
-        m_sim.stop();
-    }
+    void cleanup() { m_sim.stop(); }
 
     void searchListsEveryUnit()
     {

@@ -21,13 +21,8 @@ class TestCtlRouted : public QObject
 private slots:
     void initTestCase()
     {
-        if (!NetLab::available() || !NetLab::routed())
-            QSKIP("needs the routed lab of nq48-netns-run --lab --routed");
-#ifdef Q_OS_WIN
-        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
-            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
-                  "tests/wine/nq48-wine-run");
-#endif
+        if (const QString missing = labMissing(true); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY2(m_sim.start({QStringLiteral("mac=%1,ip=%2").arg(UnitMac, UnitAddress)}),
                  qPrintable(m_sim.errorText()));
     }

@@ -39,13 +39,8 @@ class TestCtlInventory : public QObject
 private slots:
     void initTestCase()
     {
-        if (!NetLab::available())
-            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
-#ifdef Q_OS_WIN
-        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
-            QSKIP("reads the user's registry: runs only in the throwaway Wine prefix of "
-                  "tests/wine/nq48-wine-run");
-#endif
+        if (const QString missing = labMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         for (const QString &address : {AddressB, AddressC, AddressD})
             QVERIFY(SimProcess::addDeviceAddress(address));
         QVERIFY(m_folder.isValid());
@@ -60,10 +55,7 @@ private slots:
         QFile::remove(m_inventory);
     }
 
-    void cleanup()
-    {
-        m_sim.stop();
-    }
+    void cleanup() { m_sim.stop(); }
 
     void saveThenCheck()
     {

@@ -30,13 +30,8 @@ class TestCtlJournal : public QObject
 private slots:
     void initTestCase()
     {
-        if (!NetLab::available())
-            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
-#ifdef Q_OS_WIN
-        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
-            QSKIP("writes the user's data folder: runs only in the throwaway Wine prefix of "
-                  "tests/wine/nq48-wine-run");
-#endif
+        if (const QString missing = labMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY(m_data.isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
         m_journal = Journal::userDataFile();

@@ -44,13 +44,8 @@ class TestFleetLab : public QObject
 private slots:
     void initTestCase()
     {
-        if (!NetLab::available())
-            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
-#ifdef Q_OS_WIN
-        if (!qEnvironmentVariableIsSet("NQ48_THROWAWAY_WINE_PREFIX"))
-            QSKIP("writes the user's registry: runs only in the throwaway Wine prefix of "
-                  "tests/wine/nq48-wine-run");
-#endif
+        if (const QString missing = labMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         for (int n = 0; n < Units + 2; ++n)
             QVERIFY(SimProcess::addDeviceAddress(unitAddress(n)));
         QVERIFY(m_folder.isValid());
@@ -59,10 +54,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("NQ48\x5a");
     }
-    void cleanup()
-    {
-        m_sim.stop();
-    }
+    void cleanup() { m_sim.stop(); }
 
     void everyUnit()
     {

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -59,15 +60,22 @@ bool KnownUnits::remember(const std::vector<Unit> &found) const
 {
     if (m_path.isEmpty() || found.empty())
         return true;
+    const std::vector<Unit> known = load();
     std::vector<Unit> units;
     std::set<MacAddress> seen;
-    for (const std::vector<Unit> &list : {found, load()}) {
-        for (const Unit &unit : list) {
+    for (const std::vector<Unit> *list : {&found, &known}) {
+        for (const Unit &unit : *list) {
             if (int(units.size()) < MostUnits && unit.mac.isUnitAddress() &&
                 seen.insert(unit.mac).second)
                 units.push_back(unit);
         }
     }
+    // A search that found the same units as the last one leaves the file alone.
+    const auto same = [](const Unit &a, const Unit &b) {
+        return a.mac == b.mac && a.address == b.address;
+    };
+    if (std::equal(units.begin(), units.end(), known.begin(), known.end(), same))
+        return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
