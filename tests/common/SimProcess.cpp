@@ -39,10 +39,22 @@ bool SimProcess::start(const QStringList &deviceSpecs, const QStringList &extraA
 
     QByteArray output;
     const QDeadlineTimer deadline(timeoutMs);
+    // Under Wine the simulator runs through the host bridge, and one started right after
+    // another has stopped sometimes ends at once without a word: it gets a second start.
+    bool retried = false;
     while (!output.contains("READY\n")) {
         if (m_process->state() == QProcess::NotRunning) {
-            m_error = QStringLiteral("nq48-sim ended before READY: %1")
-                          .arg(QString::fromLocal8Bit(m_process->readAllStandardError()));
+            const QString error = QString::fromLocal8Bit(m_process->readAllStandardError());
+            if (!retried && error.trimmed().isEmpty() && !deadline.hasExpired()) {
+                retried = true;
+                QTest::qWait(500);
+                QFile::remove(logFile());
+                m_process = NetLab::startInDevice(
+                    NetLab::builtProgram(QStringLiteral("sim/nq48-sim")), arguments);
+                output.clear();
+                continue;
+            }
+            m_error = QStringLiteral("nq48-sim ended before READY: %1").arg(error);
             return false;
         }
         if (deadline.hasExpired()) {
