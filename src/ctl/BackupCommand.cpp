@@ -1,6 +1,6 @@
 #include "BackupCommand.h"
 
-#include "BackupFile.h"
+#include "core/protocol/BackupFile.h"
 #include "CtlSession.h"
 
 #include "core/protocol/ExchangeContext.h"

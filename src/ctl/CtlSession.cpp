@@ -2,7 +2,7 @@
 
 #include "CtlOutput.h"
 #include "ExchangeRunner.h"
-#include "JsonSchema.h"
+#include "core/protocol/JsonSchema.h"
 #include "TraceLog.h"
 
 #include "core/os/ConsolePassword.h"

@@ -3,7 +3,7 @@
 #include "CtlOutput.h"
 #include "CtlSession.h"
 #include "ExchangeRunner.h"
-#include "JsonSchema.h"
+#include "core/protocol/JsonSchema.h"
 
 #include "core/os/SystemError.h"
 #include "core/protocol/ExchangeContext.h"

@@ -1,10 +1,10 @@
 #include "InventoryCommand.h"
 
-#include "BackupFile.h"
+#include "core/protocol/BackupFile.h"
 #include "CtlOutput.h"
 #include "CtlSession.h"
 #include "InventoryFile.h"
-#include "JsonSchema.h"
+#include "core/protocol/JsonSchema.h"
 
 #include "core/protocol/ExchangeContext.h"
 

@@ -1,6 +1,6 @@
 #include "InventoryFile.h"
 
-#include "JsonSchema.h"
+#include "core/protocol/JsonSchema.h"
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"

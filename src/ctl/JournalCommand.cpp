@@ -2,7 +2,7 @@
 
 #include "CtlOutput.h"
 #include "CtlSession.h"
-#include "JsonSchema.h"
+#include "core/protocol/JsonSchema.h"
 
 #include "core/net/MacAddress.h"
 #include "core/protocol/ExchangeContext.h"

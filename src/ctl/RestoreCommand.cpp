@@ -1,6 +1,6 @@
 #include "RestoreCommand.h"
 
-#include "BackupFile.h"
+#include "core/protocol/BackupFile.h"
 #include "CtlSession.h"
 #include "core/protocol/BlockFields.h"
 

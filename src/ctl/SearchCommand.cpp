@@ -2,7 +2,7 @@
 
 #include "CtlOutput.h"
 #include "CtlSession.h"
-#include "JsonSchema.h"
+#include "core/protocol/JsonSchema.h"
 #include "SearchExplanation.h"
 
 #include "core/net/Ipv4Address.h"

@@ -1,11 +1,11 @@
 #include "BackupFile.h"
 
 #include "JsonSchema.h"
-#include "core/protocol/BlockFields.h"
+#include "BlockFields.h"
 
 #include "core/net/MacAddress.h"
 #include "core/os/SaveFile.h"
-#include "core/protocol/DeviceFieldRules.h"
+#include "DeviceFieldRules.h"
 
 #include <cmath>
 
