@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 layers=(core/os core/net core/settings core/protocol widgets/platform widgets/res widgets/controls
-    widgets/builder widgets/dialogs pages gui/runner gui/mainwnd gui/app)
+    widgets/builder widgets/dialogs pages gui/runner gui/mainwnd gui/fleet gui/app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 rank[ctl]=${rank[core/protocol]} # the command line builds on the core alone

@@ -3,6 +3,7 @@
 #include "core/os/ProductVersion.h"
 #include "core/os/SocketLibrary.h"
 #include "core/settings/ToolSettings.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "widgets/platform/DesignPalette.h"
 #include "widgets/platform/DesignStyle.h"
@@ -20,7 +21,11 @@
 
 NQ48ConfigToolApp::NQ48ConfigToolApp()
     : m_mainWindowFactory([](NQ48ConfigToolApp &app) -> std::unique_ptr<QDialog> {
-          return std::make_unique<NQ48ConfigToolDlg>(app.context(), app.windowTitle());
+          auto window = std::make_unique<NQ48ConfigToolDlg>(app.context(), app.windowTitle());
+          NQ48ConfigToolDlg *main = window.get();
+          QObject::connect(main, &NQ48ConfigToolDlg::fleetWindowRequested, main,
+                           [main, &app] { FleetWindow::open(*main, app.context()); });
+          return window;
       }),
       m_socketStartup(&SocketLibrary::startup), m_beep(&QApplication::beep),
       m_instanceName(MessageBoxService::programName())

@@ -104,6 +104,20 @@ void MainCommands::OnFirmwareUpdate()
     }
 }
 
+std::optional<QByteArray> MainCommands::readFirmwareFile(const QString &path)
+{
+    std::optional<QByteArray> bytes;
+    if (LoadFirmwareFile(path)) {
+        if (FirmwareFile::hasMagic(m_pFirmwareImage))
+            bytes = m_pFirmwareImage;
+        else
+            MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
+                                         QMessageBox::Critical);
+    }
+    FreeFirmwareImage();
+    return bytes;
+}
+
 // Reads the whole file into m_pFirmwareImage. False, after the messages, when the
 // file cannot be opened, is too big to hold or cannot be read to its end.
 bool MainCommands::LoadFirmwareFile(const QString &path)

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <optional>
+
 class ExchangeContext;
 class NQ48ConfigToolDlg;
 class QString;
@@ -36,6 +38,10 @@ public:
     void OnSearchReport();
     // The user's journal of writes, firmware updates and resets ("作業記録").
     void OnJournal();
+
+    // The firmware file at path, read and checked as the firmware command does; nullopt
+    // after telling the user why it cannot be sent.
+    std::optional<QByteArray> readFirmwareFile(const QString &path);
 
     // The system's text for an error code, in a box of its own without owner.
     static void ShowWin32Error(quint32 code);

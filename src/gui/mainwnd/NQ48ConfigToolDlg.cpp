@@ -390,6 +390,9 @@ void NQ48ConfigToolDlg::OnSysCommand(int id)
     case IDM_JOURNAL:
         m_commands.OnJournal();
         break;
+    case IDM_FLEET:
+        emit fleetWindowRequested();
+        break;
     default:
         break;
     }

@@ -98,6 +98,11 @@ public:
     MainCommands &commands() { return m_commands; }
     const MainCommands &commands() const { return m_commands; }
 
+signals:
+    // "複数台の操作" of the system menu: the fleet window is a layer above this one, so
+    // whoever made the window opens it (FleetWindow::open).
+    void fleetWindowRequested();
+
 protected:
     // The commands behind the buttons and the system menu; the device commands go on
     // to MainCommands.

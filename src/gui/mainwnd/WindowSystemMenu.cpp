@@ -33,6 +33,9 @@ WindowSystemMenu::WindowSystemMenu(QWidget *window)
     m_journalAction = m_menu->addAction(StringTable::load(IDS_MENU_JOURNAL));
     m_journalAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_JOURNAL)));
     m_journalAction->setData(int(IDM_JOURNAL));
+    m_fleetAction = m_menu->addAction(StringTable::load(IDS_MENU_FLEET));
+    m_fleetAction->setObjectName(QStringLiteral("idm%1").arg(int(IDM_FLEET)));
+    m_fleetAction->setData(int(IDM_FLEET));
     m_menu->addSeparator();
     connect(m_menu, &QMenu::triggered, this,
             [this](QAction *action) { emit entryChosen(action->data().toInt()); });
@@ -60,6 +63,8 @@ bool WindowSystemMenu::isEntryEnabled(int id) const
         return m_searchReportAction->isEnabled();
     if (id == IDM_JOURNAL)
         return m_journalAction->isEnabled();
+    if (id == IDM_FLEET)
+        return m_fleetAction->isEnabled();
     return false;
 }
 
@@ -83,6 +88,7 @@ void WindowSystemMenu::windowShown()
                                                   {IDM_TOOL_SETTINGS, m_toolSettingsAction->text()},
                                                   {IDM_SEARCH_REPORT, m_searchReportAction->text()},
                                                   {IDM_JOURNAL, m_journalAction->text()},
+                                                  {IDM_FLEET, m_fleetAction->text()},
                                                   {0, {}}});
     if (m_bNativeSystemMenu) {
         NativeWindow::enableSystemMenuEntry(m_window, IDM_FACTORY_RESET,
@@ -134,7 +140,8 @@ bool WindowSystemMenu::nativeEvent(const QByteArray &eventType, void *message, q
     const NativeWindow::Message msg = NativeWindow::readMessage(eventType, message);
     if (msg.kind == NativeWindow::Message::Kind::SystemCommand &&
         (msg.command == IDM_FACTORY_RESET || msg.command == IDM_TOOL_SETTINGS ||
-         msg.command == IDM_SEARCH_REPORT || msg.command == IDM_JOURNAL)) {
+         msg.command == IDM_SEARCH_REPORT || msg.command == IDM_JOURNAL ||
+         msg.command == IDM_FLEET)) {
         emit entryChosen(int(msg.command));
         *result = 0;
         return true;

@@ -16,7 +16,8 @@ class QWidget;
 // process as an event or from another through the platform's window messages.
 inline constexpr QEvent::Type WM_CURSOR_MODE = static_cast<QEvent::Type>(0x805F);
 
-// The main window's system menu (factory reset, tool settings) and the native messages
+// The main window's system menu (factory reset, tool settings, the windows on searches,
+// the journal and many units) and the native messages
 // the window takes. Where the platform has a system menu of its own, the entries go into
 // it; elsewhere a menu of the window's own stands in, opened by a right click or by the
 // keys that open a system menu. Either way a chosen entry comes out as entryChosen().
@@ -47,7 +48,7 @@ public:
 
 signals:
     // The command id of the entry (IDM_FACTORY_RESET, IDM_TOOL_SETTINGS, IDM_SEARCH_REPORT,
-    // IDM_JOURNAL).
+    // IDM_JOURNAL, IDM_FLEET).
     void entryChosen(int id);
     // WM_CURSOR_MODE from another process, with its wParam.
     void cursorModeMessage(quint32 mode);
@@ -65,6 +66,7 @@ private:
     QAction *m_toolSettingsAction = nullptr;
     QAction *m_searchReportAction = nullptr;
     QAction *m_journalAction = nullptr;
+    QAction *m_fleetAction = nullptr;
     QAction *m_openMenuAction = nullptr; // keyboard access where the native menu is missing
     bool m_bNativeSystemMenu = false;
     QBasicTimer m_openTimer; // a right click opens the menu only when no double-click follows

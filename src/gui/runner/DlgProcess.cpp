@@ -82,7 +82,12 @@ DlgProcess::DlgProcess(ExchangeContext &context, DeviceOperation &operation,
     m_pTimer->setInterval(AnimationPeriodMsec);
     connect(m_pTimer, &QTimer::timeout, this, &DlgProcess::onTimer);
     if (auto *button = m_controls.control<QPushButton>(IDC_OK))
-        connect(button, &QPushButton::clicked, this, &DlgProcess::onCloseButton);
+        connect(button, &QPushButton::clicked, this, [this] {
+            if (m_presentation.look != Look::PinMonitor && !m_stopButton.isEmpty())
+                m_context.AbortFlag = 1;
+            else
+                onCloseButton();
+        });
 }
 
 DlgProcess::~DlgProcess()
@@ -163,6 +168,14 @@ void DlgProcess::initDialog()
     case Look::Busy:
         m_pTimer->start();
         break;
+    }
+    if (m_presentation.look != Look::PinMonitor && !m_stopButton.isEmpty()) {
+        auto *stop = m_controls.control<QPushButton>(IDC_OK);
+        stop->setText(m_stopButton);
+        // Enter stays harmless: only a press of the button itself stops.
+        stop->setDefault(false);
+        stop->setAutoDefault(false);
+        stop->show();
     }
     startWorker();
 }

@@ -45,6 +45,10 @@ public:
                QWidget *parent = nullptr);
     ~DlgProcess() override;
 
+    // Busy and Transfer: a button of this text asks the exchange to stop, as Esc does.
+    // Set before exec().
+    void setStopButton(const QString &text) { m_stopButton = text; }
+
     DeviceOperation &operation() const { return m_operation; }
     const Presentation &presentation() const { return m_presentation; }
     // The worker's result code; 0 until it reports.
@@ -88,6 +92,7 @@ private:
     ExchangeContext &m_context;
     DeviceOperation &m_operation;
     const Presentation m_presentation;
+    QString m_stopButton;
     int m_nResult = 0;
     DialogBuilder m_controls;
     WorkerThread m_worker;

@@ -4,6 +4,7 @@
 #include "widgets/controls/CStaticEx.h"
 
 #include <QHash>
+#include <QSpinBox>
 
 namespace {
 const QHash<QString, ControlFactory::Creator> &builtInKinds()
@@ -11,6 +12,7 @@ const QHash<QString, ControlFactory::Creator> &builtInKinds()
     static const QHash<QString, ControlFactory::Creator> table{
         {QStringLiteral("CStaticEx"), [](QWidget *parent) { return new CStaticEx(parent); }},
         {QStringLiteral("CMACAddrEdit"), [](QWidget *parent) { return new CMACAddrEdit(parent); }},
+        {QStringLiteral("QSpinBox"), [](QWidget *parent) { return new QSpinBox(parent); }},
     };
     return table;
 }

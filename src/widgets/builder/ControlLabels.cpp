@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRect>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -27,9 +28,19 @@ bool isText(const ControlTemplate &control)
            (control.kind == ControlKind::Custom && control.className == QLatin1String("CStaticEx"));
 }
 
+// As a person reads it: on one line, without the mnemonic ("絞り込み(&F)" is "絞り込み").
 QString cleaned(QString text)
 {
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&[^&]\\)"));
+    text.remove(mnemonic);
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && ++i >= text.size())
+            break;
+        plain += text.at(i);
+    }
+    text = plain;
     return text.simplified();
 }
 

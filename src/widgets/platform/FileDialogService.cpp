@@ -46,6 +46,38 @@ QString FileDialogService::getOpenFileName(QWidget *parent, const Request &reque
     return files.isEmpty() ? QString() : files.first();
 }
 
+QString FileDialogService::getSaveFileName(QWidget *parent, const Request &request)
+{
+    if (scriptedMode) {
+        shownRequests.append(request);
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+    const std::unique_ptr<QFileDialog> dialog = createDialog(parent, request);
+    dialog->setObjectName(QStringLiteral("saveFileDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog->selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QString FileDialogService::getExistingDirectory(QWidget *parent, const Request &request)
+{
+    if (scriptedMode) {
+        shownRequests.append(request);
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+    const std::unique_ptr<QFileDialog> dialog = createDialog(parent, request);
+    dialog->setObjectName(QStringLiteral("folderDialog"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    const QStringList folders = dialog->selectedFiles();
+    return folders.isEmpty() ? QString() : folders.first();
+}
+
 std::unique_ptr<QFileDialog> FileDialogService::createDialog(QWidget *parent,
                                                              const Request &request)
 {

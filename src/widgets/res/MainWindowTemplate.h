@@ -28,6 +28,7 @@ enum MainWindowMenuId : int {
     IDM_TOOL_SETTINGS = 1112,
     IDM_SEARCH_REPORT = 1113,
     IDM_JOURNAL = 1114,
+    IDM_FLEET = 1115,
 };
 
 const DialogTemplate &mainWindowTemplate();

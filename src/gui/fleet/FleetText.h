@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+class FleetPlan;
+struct DeviceEntry;
+
+// The fleet window's texts built from the core's results: the preview of a plan, a
+// unit's name in a line, a result code with its message.
+class FleetText
+{
+public:
+    // "No.3 02:48:00:00:00:01（10.48.0.101）"
+    static QString unitName(int index, const DeviceEntry &entry);
+    // "localPort 10001 → 4001、searchPassword 変更"; empty for no change.
+    static QString changes(const QJsonArray &changes);
+    // "RESULT_NO_REPLY 18：デバイスからの応答が確認できません。" inside the failure text.
+    static QString failure(int code);
+    // A line per unit with what changes, its error, or that nothing changes, after a
+    // heading that counts them. indexes: each plan unit's device table index.
+    static QStringList preview(const FleetPlan &plan, const QList<int> &indexes);
+};
