@@ -96,7 +96,7 @@ int ReplaceCommand::run(CtlSession &session, const QStringList &arguments)
         source = QStringLiteral("backup");
     }
     // What a recording holds beside the settings stays behind.
-    for (const char *key : {"firmware", "deviceType", "baudRateCode", "kind"})
+    for (const char *key : {"firmware", "deviceType", "baudRateCode", "kind", "pcAddress"})
         settings.remove(QLatin1String(key));
 
     session.setUnits({newMac});
