@@ -1,5 +1,7 @@
 #include "SimDevice.h"
 
+#include "core/protocol/DeviceFieldRules.h"
+
 namespace {
 
 constexpr int ResetAnswerSize = 10;
@@ -103,11 +105,22 @@ void SimDevice::keepIdentity(QByteArray &bytes) const
     bytes.replace(0, 4, "IAMI");
 }
 
-void SimDevice::applyConfiguration(const QByteArray &block)
+QByteArray SimDevice::applyConfiguration(const QByteArray &block)
 {
     QByteArray bytes = block.left(DeviceInfoBlock::Size);
     keepIdentity(bytes);
+    const DeviceInfoBlock written(bytes);
+    if (const auto *rule = DeviceFieldRules::find(m_spec.forgetsField)) {
+        bytes.replace(rule->field.offset, rule->field.width,
+                      m_block.bytes().mid(rule->field.offset, rule->field.width));
+    }
     m_block = DeviceInfoBlock(bytes);
+    // A unit that forgets a field still confirms what it was sent.
+    const DeviceInfoBlock kept = m_block;
+    m_block = written;
+    QByteArray answer = blockAnswer("SETI");
+    m_block = kept;
+    return answer;
 }
 
 void SimDevice::resetToFactory()

@@ -29,7 +29,8 @@ public:
     bool admit(const QByteArray &tag, bool broadcast);
 
     // A configuration write: takes the sent fields, keeps its own identity bytes.
-    void applyConfiguration(const QByteArray &block);
+    // The SETI answer to the write.
+    QByteArray applyConfiguration(const QByteArray &block);
     void resetToFactory();
     // A stored block from an earlier run; identity bytes stay the unit's own.
     bool restore(const QByteArray &block);

@@ -2,6 +2,7 @@
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
+#include "core/protocol/DeviceFieldRules.h"
 
 #include <QHostAddress>
 #include <QStringList>
@@ -119,6 +120,13 @@ std::optional<SimDeviceSpec> SimDeviceSpec::parse(const QString &text, QString *
             spec.silent = true;
         } else if (key == QLatin1String("nofirmware") && !hasValue) {
             spec.refusesFirmware = true;
+        } else if (key == QLatin1String("nowrite") && !hasValue) {
+            spec.refusesWrites = true;
+        } else if (key == QLatin1String("forget")) {
+            if (!hasValue || !DeviceFieldRules::find(value))
+                return fail(QStringLiteral("forget takes a field name of nq48ctl set, not '%1'")
+                                .arg(value));
+            spec.forgetsField = value;
         } else if (key == QLatin1String("short") && !hasValue) {
             spec.shortAnswers = true;
         } else if (key == QLatin1String("junk") && !hasValue) {

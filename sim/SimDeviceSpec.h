@@ -22,6 +22,9 @@ struct SimDeviceSpec
     bool broadcastOnly = false;
     bool silent = false;
     bool refusesFirmware = false; // answers, but takes no firmware stream
+    bool refusesWrites = false;   // answers a search, but never a configuration write
+    // Confirms a write as sent but keeps this field as it was (its nq48ctl name).
+    QString forgetsField;
     int lateMs = 0;
     int answerCycle = 0; // 0: every request
     bool shortAnswers = false;

@@ -267,13 +267,13 @@ void SimServer::handleDatagram(const QNetworkDatagram &datagram)
         }
     } else if (hasTag(data, "SETS") && data.size() >= DeviceInfoBlock::Size) {
         target = deviceWithMac(data.mid(DeviceInfoBlock::macAddress.offset, 6), reached);
-        if (target && target->admit("SETS", broadcast)) {
+        if (target && !target->spec().refusesWrites && target->admit("SETS", broadcast)) {
             const QByteArray block = data.left(DeviceInfoBlock::Size);
             actions.push_back([=, this] {
                 answer(target, peer, peerPort, [this, target, block] {
-                    target->applyConfiguration(block);
+                    const QByteArray confirmation = target->applyConfiguration(block);
                     saveState();
-                    return target->blockAnswer("SETI");
+                    return confirmation;
                 });
             });
         }

@@ -26,6 +26,8 @@ Fault switches:
   bconly      answer only requests sent to a broadcast address
   silent      never answer (and refuse firmware connections)
   nofirmware  answer, but refuse firmware connections (an update that fails)
+  nowrite     answer searches, but never a configuration write (a write that fails)
+  forget=F    confirm a write as sent, but keep field F (an nq48ctl set name) as it was
   late=MS     answer MS milliseconds late
   cycle=K     answer only the K-th request of each kind (1-based)
   short       answers one byte short (186-byte blocks, 9-byte REOK)

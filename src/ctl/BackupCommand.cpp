@@ -1,9 +1,16 @@
 #include "BackupCommand.h"
 
-#include "core/protocol/BackupFile.h"
+#include "CtlOutput.h"
 #include "CtlSession.h"
 
+#include "core/protocol/BackupFile.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/JsonSchema.h"
+#include "core/protocol/ResultCodes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
 
 BackupCommand::BackupCommand()
     : CtlUnitCommand(QStringLiteral("backup"), QStringLiteral("FILE"),
@@ -31,5 +38,77 @@ int BackupCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStr
     }
     CtlSession::printLine(
         QStringLiteral("settings of %1 saved to %2").arg(entry.macAddress.toString(), path));
+    return 0;
+}
+
+QString BackupCommand::fileName(const MacAddress &mac)
+{
+    // Colons are not allowed in Windows file names.
+    return mac.toString().replace(QLatin1Char(':'), QLatin1Char('-')) + QStringLiteral(".json");
+}
+
+int BackupCommand::runOnUnits(CtlSession &session, const QStringList &arguments)
+{
+    const QString &folder = arguments.first();
+    if (!QFileInfo(folder).isDir())
+        return CtlSession::badArguments(
+            QStringLiteral("backup of several units: %1 is not a folder").arg(folder));
+    int status = 0;
+    const auto units = session.findDevices(status);
+    if (!units)
+        return status;
+    const bool secrets = session.isSet(m_includeSecretsOption);
+    const bool json = session.json();
+    QJsonArray report;
+    int failed = 0;
+    int firstFailure = 0;
+    for (std::size_t i = 0; i < units->macs.size(); ++i) {
+        const MacAddress &mac = units->macs[i];
+        const QString path = QDir(folder).filePath(fileName(mac));
+        QString state = QStringLiteral("ok");
+        QString detail = path;
+        int code = 0;
+        if (session.context().abortRequested()) {
+            state = QStringLiteral("not-started");
+            detail.clear();
+        } else if (!units->entries[i]) {
+            state = QStringLiteral("failed");
+            detail = QStringLiteral("did not answer the search");
+            code = RESULT_NO_REPLY;
+        } else if (const QString error = BackupFile::write(
+                       path, BackupFile::content(units->entries[i]->block, secrets), secrets,
+                       &session.context().AbortFlag);
+                   !error.isEmpty()) {
+            state = QStringLiteral("failed");
+            detail = error;
+            code = RESULT_FAILED;
+        }
+        if (code != 0) {
+            ++failed;
+            firstFailure = firstFailure ? firstFailure : code;
+        }
+        if (json) {
+            QJsonObject line{{QStringLiteral("macAddress"), mac.toString()},
+                             {QStringLiteral("state"), state}};
+            if (code != 0)
+                line.insert(QStringLiteral("result"), code);
+            if (!detail.isEmpty())
+                line.insert(code != 0 ? QStringLiteral("detail") : QStringLiteral("file"), detail);
+            report.append(line);
+        } else {
+            CtlSession::printLine(QStringLiteral("%1 %2%3").arg(
+                mac.toString(), state,
+                detail.isEmpty() ? QString() : QStringLiteral(": ") + detail));
+        }
+    }
+    if (json)
+        CtlOutput::line(JsonSchema::text(
+            QJsonObject{{QStringLiteral("schema"), QLatin1String(JsonSchema::Version)},
+                        {QStringLiteral("units"), report}}));
+    if (failed > 0) {
+        CtlSession::printError(
+            QStringLiteral("backup: %1 of %2 units failed").arg(failed).arg(units->macs.size()));
+        return CtlSession::exitStatus(firstFailure);
+    }
     return 0;
 }

@@ -1,16 +1,19 @@
 #include "CtlApplication.h"
 
+#include "AddressesCommand.h"
 #include "BackupCommand.h"
 #include "CtlOutput.h"
 #include "FirmwareCommand.h"
 #include "InventoryCommand.h"
 #include "JournalCommand.h"
 #include "MonitorCommand.h"
+#include "ReplaceCommand.h"
 #include "ResetCommand.h"
 #include "RestoreCommand.h"
 #include "SearchCommand.h"
 #include "SetCommand.h"
 #include "ShowCommand.h"
+#include "TemplateCommand.h"
 #include "core/protocol/BlockFields.h"
 
 #include <QCoreApplication>
@@ -111,6 +114,9 @@ CtlApplication::CtlApplication(ExchangeContext &context) : m_session(context)
     m_commands.push_back(std::make_unique<MonitorCommand>());
     m_commands.push_back(std::make_unique<BackupCommand>());
     m_commands.push_back(std::make_unique<RestoreCommand>());
+    m_commands.push_back(std::make_unique<TemplateCommand>());
+    m_commands.push_back(std::make_unique<AddressesCommand>());
+    m_commands.push_back(std::make_unique<ReplaceCommand>());
     m_commands.push_back(std::make_unique<JournalCommand>());
     m_commands.push_back(std::make_unique<InventoryCommand>());
 

@@ -2,8 +2,8 @@
 
 #include "CtlOutput.h"
 #include "ExchangeRunner.h"
-#include "core/protocol/JsonSchema.h"
 #include "TraceLog.h"
+#include "core/protocol/JsonSchema.h"
 
 #include "core/os/ConsolePassword.h"
 #include "core/os/RawFile.h"
@@ -499,6 +499,14 @@ std::optional<CtlSession::Units> CtlSession::findDevices(int &status)
         units.entries.push_back(found);
     }
     return units;
+}
+
+void CtlSession::setUnits(std::vector<MacAddress> units)
+{
+    m_units = std::move(units);
+    m_all = false;
+    m_manyUnits = true;
+    m_mac.reset();
 }
 
 int CtlSession::writeConfig(DeviceEntry &entry)

@@ -66,6 +66,12 @@ public:
     // --dry-run: the plan is printed, nothing is sent but the search.
     bool dryRun() const { return m_parser.isSet(m_dryRunOption); }
     void setMac(const std::optional<MacAddress> &mac) { m_mac = mac; }
+    // The units named by --mac and --units, in their order; empty with --all or none.
+    const std::vector<MacAddress> &namedUnits() const { return m_units; }
+    bool allUnits() const { return m_all; }
+    // The units a command on many works on when it names them itself (a sheet's rows),
+    // as --units would.
+    void setUnits(std::vector<MacAddress> units);
 
     // SelectedHostIp for this run; false (after a message) when the chosen adapter
     // has no address.

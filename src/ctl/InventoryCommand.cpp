@@ -1,9 +1,9 @@
 #include "InventoryCommand.h"
 
-#include "core/protocol/BackupFile.h"
 #include "CtlOutput.h"
 #include "CtlSession.h"
 #include "InventoryFile.h"
+#include "core/protocol/BackupFile.h"
 #include "core/protocol/JsonSchema.h"
 
 #include "core/protocol/ExchangeContext.h"

@@ -1,7 +1,7 @@
 #include "RestoreCommand.h"
 
-#include "core/protocol/BackupFile.h"
 #include "CtlSession.h"
+#include "core/protocol/BackupFile.h"
 #include "core/protocol/BlockFields.h"
 
 #include "core/net/MacAddress.h"

@@ -2,8 +2,8 @@
 
 #include "CtlOutput.h"
 #include "CtlSession.h"
-#include "core/protocol/JsonSchema.h"
 #include "SearchExplanation.h"
+#include "core/protocol/JsonSchema.h"
 
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"

@@ -1,9 +1,11 @@
 #include "SetCommand.h"
 
+#include "CtlFleetWrite.h"
 #include "CtlSession.h"
-#include "core/protocol/BlockFields.h"
 
+#include "core/protocol/BlockFields.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/FleetPlan.h"
 #include "core/protocol/ResultCodes.h"
 
 SetCommand::SetCommand()
@@ -77,4 +79,16 @@ int SetCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QString
         return CtlSession::failed(result, QStringLiteral("set"));
     CtlSession::printUnit(entry.block);
     return 0;
+}
+
+int SetCommand::runOnUnits(CtlSession &session, const QStringList &)
+{
+    int status = 0;
+    const auto units = session.findDevices(status);
+    if (!units)
+        return status;
+    const bool extended = session.context().settings.maskSetting;
+    return CtlFleetWrite::run(session, *units, QStringLiteral("set"), [&](FleetPlan &plan) {
+        return plan.applyAssignments(m_values, extended);
+    });
 }

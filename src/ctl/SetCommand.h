@@ -16,6 +16,7 @@ public:
 protected:
     std::optional<int> prepare(CtlSession &session, const QStringList &arguments) override;
     int runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &arguments) override;
+    int runOnUnits(CtlSession &session, const QStringList &arguments) override;
 
 private:
     QList<std::pair<QString, QByteArray>> m_values;

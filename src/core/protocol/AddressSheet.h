@@ -29,7 +29,7 @@ public:
     };
 
     // The whole sheet, or nullopt with error naming the line and the cell ("line 4:
-    // subnetMask '255.0.255.0' is not a contiguous mask"). A MAC or an IP address given
+    // subnetMask '255.0.255.0' is not a usable mask"). A MAC or an IP address given
     // twice is refused with both lines named.
     static std::optional<AddressSheet> parse(const QByteArray &text, QString &error);
     // Reads a regular file only; error names the path.

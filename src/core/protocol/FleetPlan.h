@@ -57,9 +57,9 @@ public:
     const std::vector<Unit> &units() const { return m_units; }
     // True when some unit has an error: nothing of the plan is sent then.
     bool hasErrors() const;
-    // Addresses that the plan gives to more than one unit (or to a unit and to another
-    // that keeps it), as errors of the units concerned.
-    void checkAddresses();
+    // Addresses that the plan gives to more than one unit, or to a unit and one of others
+    // (the other units found) that keeps it, as errors of the units concerned.
+    void checkAddresses(const std::vector<DeviceEntry> &others = {});
 
 private:
     // The rules across fields, on every unit without an error yet.

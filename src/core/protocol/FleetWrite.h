@@ -27,9 +27,10 @@ public:
     struct Result
     {
         State state = State::NotStarted;
-        int result = 0;        // the write's result code; RESULT_NO_REPLY for a read back that did not come
-        bool written = false;  // the unit confirmed the write
-        QStringList notKept;   // fields the read back holds otherwise than meant
+        int result =
+            0; // the write's result code; RESULT_NO_REPLY for a read back that did not come
+        bool written = false;                // the unit confirmed the write
+        QStringList notKept;                 // fields the read back holds otherwise than meant
         std::optional<DeviceEntry> readBack; // the unit as read back
     };
 
@@ -41,6 +42,8 @@ public:
         // plan's own after a change).
         QByteArray searchPassword;
         bool verify = true;
+        // The unit's moment to take its new settings before it is read back.
+        int afterWriteMsec = 1500;
     };
 
     // Each called on the calling thread: after a unit's write, and after its read back.

@@ -226,10 +226,10 @@ std::optional<Journal::Contents> Journal::read(const std::atomic<int> *stop, QSt
     return contents;
 }
 
-QString Journal::entryText(const QJsonObject &entry)
+QStringList Journal::changesText(const QJsonArray &list)
 {
     QStringList changes;
-    for (const QJsonValue &value : entry.value(QStringLiteral("changes")).toArray()) {
+    for (const QJsonValue &value : list) {
         const QJsonObject change = value.toObject();
         const QString field = change.value(QStringLiteral("field")).toString();
         if (change.contains(QStringLiteral("change")))
@@ -240,6 +240,12 @@ QString Journal::entryText(const QJsonObject &entry)
                            .arg(field, valueText(change.value(QStringLiteral("before"))),
                                 valueText(change.value(QStringLiteral("after"))));
     }
+    return changes;
+}
+
+QString Journal::entryText(const QJsonObject &entry)
+{
+    const QStringList changes = changesText(entry.value(QStringLiteral("changes")).toArray());
     QString line =
         QStringLiteral("%1 %2 %3 %4 %5 %6 (%7)")
             .arg(textOf(entry, "time"), textOf(entry, "user"), textOf(entry, "pcAddress"),

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <optional>
 
@@ -58,6 +59,8 @@ public:
     // An entry as one line of text: time, user, PC address, MAC, operation, result name
     // and code, then the changes ("localPort 10001 -> 4001, searchPassword changed").
     static QString entryText(const QJsonObject &entry);
+    // Each change of a list of changes() as text: "localPort 10001 -> 4001".
+    static QStringList changesText(const QJsonArray &changes);
 
     struct Contents
     {
