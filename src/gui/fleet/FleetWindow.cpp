@@ -12,6 +12,7 @@
 #include "core/protocol/FirmwareFile.h"
 #include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/FleetWrite.h"
+#include "core/protocol/JsonSchema.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -36,6 +38,8 @@ namespace {
 
 constexpr int MostFailures = 999;
 constexpr int MostParallel = 64;
+// An inventory of many units is larger than a backup.
+constexpr qint64 MaxInventorySize = 64 << 20;
 
 const QString Colon = QStringLiteral("：");
 
@@ -53,8 +57,8 @@ QString backupName(const MacAddress &mac)
 
 } // namespace
 
-FleetWindow::FleetWindow(NQ48ConfigToolDlg &mainWindow, ExchangeContext &context)
-    : QDialog(&mainWindow), m_main(mainWindow), m_context(context)
+FleetWindow::FleetWindow(NQ48ConfigToolDlg &mainWindow, ExchangeContext &context, QWidget *parent)
+    : QDialog(parent), m_main(mainWindow), m_context(context)
 {
     setObjectName(QStringLiteral("FleetWindow"));
     m_controls.build(this, fleetTemplate());
@@ -102,7 +106,7 @@ FleetWindow::~FleetWindow() = default;
 
 void FleetWindow::open(NQ48ConfigToolDlg &mainWindow, ExchangeContext &context)
 {
-    FleetWindow window(mainWindow, context);
+    FleetWindow window(mainWindow, context, &mainWindow);
     window.exec();
     if (!window.unitsChanged())
         return;
@@ -151,6 +155,56 @@ FleetPlan FleetWindow::planFor(const QList<int> &indexes) const
     for (const int index : indexes)
         units.push_back(m_context.DeviceTable[std::size_t(index)]);
     return FleetPlan(units);
+}
+
+std::vector<DeviceEntry> FleetWindow::othersThan(const QList<int> &indexes) const
+{
+    std::vector<DeviceEntry> others;
+    for (int index = 0; m_context.isDeviceIndex(index); ++index) {
+        if (!indexes.contains(index))
+            others.push_back(m_context.DeviceTable[std::size_t(index)]);
+    }
+    return others;
+}
+
+std::optional<QJsonObject> FleetWindow::oldUnitSettings(const QString &path, QString &error) const
+{
+    const auto document =
+        JsonSchema::readObject(path, nullptr, MaxInventorySize, QStringLiteral("a backup"), error);
+    if (!document)
+        return std::nullopt;
+    QJsonObject settings;
+    if (document->value(QStringLiteral("kind")).toString() != QLatin1String("inventory")) {
+        const auto backup = BackupFile::read(path, nullptr, error);
+        if (!backup)
+            return std::nullopt;
+        settings = *backup;
+    } else {
+        // The old unit of an inventory is the one recorded that no longer answers.
+        QSet<QString> found;
+        for (int index = 0; m_context.isDeviceIndex(index); ++index)
+            found.insert(m_context.DeviceTable[std::size_t(index)].macAddress.toString());
+        QList<QJsonObject> missing;
+        for (const QJsonValue &unit : document->value(QStringLiteral("units")).toArray()) {
+            const auto mac =
+                MacAddress::parse(unit.toObject().value(QStringLiteral("macAddress")).toString());
+            if (mac && !found.contains(mac->toString()))
+                missing << unit.toObject();
+        }
+        if (missing.size() != 1) {
+            error = QStringLiteral("%1: %2 recorded units do not answer now; the old unit must be "
+                                   "the one only")
+                        .arg(path)
+                        .arg(missing.size());
+            return std::nullopt;
+        }
+        settings = missing.first();
+        settings.insert(QStringLiteral("schema"), QLatin1String(JsonSchema::Version));
+    }
+    // What a recording holds beside the settings stays behind.
+    for (const char *key : {"firmware", "deviceType", "baudRateCode", "kind", "pcAddress"})
+        settings.remove(QLatin1String(key));
+    return settings;
 }
 
 QString FleetWindow::macList(const QList<int> &indexes) const
@@ -312,8 +366,8 @@ void FleetWindow::OnTemplate()
     }
     if (sheet)
         plan.applyAddresses(*sheet);
-    plan.checkAddresses();
-    showPlan(std::move(plan), indexes, QStringLiteral("write"));
+    plan.checkAddresses(othersThan(indexes));
+    showPlan(std::move(plan), indexes, QStringLiteral("template"));
 }
 
 void FleetWindow::OnAddresses()
@@ -335,8 +389,8 @@ void FleetWindow::OnAddresses()
     }
     FleetPlan plan = planFor(indexes);
     plan.applyAddresses(*sheet);
-    plan.checkAddresses();
-    showPlan(std::move(plan), indexes, QStringLiteral("write"));
+    plan.checkAddresses(othersThan(indexes));
+    showPlan(std::move(plan), indexes, QStringLiteral("addresses"));
 }
 
 void FleetWindow::OnReplace()
@@ -355,21 +409,21 @@ void FleetWindow::OnReplace()
     if (path.isEmpty())
         return;
     QString error;
-    const std::optional<QJsonObject> backup = BackupFile::read(path, nullptr, error);
-    if (!backup) {
+    const std::optional<QJsonObject> settings = oldUnitSettings(path, error);
+    if (!settings) {
         MessageBoxService::windowBox(this, StringTable::format(IDS_FLEET_FILE_NOT_READ, {error}),
                                      QMessageBox::Warning);
         return;
     }
     FleetPlan plan = planFor(indexes);
-    if (const QString refused = plan.applyWhole(*backup, m_main.pages().extendedMode());
+    if (const QString refused = plan.applyWhole(*settings, m_main.pages().extendedMode());
         !refused.isEmpty()) {
         MessageBoxService::windowBox(this, StringTable::format(IDS_FLEET_PLAN_REFUSED, {refused}),
                                      QMessageBox::Warning);
         return;
     }
-    plan.checkAddresses();
-    showPlan(std::move(plan), indexes, QStringLiteral("restore"));
+    plan.checkAddresses(othersThan(indexes));
+    showPlan(std::move(plan), indexes, QStringLiteral("replace"));
 }
 
 void FleetWindow::OnApply()

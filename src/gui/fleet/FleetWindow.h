@@ -6,11 +6,13 @@
 #include "widgets/builder/DialogBuilder.h"
 
 #include <QDialog>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class DeviceOperation;
 class ExchangeContext;
@@ -29,8 +31,8 @@ class FleetWindow final : public QDialog
     Q_DISABLE_COPY_MOVE(FleetWindow)
 
 public:
-    // Both outlive the window.
-    FleetWindow(NQ48ConfigToolDlg &mainWindow, ExchangeContext &context);
+    // Both outlive the window. The parent is the main window when open() makes it.
+    FleetWindow(NQ48ConfigToolDlg &mainWindow, ExchangeContext &context, QWidget *parent = nullptr);
     ~FleetWindow() override;
 
     // The window, modal on the main window; the main window shows the units anew after
@@ -73,6 +75,11 @@ private:
     // Tells of a journal that could not be written, once per operation.
     void reportJournal();
     QString macList(const QList<int> &indexes) const;
+    // The units found that are not among indexes.
+    std::vector<DeviceEntry> othersThan(const QList<int> &indexes) const;
+    // The settings of the old unit of a replacement: a backup, or the one unit of an
+    // inventory that no longer answers. nullopt after setting error.
+    std::optional<QJsonObject> oldUnitSettings(const QString &path, QString &error) const;
     void refill();
 
     NQ48ConfigToolDlg &m_main;

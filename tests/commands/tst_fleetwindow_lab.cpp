@@ -1,0 +1,197 @@
+#include "CommandTestSupport.h"
+#include "GuiSeams.h"
+#include "NetLab.h"
+#include "SimProcess.h"
+#include "TestContext.h"
+#include "TestSupport.h"
+
+#include "core/protocol/BackupFile.h"
+#include "core/protocol/ExchangeContext.h"
+#include "core/protocol/Journal.h"
+#include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/fleet/FleetTable.h"
+#include "gui/fleet/FleetWindow.h"
+#include "gui/mainwnd/NQ48ConfigToolDlg.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/platform/FileDialogService.h"
+#include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/res/FleetTemplate.h"
+#include "widgets/res/MainWindowTemplate.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace CommandTestSupport;
+
+namespace {
+
+constexpr int Units = 5;
+const QString FirstMac = QStringLiteral("02:48:00:00:03:01");
+
+QString unitAddress(int n)
+{
+    return QStringLiteral("10.48.0.%1").arg(120 + n);
+}
+
+QByteArray portBytes(const QByteArray &block)
+{
+    return block.mid(23, 2);
+}
+
+// The blocks the simulator keeps, by MAC (upper case); a unit never written is absent.
+QHash<QString, QByteArray> keptBlocks(const QString &stateFile)
+{
+    QHash<QString, QByteArray> blocks;
+    QFile file(stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return blocks;
+    const QJsonObject devices = QJsonDocument::fromJson(file.readAll())
+                                    .object()
+                                    .value(QStringLiteral("devices"))
+                                    .toObject();
+    for (auto it = devices.begin(); it != devices.end(); ++it)
+        blocks.insert(it.key().toUpper(), QByteArray::fromHex(it.value().toString().toLatin1()));
+    return blocks;
+}
+
+} // namespace
+
+// The fleet window against nq48-sim playing five units: three chosen by keyboard, a
+// template previewed and applied, each read back, reported and journaled.
+class TestFleetWindowLab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!NetLab::available())
+            QSKIP("needs the pc/device namespaces of nq48-netns-run --lab");
+        for (int n = 0; n < Units; ++n)
+            QVERIFY(SimProcess::addDeviceAddress(unitAddress(n)));
+        prepareLabApp(m_app, m_seams, &m_vault);
+    }
+
+    void init() { resetForLabCase(m_seams); }
+    void cleanup()
+    {
+        testContext().journalFile.clear();
+        testContext().ReleaseDeviceTable();
+    }
+
+    void templateOnThreeOfFive()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString state = folder.filePath(QStringLiteral("state.json"));
+        SimProcess sim;
+        QVERIFY2(
+            sim.start(
+                {QStringLiteral("mac=%1,ip=%2,count=%3").arg(FirstMac, unitAddress(0)).arg(Units)},
+                {QStringLiteral("--state"), state}),
+            qPrintable(sim.errorText()));
+        testContext().journalFile = folder.filePath(QStringLiteral("journal.jsonl"));
+
+        NQ48ConfigToolDlg main(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        qobject_cast<QPushButton *>(main.control(IDC_SEARCH))->click();
+        QCOMPARE(testContext().DeviceCount, Units);
+
+        // The template: the first unit's settings with another local port.
+        QJsonObject backup = BackupFile::content(testContext().DeviceTable[0].block, false);
+        backup.insert(QStringLiteral("localPort"), 4001);
+        const QString templatePath = folder.filePath(QStringLiteral("template.json"));
+        QCOMPARE(BackupFile::write(templatePath, backup, false, nullptr), QString());
+
+        FleetWindow window(main, testContext());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *list = DialogBuilder::find<QTableWidget>(&window, IDC_FLEET_LIST);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->rowCount(), Units);
+
+        // Rows 1, 2 and 4 by keyboard alone.
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
+        const QList<int> chosen = window.table().chosen();
+        QCOMPARE(chosen.size(), 3);
+        QSet<QString> chosenMacs;
+        for (const int index : chosen)
+            chosenMacs.insert(testContext().DeviceTable[std::size_t(index)].macAddress.toString());
+
+        // "テンプレート適用" by its mnemonic; no address sheet.
+        FileDialogService::queueAnswer(templatePath);
+        MessageBoxService::queueAnswer(QMessageBox::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        // A mnemonic presses its button as a click does, a moment later.
+        QTRY_VERIFY(!window.text().isEmpty());
+        const QString preview = window.text();
+        QVERIFY2(preview.startsWith(QStringLiteral("プレビュー（まだ何も送信していません）：3 台中 "
+                                                   "変更 3 台、変更なし 0 台、エラー 0 台")),
+                 qPrintable(preview));
+        QCOMPARE(preview.count(QStringLiteral("localPort 10001 → 4001")), 3);
+        QVERIFY(sim.logLines(QStringLiteral("SETS")).isEmpty());
+        auto *apply = DialogBuilder::find<QPushButton>(&window, IDC_FLEET_APPLY);
+        QVERIFY(apply->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), apply);
+
+        QTest::keyClick(apply, Qt::Key_Return);
+        QCOMPARE(driver.seen.count(QStringLiteral("DlgProcess")), 2); // the search, the apply
+        const QStringList report = window.text().split(QLatin1Char('\n'));
+        QCOMPARE(report.value(0), QStringLiteral("結果：成功 3 台、失敗 0 台、未実行 0 台"));
+        QCOMPARE(report.size(), 4);
+        for (const QString &line : report.mid(1))
+            QVERIFY2(line.endsWith(QStringLiteral("：成功")), qPrintable(line));
+        QVERIFY(MessageBoxService::takeShown().size() == 1); // the sheet question only
+
+        // The simulator keeps the three changed; the two others were never written.
+        QCOMPARE(sim.logLines(QStringLiteral("SETS")).size(), 3);
+        const QHash<QString, QByteArray> kept = keptBlocks(state);
+        for (int index = 0; index < Units; ++index) {
+            const QString mac = testContext().DeviceTable[std::size_t(index)].macAddress.toString();
+            if (chosenMacs.contains(mac))
+                QCOMPARE(portBytes(kept.value(mac)), QByteArray::fromHex("0fa1"));
+            else
+                QVERIFY2(!kept.contains(mac), qPrintable(mac));
+            // The table shows each unit as read back.
+            QCOMPARE(testContext().DeviceTable[std::size_t(index)].block.number(
+                         DeviceInfoBlock::localPort),
+                     chosenMacs.contains(mac) ? 4001 : 10001);
+        }
+        QVERIFY(window.unitsChanged());
+
+        // One journal line per unit written, with the change.
+        QString error;
+        const auto journal = Journal(testContext().journalFile).read(nullptr, error);
+        QVERIFY2(journal, qPrintable(error));
+        QCOMPARE(journal->entries.size(), 3);
+        for (const QJsonObject &entry : journal->entries) {
+            QCOMPARE(entry.value(QStringLiteral("operation")).toString(),
+                     QStringLiteral("template"));
+            QVERIFY(chosenMacs.contains(entry.value(QStringLiteral("macAddress")).toString()));
+            QVERIFY(Journal::entryText(entry).contains(QStringLiteral("localPort 10001 -> 4001")));
+        }
+    }
+
+private:
+    NQ48ConfigToolApp m_app;
+    PasswordVaultMemory m_vault;
+    GuiSeams m_seams;
+};
+
+QTEST_MAIN(TestFleetWindowLab)
+#include "tst_fleetwindow_lab.moc"
