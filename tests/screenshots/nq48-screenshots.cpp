@@ -8,6 +8,7 @@
 #include "GuiSeams.h"
 #include "TestContext.h"
 #include "core/os/ProductVersion.h"
+#include "core/protocol/BackupFile.h"
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/ExchangeStandIn.h"
 #include "core/protocol/FactoryResetOperation.h"
@@ -20,6 +21,8 @@
 #include "core/protocol/WriteConfigOperation.h"
 #include "core/settings/ToolSettings.h"
 #include "gui/app/NQ48ConfigToolApp.h"
+#include "gui/fleet/FleetTable.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
 #include "pages/DevicePages.h"
@@ -46,6 +49,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
@@ -354,6 +358,25 @@ int main(int argc, char *argv[])
              QStringLiteral("2027-01-03T11:05:03+09:00 kenji 10.48.0.1 02:48:00:00:00:01 set "
                             "RESULT_OK (0): searchPassword changed")});
         shoot(dialog, QStringLiteral("DlgJournal"));
+    }
+    {
+        NQ48ConfigToolDlg main(testContext(), app.windowTitle());
+        FleetWindow window(main, testContext());
+        window.table().setChecked(0, true);
+        shoot(window, QStringLiteral("FleetWindow"));
+        // The preview of a template that changes the local port of both units.
+        QTemporaryDir folder;
+        QJsonObject backup = BackupFile::content(testContext().DeviceTable[0].block, false);
+        backup.insert(QStringLiteral("localPort"), 4001);
+        const QString path = folder.filePath(QStringLiteral("template.json"));
+        if (!BackupFile::write(path, backup, false, nullptr).isEmpty())
+            ++failures;
+        seams.scriptFileDialogs();
+        FileDialogService::queueAnswer(path);
+        window.table().setChecked(1, true);
+        window.OnTemplate();
+        seams.scriptFileDialogs(false);
+        shoot(window, QStringLiteral("FleetWindow-preview"));
     }
 
     const DeviceEntry &unit = testContext().DeviceTable[0];

@@ -8,6 +8,8 @@
 #include "core/protocol/DeviceTable.h"
 #include "core/protocol/HostInterfaces.h"
 #include "core/settings/ToolSettings.h"
+#include "gui/fleet/FleetTable.h"
+#include "gui/fleet/FleetWindow.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "pages/DevicePages.h"
 #include "pages/DlgNetwork.h"
@@ -20,6 +22,7 @@
 #include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/res/AppSettingTemplate.h"
 #include "widgets/res/FactoryResetTemplate.h"
+#include "widgets/res/FleetTemplate.h"
 #include "widgets/res/MainWindowTemplate.h"
 #include "widgets/res/NetworkPageTemplate.h"
 #include "widgets/res/NoticeOldFwTemplate.h"
@@ -55,6 +58,16 @@ public:
 };
 
 FixtureAdapters adapters;
+
+// The fleet window with the main window it works with, which goes with it.
+std::unique_ptr<QWidget> fleetWindow()
+{
+    auto *main = new NQ48ConfigToolDlg(testContext(), QStringLiteral("NQ48"));
+    auto window = std::make_unique<FleetWindow>(*main, testContext());
+    QObject::connect(window.get(), &QObject::destroyed, [main] { delete main; });
+    window->table().setChecked(1, true);
+    return window;
+}
 
 template <class Page> std::unique_ptr<QWidget> page()
 {
@@ -126,6 +139,7 @@ QList<Window> all()
                      QStringLiteral("PCアドレス 192.168.1.2/24：ブロードキャストで送信 10回")},
                  StringTable::format(IDS_OFFER_NEW_ADDRESS, {2})));
          }},
+        {QStringLiteral("FleetWindow"), &fleetTemplate(), fleetWindow},
     };
 }
 
