@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -185,6 +186,79 @@ private slots:
             QVERIFY(chosenMacs.contains(entry.value(QStringLiteral("macAddress")).toString()));
             QVERIFY(Journal::entryText(entry).contains(QStringLiteral("localPort 10001 -> 4001")));
         }
+    }
+
+    // The report tells a field the unit did not keep, and the units a failing first unit
+    // kept from being started.
+    void reportsFailures_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("a field not kept")
+            << QStringList{QString(), QStringLiteral("forget=localPort"), QString()}
+            << QStringLiteral("結果：成功 2 台、失敗 1 台、未実行 0 台")
+            << QStringLiteral(
+                   "：失敗（RESULT_FAILED -1：書き込んだが保持されなかった項目：localPort）");
+        QTest::newRow("the first unit fails")
+            << QStringList{QStringLiteral("nowrite"), QStringLiteral("nowrite"),
+                           QStringLiteral("nowrite")}
+            << QStringLiteral("結果：成功 0 台、失敗 1 台、未実行 2 台")
+            << QStringLiteral("：失敗（RESULT_NO_REPLY 18：デバイスからの応答が確認できません。）");
+    }
+    void reportsFailures()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QString, heading);
+        QFETCH(QString, failure);
+        QStringList specs;
+        for (int n = 0; n < faults.size(); ++n) {
+            QString spec =
+                QStringLiteral("mac=02:48:00:00:04:0%1,ip=%2").arg(n + 1).arg(unitAddress(n));
+            if (!faults[n].isEmpty())
+                spec += QLatin1Char(',') + faults[n];
+            specs << spec;
+        }
+        SimProcess sim;
+        QVERIFY2(sim.start(specs), qPrintable(sim.errorText()));
+        NQ48ConfigToolDlg main(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        qobject_cast<QPushButton *>(main.control(IDC_SEARCH))->click();
+        QCOMPARE(testContext().DeviceCount, int(faults.size()));
+
+        QTemporaryDir folder;
+        QJsonObject backup = BackupFile::content(testContext().DeviceTable[0].block, false);
+        backup.insert(QStringLiteral("localPort"), 4001);
+        const QString templatePath = folder.filePath(QStringLiteral("template.json"));
+        QCOMPARE(BackupFile::write(templatePath, backup, false, nullptr), QString());
+
+        FleetWindow window(main, testContext());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(window.table().chosen().size(), int(faults.size()));
+        FileDialogService::queueAnswer(templatePath);
+        MessageBoxService::queueAnswer(QMessageBox::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        auto *apply = DialogBuilder::find<QPushButton>(&window, IDC_FLEET_APPLY);
+        QTRY_VERIFY(apply->isEnabled());
+        QTest::keyClick(apply, Qt::Key_Return);
+
+        const QStringList report = window.text().split(QLatin1Char('\n'));
+        QCOMPARE(report.value(0), heading);
+        QCOMPARE(report.filter(failure).size(), 1);
+        // The unit with the fault fails; with all of them faulty, the first one.
+        const int faulty = faults.indexOf(QString()) < 0
+                               ? -1
+                               : faults.indexOf(QRegularExpression(QStringLiteral(".+")));
+        const QString failed = report.filter(failure).value(0);
+        if (faulty >= 0)
+            QVERIFY2(failed.contains(QStringLiteral("02:48:00:00:04:0%1").arg(faulty + 1)),
+                     qPrintable(failed));
+        else
+            QCOMPARE(report.value(1), failed);
     }
 
 private:

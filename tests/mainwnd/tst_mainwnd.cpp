@@ -476,7 +476,7 @@ private slots:
     {
         MainWindow window(m_app);
         const QList<QAction *> actions = window.systemMenu()->actions();
-        QCOMPARE(actions.size(), 6);
+        QCOMPARE(actions.size(), 7);
         QCOMPARE(actions[0]->data().toInt(), int(IDM_FACTORY_RESET));
         QCOMPARE(actions[0]->text(), QStringLiteral("NQ48 の初期化..."));
         QVERIFY(actions[1]->isSeparator());
@@ -486,7 +486,9 @@ private slots:
         QCOMPARE(actions[3]->text(), QStringLiteral("検索の詳細..."));
         QCOMPARE(actions[4]->data().toInt(), int(IDM_JOURNAL));
         QCOMPARE(actions[4]->text(), QStringLiteral("作業記録..."));
-        QVERIFY(actions[5]->isSeparator());
+        QCOMPARE(actions[5]->data().toInt(), int(IDM_FLEET));
+        QCOMPARE(actions[5]->text(), QStringLiteral("複数台の操作..."));
+        QVERIFY(actions[6]->isSeparator());
 
         actions[0]->trigger();
         QCOMPARE(window.factoryResets, 1);

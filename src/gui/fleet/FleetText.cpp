@@ -50,8 +50,12 @@ QString FleetText::failure(int code)
     default:
         break;
     }
-    return StringTable::format(IDS_FLEET_FAILED,
-                               {Journal::resultName(code), code, StringTable::load(message)});
+    return failure(code, StringTable::load(message));
+}
+
+QString FleetText::failure(int code, const QString &detail)
+{
+    return StringTable::format(IDS_FLEET_FAILED, {Journal::resultName(code), code, detail});
 }
 
 QStringList FleetText::preview(const FleetPlan &plan, const QList<int> &indexes)

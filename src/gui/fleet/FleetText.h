@@ -18,6 +18,8 @@ public:
     static QString changes(const QJsonArray &changes);
     // "RESULT_NO_REPLY 18：デバイスからの応答が確認できません。" inside the failure text.
     static QString failure(int code);
+    // The same with another text in place of the code's message.
+    static QString failure(int code, const QString &detail);
     // A line per unit with what changes, its error, or that nothing changes, after a
     // heading that counts them. indexes: each plan unit's device table index.
     static QStringList preview(const FleetPlan &plan, const QList<int> &indexes);

@@ -34,6 +34,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MostFailures = 999;
@@ -108,6 +110,12 @@ void FleetWindow::open(NQ48ConfigToolDlg &mainWindow, ExchangeContext &context)
 {
     FleetWindow window(mainWindow, context, &mainWindow);
     window.exec();
+    if (window.unitsReset()) {
+        // As after the main window's own reset: the units come back with other settings.
+        mainWindow.ClearForSearch();
+        mainWindow.applyState(NQ48ConfigToolDlg::State::AfterFactoryReset);
+        return;
+    }
     if (!window.unitsChanged())
         return;
     // The pages must not hold what a unit had before: a write from them would undo the
@@ -134,6 +142,17 @@ void FleetWindow::refill()
 
 void FleetWindow::updateChosen()
 {
+    // A preview holds the units chosen when it was made: another choice needs its own.
+    if (m_plan) {
+        QList<int> now = m_table->chosen();
+        QList<int> planned = m_planIndexes;
+        std::sort(now.begin(), now.end());
+        std::sort(planned.begin(), planned.end());
+        if (now != planned) {
+            dropPlan();
+            showLines({StringTable::load(IDS_FLEET_PREVIEW_DROPPED)});
+        }
+    }
     m_controls.control<QLabel>(IDC_FLEET_CHOSEN)
         ->setText(StringTable::format(
             IDS_FLEET_CHOSEN,
@@ -480,13 +499,16 @@ void FleetWindow::OnApply()
             break;
         case FleetWrite::State::Failed:
             ++failed;
-            line += FleetText::failure(result.result == RESULT_OK && !result.notKept.isEmpty()
-                                           ? RESULT_FAILED
-                                           : result.result);
             if (!result.notKept.isEmpty())
-                line += QLatin1Char(' ') +
-                        StringTable::format(IDS_FLEET_NOT_KEPT,
-                                            {result.notKept.join(QStringLiteral("、"))});
+                line += FleetText::failure(
+                    result.result,
+                    StringTable::format(IDS_FLEET_NOT_KEPT,
+                                        {result.notKept.join(QStringLiteral("、"))}));
+            else if (result.written)
+                line +=
+                    FleetText::failure(result.result, StringTable::load(IDS_FLEET_NO_READ_BACK));
+            else
+                line += FleetText::failure(result.result);
             break;
         case FleetWrite::State::NotStarted:
             ++notStarted;
@@ -666,12 +688,12 @@ void FleetWindow::OnReset()
         case FleetRun::Outcome::Ok:
             ++ok;
             line += StringTable::load(IDS_FLEET_OK);
-            m_unitsChanged = true;
+            m_unitsReset = true;
             break;
         case FleetRun::Outcome::Failed:
             ++failed;
             line += FleetText::failure(result.result);
-            m_unitsChanged = true;
+            m_unitsReset = true;
             break;
         case FleetRun::Outcome::NotStarted:
             ++notStarted;

@@ -44,6 +44,8 @@ public:
     QString text() const;
     // Some unit was written, updated or reset since the window opened.
     bool unitsChanged() const { return m_unitsChanged; }
+    // Some unit may have been reset: the main window's list no longer holds it as it is.
+    bool unitsReset() const { return m_unitsReset; }
 
     void OnSearchAgain();
     void OnCopy();
@@ -91,4 +93,5 @@ private:
     QString m_planOperation;  // the journal's word for its writes
     QString m_journalError;   // the first of the running operation
     bool m_unitsChanged = false;
+    bool m_unitsReset = false;
 };

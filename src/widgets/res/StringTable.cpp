@@ -175,6 +175,11 @@ QString StringTable::load(int id)
         {IDS_FLEET_PREVIEW_READY,
          QStringLiteral("内容を確認し、［適用］で書き込んでください（最初の1台、続いて残り）。")},
         {IDS_FLEET_UNCHANGED_UNIT, QStringLiteral("変更なし（送信しません）")},
+        {IDS_FLEET_PREVIEW_DROPPED,
+         QStringLiteral("選択が変わったため、このプレビューは適用できません。"
+                        "もう一度、操作を選んでください。")},
+        {IDS_FLEET_NO_READ_BACK,
+         QStringLiteral("書き込みましたが、確認の検索に応答がありません。")},
     };
     return table.value(id);
 }
