@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -42,11 +44,11 @@ void fillFixture()
         DeviceEntry entry = DeviceFixture::entry(i + 1, 1, i == 2 ? 22 : 30);
         entry.ipAddress = Ipv4Address(192, 168, 1, last[i]);
         entry.hostIpAddress = Ipv4Address(192, 168, 1, 2);
-        if (i == 2) {
-            QByteArray bytes = entry.block.bytes();
+        QByteArray bytes = entry.block.bytes();
+        bytes[DeviceInfoBlock::ipAddress.offset + 3] = char(last[i]);
+        if (i == 2)
             bytes[DeviceInfoBlock::operationMode.offset] = char(DeviceInfoBlock::ModeTcpClient);
-            entry.block = DeviceInfoBlock(bytes);
-        }
+        entry.block = DeviceInfoBlock(bytes);
         testContext().DeviceTable[std::size_t(i)] = entry;
     }
     testContext().DeviceCount = 5;
@@ -326,6 +328,49 @@ private slots:
             QVERIFY(!apply->isEnabled());
         }
         QCOMPARE(MessageBoxService::takeShown().size(), 1);
+    }
+
+    // The new unit takes the old one's settings, its address included, from a backup or
+    // from the one unit of an inventory that no longer answers; one unit only.
+    void replacesAUnit_data()
+    {
+        QTest::addColumn<bool>("inventory");
+        QTest::newRow("backup") << false;
+        QTest::newRow("inventory") << true;
+    }
+    void replacesAUnit()
+    {
+        QFETCH(bool, inventory);
+        QTemporaryDir folder;
+        DeviceEntry old = DeviceFixture::entry(9);
+        QJsonObject settings = BackupFile::content(old.block, false);
+        settings.insert(QStringLiteral("localPort"), 4001);
+        QJsonObject document = settings;
+        if (inventory) {
+            QJsonObject present = BackupFile::content(testContext().DeviceTable[0].block, false);
+            settings.insert(QStringLiteral("firmware"), QStringLiteral("1.30"));
+            document = QJsonObject{{QStringLiteral("schema"), QStringLiteral("nq48ctl/1")},
+                                   {QStringLiteral("kind"), QStringLiteral("inventory")},
+                                   {QStringLiteral("units"), QJsonArray{present, settings}}};
+        }
+        const QString path = folder.filePath(QStringLiteral("old.json"));
+        QCOMPARE(BackupFile::write(path, document, false, nullptr), QString());
+
+        m_window->table().setChecked(1, true);
+        m_window->table().setChecked(2, true);
+        button(m_window.get(), IDC_FLEET_REPLACE)->click();
+        QCOMPARE(MessageBoxService::takeShown().value(0).text,
+                 QStringLiteral("置き換えでは、新しいNQ48を1台だけチェックしてください。"));
+        m_window->table().setChecked(2, false);
+        FileDialogService::queueAnswer(path);
+        button(m_window.get(), IDC_FLEET_REPLACE)->click();
+        QVERIFY(MessageBoxService::takeShown().isEmpty());
+        const QString preview = m_window->text();
+        QVERIFY2(preview.contains(QStringLiteral("ipAddress 192.168.1.9 → 192.168.1.19")),
+                 qPrintable(preview));
+        QVERIFY2(preview.contains(QStringLiteral("localPort 10001 → 4001")), qPrintable(preview));
+        QVERIFY(!preview.contains(QStringLiteral("macAddress")));
+        QVERIFY(button(m_window.get(), IDC_FLEET_APPLY)->isEnabled());
     }
 
     void openedFromTheSystemMenu()

@@ -31,6 +31,7 @@
 #include <QTest>
 
 using namespace CommandTestSupport;
+using Box = MessageBoxService::Request;
 
 namespace {
 
@@ -259,6 +260,68 @@ private slots:
                      qPrintable(failed));
         else
             QCOMPARE(report.value(1), failed);
+    }
+
+    // Firmware to the chosen units, each read back; then a reset of the same two after one
+    // question.
+    void firmwareThenReset()
+    {
+        SimProcess sim;
+        QVERIFY2(sim.start({QStringLiteral("mac=%1,ip=%2,count=3").arg(FirstMac, unitAddress(0))}),
+                 qPrintable(sim.errorText()));
+        QTemporaryDir folder;
+        testContext().journalFile = folder.filePath(QStringLiteral("journal.jsonl"));
+        const QString image = folder.filePath(QStringLiteral("nq48_tiny.bin"));
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("NQ48\x5a");
+        file.close();
+
+        NQ48ConfigToolDlg main(testContext(), m_app.windowTitle());
+        ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
+        qobject_cast<QPushButton *>(main.control(IDC_SEARCH))->click();
+        QCOMPARE(testContext().DeviceCount, 3);
+
+        FleetWindow window(main, testContext());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *list = DialogBuilder::find<QTableWidget>(&window, IDC_FLEET_LIST);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(window.table().chosen(), (QList<int>{0, 1}));
+
+        FileDialogService::queueAnswer(image);
+        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        QTest::keyClick(list, Qt::Key_W, Qt::AltModifier);
+        QTRY_VERIFY(window.text().startsWith(QStringLiteral("結果：")));
+        QCOMPARE(window.text().split(QLatin1Char('\n')).value(0),
+                 QStringLiteral("結果：成功 2 台、失敗 0 台、未実行 0 台"));
+        QCOMPARE(window.text().count(QStringLiteral("：成功（1.23）")), 2);
+        QCOMPARE(sim.logLines(QStringLiteral("FIRM")).size(), 2);
+        const QList<Box> asked = MessageBoxService::takeShown();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].text.startsWith(QStringLiteral("次の 2 台のNQ48のファームウェアを")));
+
+        // The offscreen platform gives the window its activation back only when asked.
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        MessageBoxService::queueAnswer(QMessageBox::Yes);
+        QTest::keyClick(list, Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(sim.logLines(QStringLiteral("REST")).size(), 2);
+        QTRY_VERIFY(window.text().startsWith(QStringLiteral("結果：成功 2 台、失敗 0 台")));
+        QVERIFY(window.unitsReset());
+
+        QString error;
+        const auto journal = Journal(testContext().journalFile).read(nullptr, error);
+        QVERIFY2(journal, qPrintable(error));
+        QStringList operations;
+        for (const QJsonObject &entry : journal->entries)
+            operations << entry.value(QStringLiteral("operation")).toString();
+        QCOMPARE(operations, (QStringList{QStringLiteral("firmware"), QStringLiteral("firmware"),
+                                          QStringLiteral("reset"), QStringLiteral("reset")}));
     }
 
 private:
