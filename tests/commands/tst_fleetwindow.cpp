@@ -6,12 +6,14 @@
 
 #include "core/protocol/BackupFile.h"
 #include "core/protocol/ExchangeContext.h"
+#include "core/protocol/HostInterfaces.h"
 #include "gui/fleet/FleetTable.h"
 #include "gui/fleet/FleetWindow.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
+#include "widgets/platform/PasswordVaultMemory.h"
 #include "widgets/res/FleetTemplate.h"
 #include "widgets/res/MainWindowTemplate.h"
 
@@ -63,6 +65,28 @@ QString column(const QTableWidget *list, int column)
     }
     return cells.join(QLatin1Char(' '));
 }
+
+class FixtureInterfaces : public HostInterfaceSource
+{
+public:
+    bool addressTable(HostAddrTable &rows) override
+    {
+        HostAddrRow row;
+        row.address = Ipv4Address(192, 168, 1, 2);
+        rows = {row};
+        return true;
+    }
+    bool adapterList(AdapterList &adapters) override
+    {
+        AdapterRecord adapter;
+        adapter.adapterName = "lab0";
+        adapter.description = "Lab adapter";
+        adapter.type = AdapterRecord::TypeEthernet;
+        adapter.ipAddress = Ipv4Address(192, 168, 1, 2);
+        adapters = {adapter};
+        return true;
+    }
+};
 
 QStringList texts(std::initializer_list<const char *> items)
 {
@@ -373,6 +397,25 @@ private slots:
         QVERIFY(button(m_window.get(), IDC_FLEET_APPLY)->isEnabled());
     }
 
+    // The main window's own search, its list too; a unit chosen before stays chosen.
+    void searchesAgain()
+    {
+        m_seams.setHostInterfaces(&m_interfaces);
+        m_seams.setPasswordVault(&m_vault);
+        CommandTestSupport::FakeExchanges fake(m_seams);
+        fake.found = 2;
+        CommandTestSupport::ModalDriver driver;
+        driver.on(QStringLiteral("DlgPassword"), CommandTestSupport::answerPassword(QString()));
+        driver.on(QStringLiteral("DlgProcess"), [&fake](QDialog *) { fake.release(); });
+        m_window->table().setChecked(1, true);
+        m_window->table().setChecked(4, true);
+        button(m_window.get(), IDC_FLEET_SEARCH)->click();
+        QCOMPARE(driver.seen, texts({"DlgPassword", "DlgProcess"}));
+        QCOMPARE(m_list->rowCount(), 2);
+        QCOMPARE(m_window->table().chosen(), QList<int>{1});
+        QCOMPARE(qobject_cast<QTableWidget *>(m_main->control(IDC_DEVICE_LIST))->rowCount(), 2);
+    }
+
     void openedFromTheSystemMenu()
     {
         QSignalSpy requested(m_main.get(), &NQ48ConfigToolDlg::fleetWindowRequested);
@@ -385,6 +428,8 @@ private slots:
     }
 
 private:
+    FixtureInterfaces m_interfaces;
+    PasswordVaultMemory m_vault;
     GuiSeams m_seams;
     std::unique_ptr<NQ48ConfigToolDlg> m_main;
     std::unique_ptr<FleetWindow> m_window;
