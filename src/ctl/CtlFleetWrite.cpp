@@ -82,12 +82,13 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
 
     Report report(session.json());
     const bool dryRun = session.dryRun();
+    const bool refused = plan.hasErrors();
     const auto absent = [&](const MacAddress &mac) {
-        report.add(mac, dryRun ? QStringLiteral("absent") : QStringLiteral("failed"),
+        report.add(mac, dryRun || refused ? QStringLiteral("absent") : QStringLiteral("failed"),
                    RESULT_NO_REPLY, QStringLiteral("did not answer the search"));
     };
 
-    if (dryRun || plan.hasErrors()) {
+    if (dryRun || refused) {
         std::size_t next = 0;
         for (std::size_t i = 0; i < units.macs.size(); ++i) {
             if (!units.entries[i]) {
@@ -104,7 +105,7 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
                            changesDetail(unit.changes()), unit.changes());
         }
         report.finish(dryRun);
-        if (plan.hasErrors()) {
+        if (refused) {
             CtlSession::printError(
                 QStringLiteral("%1: nothing sent, the plan is refused for some units")
                     .arg(operation));
@@ -161,6 +162,8 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
             QString detail;
             if (!result.written)
                 detail = CtlSession::resultText(result.result);
+            else if (result.result == RESULT_ABORTED)
+                detail = QStringLiteral("written, but stopped before the read back");
             else if (!result.readBack)
                 detail = QStringLiteral("written, but did not answer the search after it");
             else
