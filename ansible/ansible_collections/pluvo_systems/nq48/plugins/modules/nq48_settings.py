@@ -46,7 +46,8 @@ options:
   connect_password:
     description:
       - The connection password the unit is to have (C(connectPassword=@FILE)), an
-        extended field. The unit never tells it, so see I(update_connect_password).
+        extended field, written as I(new_search_password) is; never shown. The unit never
+        tells it, so see I(update_connect_password).
     type: str
   update_connect_password:
     description:
