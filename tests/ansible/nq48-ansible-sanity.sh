@@ -6,13 +6,20 @@
 # parsed, each module's argument_spec against its documented options, and
 # ansible-galaxy collection build.
 #
-#   nq48-ansible-sanity.sh --collections DIR     (DIR holds ansible_collections/)
+#   nq48-ansible-sanity.sh --collections DIR --version VERSION
+# DIR holds ansible_collections/; VERSION is the project's, which the collection's must be.
 set -uo pipefail
 
-collections=
-[[ ${1:-} == --collections && -n ${2:-} ]] && collections=$(realpath "$2")
-[[ -d $collections/ansible_collections/pluvo_systems/nq48 ]] ||
-    { echo "usage: $0 --collections DIR" >&2; exit 2; }
+collections= project_version=
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --collections) collections=$(realpath "$2"); shift 2 ;;
+        --version) project_version=$2; shift 2 ;;
+        *) break ;;
+    esac
+done
+[[ -d $collections/ansible_collections/pluvo_systems/nq48 && -n $project_version ]] ||
+    { echo "usage: $0 --collections DIR --version VERSION" >&2; exit 2; }
 for tool in ansible-test ansible-doc ansible-galaxy pyflakes3 pycodestyle; do
     if ! command -v "$tool" >/dev/null; then
         echo "$0: $tool is missing (scripts/install-deps.sh installs it); skipped" >&2
@@ -130,6 +137,7 @@ print('\n'.join(problems))
 sys.exit(1 if problems else 0)
 PYTHON
 
+check "galaxy.yml of version $project_version" grep -qx "version: $project_version" "$collection/galaxy.yml"
 check "ansible-galaxy collection build" \
     ansible-galaxy collection build "$collection" --output-path "$work/built"
 ls "$work/built"/pluvo_systems-nq48-*.tar.gz >/dev/null 2>&1 &&
