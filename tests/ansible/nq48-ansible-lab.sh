@@ -88,6 +88,7 @@ SCRIPT
 chmod 755 "$work/bin/nq48ctl" "$work/fake/"*
 printf 'NQ48\x5a' >"$work/nq48_tiny.bin"
 
+(umask 077 && printf '%s\n' "$site_password" >"$work/site-password")
 printf '%s\n' "$vault_password" >"$work/vault-password"
 cat >"$work/vault.yml" <<VARS
 site_password: "$site_password"
@@ -112,7 +113,7 @@ ansible-playbook -vvv -i localhost, "$here/lab.yml" \
     --vault-password-file "$work/vault-password" \
     -e "vault_file=$work/vault.yml sim_log=$work/sim-log.jsonl pc_interface=$NQ48_PC_IF" \
     -e "unit1=$unit1 unit2=$unit2 absent=02:48:00:00:00:09 image=$work/nq48_tiny.bin" \
-    -e "inventory_file=$work/site.json fake_dir=$work/fake" \
+    -e "inventory_file=$work/site.json fake_dir=$work/fake site_password_file=$work/site-password" \
     >"$work/output.txt" 2>&1
 status=$?
 echo "ansible-playbook: exit status $status, $(($(date +%s) - start)) s"

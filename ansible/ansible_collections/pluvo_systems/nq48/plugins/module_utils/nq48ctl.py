@@ -23,6 +23,9 @@ MINIMUM_VERSION = (1, 0, 0)
 SCHEMA = 'nq48ctl/1'
 PACKAGE = 'nq48configtool'
 
+# The commands the modules run.
+COMMANDS = ('search', 'show', 'set', 'firmware', 'inventory')
+
 # The exit status of "inventory check" when the units differ from the inventory.
 EXIT_DIFFERS = 10
 
@@ -160,7 +163,7 @@ class Nq48ctl(object):
         return rc, out
 
     def fail(self, rc, messages, args, **extra):
-        command = next((arg for arg in args if not arg.startswith('-')), '')
+        command = next((arg for arg in args if arg in COMMANDS), '')
         msg = '; '.join(messages) or 'nq48ctl %s ended with exit status %d' % (command, rc)
         self.module.fail_json(msg=msg, rc=rc, nq48ctl_command=command, **extra)
 

@@ -39,7 +39,9 @@ options:
     description:
       - The search password the unit is to have. When the unit already answers a search
         with it, it is held and nothing is written for it; the task then finds the unit
-        with it rather than with I(search_password), so a second run is unchanged.
+        with it rather than with I(search_password), so a second run is unchanged. (Asking
+        a unit that does not have it yet costs a search that it does not answer, the
+        search's whole time.)
       - Written through a file only the owner may read, removed at once
         (C(searchPassword=@FILE)); never shown.
     type: str
@@ -184,6 +186,8 @@ def main():
 
     changes, values, after = [], [], dict(unit)
     for name in wanted:
+        if wanted[name] is None:
+            module.fail_json(msg='%s has no value' % name)
         try:
             value, text = desired_value(name, unit[name], wanted[name])
         except (TypeError, ValueError) as error:
