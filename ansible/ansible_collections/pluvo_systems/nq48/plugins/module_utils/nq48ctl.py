@@ -120,22 +120,24 @@ class Nq48ctl(object):
     # Running it -----------------------------------------------------------------------
 
     def common_arguments(self):
-        """The search and timing options of every run, as nq48ctl's own options."""
+        """The search and timing options of every run, as nq48ctl's own options. Each
+        value is joined to its option (--target=VALUE), so that no value is ever read as
+        an option of its own."""
         params = self.module.params
         args = []
         if params.get('search_password_file'):
-            args += ['--password-file', params['search_password_file']]
+            args.append('--password-file=' + params['search_password_file'])
         if params.get('interface'):
-            args += ['--interface', params['interface']]
+            args.append('--interface=' + params['interface'])
         if params.get('all_interfaces'):
             args.append('--all-interfaces')
         for target in params.get('targets') or []:
-            args += ['--target', target]
+            args.append('--target=' + target)
         if params.get('targets_file'):
-            args += ['--targets-file', params['targets_file']]
+            args.append('--targets-file=' + params['targets_file'])
         for option in ('target_rate', 'send_count', 'recv_count', 'recv_delay'):
             if params.get(option) is not None:
-                args += ['--' + option.replace('_', '-'), str(params[option])]
+                args.append('--%s=%d' % (option.replace('_', '-'), params[option]))
         return args
 
     def password_environment(self, password=None):
@@ -217,7 +219,7 @@ class Nq48ctl(object):
         return self.parse(out, ['set'])
 
     def firmware(self, mac, path):
-        self.run(['--mac', mac, 'firmware', path])
+        self.run(['--mac', mac, 'firmware', file_argument(path)])
 
 
 def split_messages(stderr):
@@ -234,6 +236,11 @@ def split_messages(stderr):
         else:
             messages.append(line)
     return messages, warnings
+
+
+def file_argument(path):
+    """A file as a command's argument: absolute, so that no name is taken for an option."""
+    return os.path.abspath(path)
 
 
 def check_mac(module, mac):

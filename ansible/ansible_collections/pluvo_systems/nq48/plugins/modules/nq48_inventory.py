@@ -74,6 +74,7 @@ from ansible_collections.pluvo_systems.nq48.plugins.module_utils.nq48ctl import 
     EXIT_DIFFERS,
     Nq48ctl,
     argument_spec,
+    file_argument,
 )
 
 
@@ -111,7 +112,7 @@ def main():
         mutually_exclusive=COMMON_MUTUALLY_EXCLUSIVE,
         supports_check_mode=True,
     )
-    path = module.params['path']
+    path = file_argument(module.params['path'])
     ctl = Nq48ctl(module)
     ctl.require('inventory')
 
