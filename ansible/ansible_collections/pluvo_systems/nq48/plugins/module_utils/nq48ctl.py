@@ -119,13 +119,14 @@ class Nq48ctl(object):
 
     # Running it -----------------------------------------------------------------------
 
-    def common_arguments(self):
+    def common_arguments(self, password_file=True):
         """The search and timing options of every run, as nq48ctl's own options. Each
         value is joined to its option (--target=VALUE), so that no value is ever read as
-        an option of its own."""
+        an option of its own. Without password_file, the password file is left out: the
+        run has a password of its own."""
         params = self.module.params
         args = []
-        if params.get('search_password_file'):
+        if password_file and params.get('search_password_file'):
             args.append('--password-file=' + params['search_password_file'])
         if params.get('interface'):
             args.append('--interface=' + params['interface'])
@@ -153,7 +154,8 @@ class Nq48ctl(object):
     def run(self, args, password=None, accept=(0,)):
         """Runs nq48ctl with the common options and args. Returns (rc, stdout) for an exit
         status in accept; otherwise fails the module with nq48ctl's message."""
-        argv = [self.program] + self.common_arguments() + list(args)
+        # nq48ctl takes a password file before its environment.
+        argv = [self.program] + self.common_arguments(password is None) + list(args)
         environ = self.password_environment(password)
         # The password always comes from the environment or a file: nq48ctl never prompts.
         rc, out, err = self.module.run_command(argv, environ_update=environ)
