@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The collection pluvo_systems.nq48 run by ansible-playbook (connection: local) in the
-# lab's PC namespace against nq48-sim in its device namespace: lab.yml asserts each
+# lab's PC namespace against nq48-sim in its device namespace (unit1 with the blank search
+# password, unit2 and unit3, which refuses firmware, with the vault's): lab.yml asserts each
 # module's results; here the diff output is checked, and that no password reached the
 # Ansible output, its log or nq48ctl's command line, and that no password file is left.
 #
@@ -54,10 +55,14 @@ vault_password=$(secret)$(secret)
 
 unit1=02:48:00:00:00:01
 unit2=02:48:00:00:00:02
-ip -n "$NQ48_NETNS_DEV" addr add 10.48.0.3/24 dev "$NQ48_DEV_IF" || exit 1
+unit3=02:48:00:00:00:03
+for address in 10.48.0.3 10.48.0.4; do
+    ip -n "$NQ48_NETNS_DEV" addr add "$address/24" dev "$NQ48_DEV_IF" || exit 1
+done
 ip netns exec "$NQ48_NETNS_DEV" "$sim" --log "$work/sim-log.jsonl" \
     --device "mac=$unit1,ip=10.48.0.2" \
     --device "mac=$unit2,ip=10.48.0.3,fw=1.20,password=$site_password" \
+    --device "mac=$unit3,ip=10.48.0.4,fw=1.10,password=$site_password,nofirmware" \
     >"$work/sim.out" 2>"$work/sim.err" &
 sim_pid=$!
 for _ in $(seq 100); do
@@ -112,7 +117,7 @@ start=$(date +%s)
 ansible-playbook -vvv -i localhost, "$here/lab.yml" \
     --vault-password-file "$work/vault-password" \
     -e "vault_file=$work/vault.yml sim_log=$work/sim-log.jsonl pc_interface=$NQ48_PC_IF" \
-    -e "unit1=$unit1 unit2=$unit2 absent=02:48:00:00:00:09 image=$work/nq48_tiny.bin" \
+    -e "unit1=$unit1 unit2=$unit2 unit3=$unit3 absent=02:48:00:00:00:09 image=$work/nq48_tiny.bin" \
     -e "inventory_file=$work/site.json fake_dir=$work/fake site_password_file=$work/site-password" \
     >"$work/output.txt" 2>&1
 status=$?

@@ -28,6 +28,8 @@ COMMANDS = ('search', 'show', 'set', 'firmware', 'inventory')
 
 # The exit status of "inventory check" when the units differ from the inventory.
 EXIT_DIFFERS = 10
+# The exit status when the unit named by --mac did not answer the search.
+EXIT_NO_REPLY = 18
 
 # The options every module takes (see the doc fragment pluvo_systems.nq48.nq48ctl).
 COMMON_ARGUMENT_SPEC = dict(

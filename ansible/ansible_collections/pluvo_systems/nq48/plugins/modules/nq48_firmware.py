@@ -62,7 +62,7 @@ firmware_before:
   sample: "1.20"
 firmware_after:
   description: The unit's firmware version read after the update (before it when nothing
-    was sent).
+    was sent); null when the unit did not answer after the update.
   returned: always
   type: str
   sample: "1.30"
@@ -74,6 +74,7 @@ import re
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.pluvo_systems.nq48.plugins.module_utils.nq48ctl import (
     COMMON_MUTUALLY_EXCLUSIVE,
+    EXIT_NO_REPLY,
     Nq48ctl,
     argument_spec,
     check_mac,
@@ -119,11 +120,17 @@ def main():
         module.exit_json(**result)
 
     ctl.firmware(mac, params['src'])
-    after = ctl.show(mac)[1]['firmware']
-    result['firmware_after'] = after
-    if version_key(after) != wanted:
-        module.warn('the firmware was sent, but %s now reports %s, not %s'
-                    % (mac, after, params['version']))
+    # A unit still starting its new firmware may not answer yet: the update stands.
+    rc, unit = ctl.show(mac, accept=(0, EXIT_NO_REPLY))
+    if unit is None:
+        result['firmware_after'] = None
+        module.warn('the firmware was sent, but %s did not answer the search after it; '
+                    'its version is not known' % mac)
+    else:
+        result['firmware_after'] = unit['firmware']
+        if version_key(unit['firmware']) != wanted:
+            module.warn('the firmware was sent, but %s now reports %s, not %s'
+                        % (mac, unit['firmware'], params['version']))
     module.exit_json(**result)
 
 

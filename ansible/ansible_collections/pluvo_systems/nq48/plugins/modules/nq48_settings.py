@@ -107,6 +107,7 @@ from ansible.module_utils.basic import AnsibleModule
 from ansible.module_utils.parsing.convert_bool import boolean
 from ansible_collections.pluvo_systems.nq48.plugins.module_utils.nq48ctl import (
     COMMON_MUTUALLY_EXCLUSIVE,
+    EXIT_NO_REPLY,
     Nq48ctl,
     argument_spec,
     check_mac,
@@ -115,8 +116,6 @@ from ansible_collections.pluvo_systems.nq48.plugins.module_utils.nq48ctl import 
 READ_ONLY = ('macAddress', 'firmware', 'deviceType', 'baudRateCode', 'searchPasswordSet',
              'connectPasswordSet', 'schema')
 PASSWORDS = {'searchPassword': 'new_search_password', 'connectPassword': 'connect_password'}
-# The exit status of nq48ctl when a unit did not answer its search.
-NO_REPLY = 18
 
 
 def desired_value(name, current, wanted):
@@ -171,7 +170,7 @@ def main():
     password = None
     search_password_held = False
     if new_password is not None:
-        rc, unit = ctl.show(mac, password=new_password, accept=(0, NO_REPLY))
+        rc, unit = ctl.show(mac, password=new_password, accept=(0, EXIT_NO_REPLY))
         search_password_held = rc == 0
         if search_password_held:
             password = new_password
