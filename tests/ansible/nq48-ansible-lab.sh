@@ -11,7 +11,7 @@
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-ctl= sim= collections=
+ctl='' sim='' collections=''
 while [[ $# -gt 0 ]]; do
     case $1 in
         --ctl) ctl=$2; shift 2 ;;
@@ -129,9 +129,10 @@ fi
 grep -E '^(ok|changed|skipping|failed|fatal): ' "$work/output.txt" | cut -c1-110
 
 # --diff shows the field before and after; a password only as hidden and changed.
-grep -Eq '^-[[:space:]]+"localPort": 4001,?$' "$work/output.txt" &&
-    grep -Eq '^\+[[:space:]]+"localPort": 4002,?$' "$work/output.txt" ||
+if ! grep -Eq '^-[[:space:]]+"localPort": 4001,?$' "$work/output.txt" ||
+    ! grep -Eq '^\+[[:space:]]+"localPort": 4002,?$' "$work/output.txt"; then
     fail "the check mode diff does not show localPort 4001 -> 4002"
+fi
 grep -Eq '^\+[[:space:]]+"searchPassword": "\(changed\)",?$' "$work/output.txt" ||
     fail "the diff does not show the search password as changed"
 

@@ -10,7 +10,7 @@
 # DIR holds ansible_collections/; VERSION is the project's, which the collection's must be.
 set -uo pipefail
 
-collections= project_version=
+collections='' project_version=''
 while [[ $# -gt 0 ]]; do
     case $1 in
         --collections) collections=$(realpath "$2"); shift 2 ;;
@@ -84,12 +84,13 @@ check "pyflakes" pyflakes3 $python_files
 ignored=$(paste -sd, "$($python -c 'import ansible_test, os; print(os.path.dirname(ansible_test.__file__))')/_util/controller/sanity/pep8/current-ignore.txt")
 # shellcheck disable=SC2086
 check "pycodestyle" pycodestyle --max-line-length 160 --ignore "$ignored" $python_files
+mapfile -t examples < <(find "$collection/examples" -name '*.yml')
 check "YAML files" $python -c '
 import sys, yaml
 for path in sys.argv[1:]:
     with open(path) as f:
         yaml.safe_load(f)
-' "$collection/galaxy.yml" "$collection/meta/runtime.yml" $(find "$collection/examples" -name '*.yml')
+' "$collection/galaxy.yml" "$collection/meta/runtime.yml" "${examples[@]}"
 
 # What validate-modules would catch first: an option in the code and not in the
 # documentation, or the other way round, or with another type, default or choices.
@@ -140,9 +141,12 @@ PYTHON
 check "galaxy.yml of version $project_version" grep -qx "version: $project_version" "$collection/galaxy.yml"
 check "ansible-galaxy collection build" \
     ansible-galaxy collection build "$collection" --output-path "$work/built"
-ls "$work/built"/pluvo_systems-nq48-*.tar.gz >/dev/null 2>&1 &&
-    tar -tzf "$work/built"/pluvo_systems-nq48-*.tar.gz | grep -q 'plugins/modules/nq48_settings.py' ||
-    { echo "FAIL: the built collection lacks its modules" >&2; failures=$((failures + 1)); }
+# Read whole first: grep -q leaves at its first match, which fails tar on the pipe.
+listing=$(tar -tzf "$work/built"/pluvo_systems-nq48-*.tar.gz 2>/dev/null)
+if ! grep -qx 'plugins/modules/nq48_settings.py' <<<"$listing"; then
+    echo "FAIL: the built collection lacks its modules" >&2
+    failures=$((failures + 1))
+fi
 
 [[ $failures == 0 ]] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all checks passed"
