@@ -114,7 +114,7 @@ ansible-vault encrypt --vault-password-file "$work/vault-password" "$work/vault.
 grep -q "$site_password" "$work/vault.yml" && fail "the vault file holds a password in clear"
 
 start=$(date +%s)
-ansible-playbook -vvv -i localhost, "$here/lab.yml" \
+ansible-playbook -vvv --diff -i localhost, "$here/lab.yml" \
     --vault-password-file "$work/vault-password" \
     -e "vault_file=$work/vault.yml sim_log=$work/sim-log.jsonl pc_interface=$NQ48_PC_IF" \
     -e "unit1=$unit1 unit2=$unit2 unit3=$unit3 absent=02:48:00:00:00:09 image=$work/nq48_tiny.bin" \
