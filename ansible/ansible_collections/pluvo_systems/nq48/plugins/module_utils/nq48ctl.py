@@ -62,10 +62,6 @@ def argument_spec(**extra):
     return spec
 
 
-class Nq48ctlError(Exception):
-    pass
-
-
 class Nq48ctl(object):
     """One module's use of nq48ctl on the host where the task runs."""
 
@@ -110,12 +106,14 @@ class Nq48ctl(object):
         # A build of that version may still lack a newer command: its help lists them.
         rc, out, err = self.module.run_command([self.program, '--help'])
         listed = set(re.findall(r'^  ([a-z]+)\b', out or '', re.MULTILINE))
-        missing = [command for command in commands if command not in listed]
-        if rc != 0 or missing or '--json' not in (out or ''):
+        lacking = ["the command '%s'" % name for name in commands if name not in listed]
+        if '--json' not in (out or ''):
+            lacking.append('the option --json')
+        if rc != 0 or lacking:
             self.module.fail_json(
-                msg='%s (%s) lacks %s. %s'
+                msg='%s (%s) %s. %s'
                     % (self.program, version_text,
-                       ', '.join("the command '%s'" % name for name in missing) or '--json',
+                       'lacks ' + ', '.join(lacking) if lacking else '--help failed',
                        self._needs(' with the commands %s' % ', '.join(commands))),
                 nq48ctl_version=version_text)
 
