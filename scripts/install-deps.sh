@@ -15,6 +15,7 @@ packages=(
     iproute2 util-linux nftables
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump
+    ansible-core pyflakes3 pycodestyle
 )
 for option in "$@"; do
     case $option in

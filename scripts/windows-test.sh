@@ -17,6 +17,8 @@ scripts/install-deps.sh
 
 # Tests of the Linux build that have no Windows form, and why.
 declare -A not_on_windows=(
+    [tst_ansible_lab]="Linux only: the Ansible collection runs nq48ctl on Linux delegate hosts, installed from the .deb"
+    [tst_ansible_sanity]="Linux only: the Ansible collection's sanity checks; nothing Windows in it"
     [tst_passwordvault_keyring]="Linux only: the vault against gnome-keyring over D-Bus; on Windows tst_passwordvault_wincred checks the vault against the Credential Manager"
     [tst_processhardening]="Unix only: core dumps off (RLIMIT_CORE, not dumpable); Windows writes no dump unless the user sets one up"
     [tst_singleinstance]="Unix only: a lock and socket in a folder that another Unix user could own; on Windows both live in the user's own session"

@@ -24,10 +24,7 @@ int AddressesCommand::run(CtlSession &session, const QStringList &arguments)
         return CtlSession::badArguments(error);
     // The sheet names the units, unless the options choose some of them.
     if (!session.allUnits() && session.namedUnits().empty()) {
-        std::vector<MacAddress> macs;
-        for (const AddressSheet::Row &row : sheet->rows())
-            macs.push_back(row.mac);
-        session.setUnits(std::move(macs));
+        session.setUnits(sheet->macs());
     }
     int status = 0;
     const auto units = session.findDevices(status);

@@ -1,16 +1,14 @@
 #include "BackupCommand.h"
 
-#include "CtlOutput.h"
 #include "CtlSession.h"
+#include "CtlUnitReport.h"
 
 #include "core/protocol/BackupFile.h"
 #include "core/protocol/ExchangeContext.h"
-#include "core/protocol/JsonSchema.h"
 #include "core/protocol/ResultCodes.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 
 BackupCommand::BackupCommand()
     : CtlUnitCommand(QStringLiteral("backup"), QStringLiteral("FILE"),
@@ -58,8 +56,7 @@ int BackupCommand::runOnUnits(CtlSession &session, const QStringList &arguments)
     if (!units)
         return status;
     const bool secrets = session.isSet(m_includeSecretsOption);
-    const bool json = session.json();
-    QJsonArray report;
+    CtlUnitReport report(session.json());
     int failed = 0;
     int firstFailure = 0;
     for (std::size_t i = 0; i < units->macs.size(); ++i) {
@@ -87,24 +84,11 @@ int BackupCommand::runOnUnits(CtlSession &session, const QStringList &arguments)
             ++failed;
             firstFailure = firstFailure ? firstFailure : code;
         }
-        if (json) {
-            QJsonObject line{{QStringLiteral("macAddress"), mac.toString()},
-                             {QStringLiteral("state"), state}};
-            if (code != 0)
-                line.insert(QStringLiteral("result"), code);
-            if (!detail.isEmpty())
-                line.insert(code != 0 ? QStringLiteral("detail") : QStringLiteral("file"), detail);
-            report.append(line);
-        } else {
-            CtlSession::printLine(QStringLiteral("%1 %2%3").arg(
-                mac.toString(), state,
-                detail.isEmpty() ? QString() : QStringLiteral(": ") + detail));
-        }
+        report.add(mac, state, code, detail,
+                   code == 0 && !detail.isEmpty() ? QJsonObject{{QStringLiteral("file"), path}}
+                                                  : QJsonObject());
     }
-    if (json)
-        CtlOutput::line(JsonSchema::text(
-            QJsonObject{{QStringLiteral("schema"), QLatin1String(JsonSchema::Version)},
-                        {QStringLiteral("units"), report}}));
+    report.finish(false);
     if (failed > 0) {
         CtlSession::printError(
             QStringLiteral("backup: %1 of %2 units failed").arg(failed).arg(units->macs.size()));

@@ -48,6 +48,14 @@ the exit status stays that of the operation. journal prints it, without a search
 inventory save and check search for every unit that answers (--mac is refused); check
 reads its file first and sends nothing for one that is not an inventory (status 2).
 
+On several units (--all, --units FILE, --mac more than once), set, template, addresses
+and replace plan each unit's changes first (a plan that refuses a unit sends nothing,
+status 2), write the first unit alone and then --parallel at a time, stop starting units
+once --max-failures have failed, read each unit back and report it ok, unchanged,
+failed or not-started; --dry-run prints the plan only. backup on several units writes
+one file per MAC into the folder FILE; reset without MAC resets the units chosen, after
+one question that names them all.
+
 Fields for set (* extended: only when MaskSetting in the tool settings is above 0):
   %1
 Passwords take their new value from a file: searchPassword=@FILE.
@@ -65,7 +73,8 @@ A monitor stopped with Ctrl+C ends with 0.)";
 // named here comes last.
 const char *const OptionOrder[] = {"mac",        "one",        "password-file", "send-count",
                                    "recv-count", "recv-delay", "interface",     "all-interfaces",
-                                   "json",       "trace",      "yes",           "include-secrets"};
+                                   "json",       "trace",      "yes",           "include-secrets",
+                                   "addresses",  "from"};
 
 qsizetype helpPosition(const QCommandLineOption &option)
 {

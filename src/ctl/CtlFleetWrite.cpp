@@ -1,11 +1,10 @@
 #include "CtlFleetWrite.h"
 
-#include "CtlOutput.h"
+#include "CtlUnitReport.h"
 
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/FleetPlan.h"
 #include "core/protocol/FleetWrite.h"
-#include "core/protocol/JsonSchema.h"
 #include "core/protocol/ResultCodes.h"
 #include "core/settings/ToolSettings.h"
 
@@ -14,48 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-class Report
-{
-public:
-    explicit Report(bool json) : m_json(json) {}
-
-    void add(const MacAddress &mac, const QString &state, int code, const QString &detail,
-             const QJsonArray &changes = {})
-    {
-        if (m_json) {
-            QJsonObject line{{QStringLiteral("macAddress"), mac.toString()},
-                             {QStringLiteral("state"), state}};
-            if (code != 0)
-                line.insert(QStringLiteral("result"), code);
-            if (!detail.isEmpty())
-                line.insert(QStringLiteral("detail"), detail);
-            if (!changes.isEmpty())
-                line.insert(QStringLiteral("changes"), changes);
-            m_units.append(line);
-            return;
-        }
-        QString text = mac.toString() + QLatin1Char(' ') + state;
-        if (!detail.isEmpty())
-            text += QStringLiteral(": ") + detail;
-        CtlSession::printLine(text);
-    }
-
-    void finish(bool dryRun) const
-    {
-        if (!m_json)
-            return;
-        QJsonObject document{{QStringLiteral("schema"), QLatin1String(JsonSchema::Version)},
-                             {QStringLiteral("units"), m_units}};
-        if (dryRun)
-            document.insert(QStringLiteral("dryRun"), true);
-        CtlOutput::line(JsonSchema::text(document));
-    }
-
-private:
-    bool m_json;
-    QJsonArray m_units;
-};
 
 QString changesDetail(const QJsonArray &changes)
 {
@@ -80,14 +37,15 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
     plan.checkAddresses(std::vector<DeviceEntry>(
         context.DeviceTable.begin(), context.DeviceTable.begin() + context.DeviceCount));
 
-    Report report(session.json());
+    CtlUnitReport report(session.json());
     const bool dryRun = session.dryRun();
+    const bool refused = plan.hasErrors();
     const auto absent = [&](const MacAddress &mac) {
-        report.add(mac, dryRun ? QStringLiteral("absent") : QStringLiteral("failed"),
+        report.add(mac, dryRun || refused ? QStringLiteral("absent") : QStringLiteral("failed"),
                    RESULT_NO_REPLY, QStringLiteral("did not answer the search"));
     };
 
-    if (dryRun || plan.hasErrors()) {
+    if (dryRun || refused) {
         std::size_t next = 0;
         for (std::size_t i = 0; i < units.macs.size(); ++i) {
             if (!units.entries[i]) {
@@ -101,10 +59,11 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
                 report.add(units.macs[i], QStringLiteral("unchanged"), 0, QString());
             else
                 report.add(units.macs[i], QStringLiteral("planned"), 0,
-                           changesDetail(unit.changes()), unit.changes());
+                           changesDetail(unit.changes()),
+                           QJsonObject{{QStringLiteral("changes"), unit.changes()}});
         }
         report.finish(dryRun);
-        if (plan.hasErrors()) {
+        if (refused) {
             CtlSession::printError(
                 QStringLiteral("%1: nothing sent, the plan is refused for some units")
                     .arg(operation));
@@ -149,7 +108,8 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
         const FleetWrite::Result &result = results[next++];
         switch (result.state) {
         case FleetWrite::State::Ok:
-            report.add(mac, QStringLiteral("ok"), 0, changesDetail(unit.changes()), unit.changes());
+            report.add(mac, QStringLiteral("ok"), 0, changesDetail(unit.changes()),
+                       QJsonObject{{QStringLiteral("changes"), unit.changes()}});
             break;
         case FleetWrite::State::Unchanged:
             report.add(mac, QStringLiteral("unchanged"), 0, QString());
@@ -161,6 +121,8 @@ int CtlFleetWrite::run(CtlSession &session, const CtlSession::Units &units,
             QString detail;
             if (!result.written)
                 detail = CtlSession::resultText(result.result);
+            else if (result.result == RESULT_ABORTED)
+                detail = QStringLiteral("written, but stopped before the read back");
             else if (!result.readBack)
                 detail = QStringLiteral("written, but did not answer the search after it");
             else

@@ -1,7 +1,7 @@
 #include "FirmwareCommand.h"
 
-#include "CtlOutput.h"
 #include "CtlSession.h"
+#include "CtlUnitReport.h"
 #include "ExchangeRunner.h"
 #include "core/protocol/JsonSchema.h"
 
@@ -94,43 +94,23 @@ int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
         order.push_back(units->macs[i]);
         entries.push_back(*units->entries[i]);
     }
-    QJsonArray reportUnits;
+    CtlUnitReport report(json);
     const auto version = [](const DeviceEntry &entry) {
         return QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor);
-    };
-    const auto report = [&](const MacAddress &mac, const QString &state, int code,
-                            const QString &detail) {
-        if (json) {
-            QJsonObject line{{QStringLiteral("macAddress"), mac.toString()},
-                             {QStringLiteral("state"), state}};
-            if (code != 0)
-                line.insert(QStringLiteral("result"), code);
-            if (!detail.isEmpty())
-                line.insert(QStringLiteral("detail"), detail);
-            reportUnits.append(line);
-        } else {
-            CtlSession::printLine(QStringLiteral("%1 %2%3").arg(
-                mac.toString(), state,
-                detail.isEmpty() ? QString() : QStringLiteral(" ") + detail));
-        }
     };
 
     if (dryRun) {
         for (std::size_t i = 0; i < units->macs.size(); ++i) {
             if (units->entries[i])
-                report(units->macs[i], QStringLiteral("planned"), 0,
-                       QStringLiteral("firmware %1 -> image of %2 bytes")
-                           .arg(version(*units->entries[i]))
-                           .arg(FirmwareFile::image(m_file.bytes()).size()));
+                report.add(units->macs[i], QStringLiteral("planned"), 0,
+                           QStringLiteral("firmware %1 -> image of %2 bytes")
+                               .arg(version(*units->entries[i]))
+                               .arg(FirmwareFile::image(m_file.bytes()).size()));
             else
-                report(units->macs[i], QStringLiteral("absent"), RESULT_NO_REPLY,
-                       QStringLiteral("did not answer the search"));
+                report.add(units->macs[i], QStringLiteral("absent"), RESULT_NO_REPLY,
+                           QStringLiteral("did not answer the search"));
         }
-        if (json)
-            CtlOutput::line(JsonSchema::text(
-                QJsonObject{{QStringLiteral("schema"), QStringLiteral("nq48ctl/1")},
-                            {QStringLiteral("dryRun"), true},
-                            {QStringLiteral("units"), reportUnits}}));
+        report.finish(true);
         return 0;
     }
 
@@ -162,20 +142,20 @@ int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
     for (std::size_t i = 0; i < units->macs.size(); ++i) {
         const MacAddress &mac = units->macs[i];
         if (!units->entries[i]) {
-            report(mac, QStringLiteral("failed"), RESULT_NO_REPLY,
-                   QStringLiteral("did not answer the search"));
+            report.add(mac, QStringLiteral("failed"), RESULT_NO_REPLY,
+                       QStringLiteral("did not answer the search"));
             firstFailure = firstFailure ? firstFailure : RESULT_NO_REPLY;
             ++failed;
             continue;
         }
         const FleetRun::UnitResult &result = results[next++];
         if (result.outcome == FleetRun::Outcome::NotStarted) {
-            report(mac, QStringLiteral("not-started"), 0, QString());
+            report.add(mac, QStringLiteral("not-started"), 0, QString());
             continue;
         }
         if (result.outcome == FleetRun::Outcome::Failed) {
-            report(mac, QStringLiteral("failed"), result.result,
-                   CtlSession::resultText(result.result));
+            report.add(mac, QStringLiteral("failed"), result.result,
+                       CtlSession::resultText(result.result));
             firstFailure = firstFailure ? firstFailure : result.result;
             ++failed;
             continue;
@@ -184,19 +164,16 @@ int FirmwareCommand::runOnUnits(CtlSession &session, const QStringList &)
         ExchangeRunner runner;
         const int searched = runner.run(context, verify);
         if (searched != RESULT_OK || context.DeviceCount == 0) {
-            report(mac, QStringLiteral("failed"), RESULT_NO_REPLY,
-                   QStringLiteral("sent, but did not answer the search after it"));
+            report.add(mac, QStringLiteral("failed"), RESULT_NO_REPLY,
+                       QStringLiteral("sent, but did not answer the search after it"));
             firstFailure = firstFailure ? firstFailure : RESULT_NO_REPLY;
             ++failed;
             continue;
         }
-        report(mac, QStringLiteral("ok"), 0,
-               QStringLiteral("firmware %1").arg(version(context.DeviceTable[0])));
+        report.add(mac, QStringLiteral("ok"), 0,
+                   QStringLiteral("firmware %1").arg(version(context.DeviceTable[0])));
     }
-    if (json)
-        CtlOutput::line(
-            JsonSchema::text(QJsonObject{{QStringLiteral("schema"), QStringLiteral("nq48ctl/1")},
-                                         {QStringLiteral("units"), reportUnits}}));
+    report.finish(false);
     if (failed > 0) {
         CtlSession::printError(
             QStringLiteral("firmware: %1 of %2 units failed").arg(failed).arg(units->macs.size()));

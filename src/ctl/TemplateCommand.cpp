@@ -41,10 +41,7 @@ int TemplateCommand::run(CtlSession &session, const QStringList &arguments)
         if (!sheet)
             return CtlSession::badArguments(
                 QStringLiteral("template: choose the units with --all, --units or --mac"));
-        std::vector<MacAddress> macs;
-        for (const AddressSheet::Row &row : sheet->rows())
-            macs.push_back(row.mac);
-        session.setUnits(std::move(macs));
+        session.setUnits(sheet->macs());
     }
     int status = 0;
     const auto units = session.findDevices(status);

@@ -67,7 +67,7 @@ private slots:
         const QStringList lines = reportLines(run.out);
         QCOMPARE(lines.size(), Units);
         for (int n = 0; n < Units; ++n)
-            QCOMPARE(lines[n], QStringLiteral("%1 ok firmware 1.23").arg(unitMac(n)));
+            QCOMPARE(lines[n], QStringLiteral("%1 ok: firmware 1.23").arg(unitMac(n)));
         QCOMPARE(m_sim.logLines(QStringLiteral("FIRM")).size(), Units);
         int streams = 0;
         for (const QJsonObject &line : m_sim.logLines())
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(run.status, 6);
         const QStringList lines = reportLines(run.out);
         QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines[0], QStringLiteral("%1 ok firmware 1.23").arg(unitMac(0)));
+        QCOMPARE(lines[0], QStringLiteral("%1 ok: firmware 1.23").arg(unitMac(0)));
         QVERIFY(lines[1].startsWith(unitMac(8) + QStringLiteral(" failed")));
-        QCOMPARE(lines[2], QStringLiteral("02:48:00:00:0F:0F failed did not answer the search"));
-        QCOMPARE(lines[3], QStringLiteral("%1 ok firmware 1.23").arg(unitMac(1)));
+        QCOMPARE(lines[2], QStringLiteral("02:48:00:00:0F:0F failed: did not answer the search"));
+        QCOMPARE(lines[3], QStringLiteral("%1 ok: firmware 1.23").arg(unitMac(1)));
         QVERIFY(lines[4].startsWith(unitMac(9) + QStringLiteral(" failed")));
         QCOMPARE(lines[5], QStringLiteral("%1 not-started").arg(unitMac(2)));
         QCOMPARE(lines[6], QStringLiteral("%1 not-started").arg(unitMac(3)));

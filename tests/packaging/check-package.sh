@@ -5,7 +5,9 @@
 #     AppStream data validate, every icon size and manual page is there;
 #   - the Debian package of scripts/package.sh, when one is in PACKAGE_DIR: lintian
 #     reports no error, and its files unpacked with dpkg-deb -x start the tool offscreen
-#     (it must still run after a few seconds) and run nq48ctl --help and --version.
+#     (it must still run after a few seconds) and run nq48ctl --help and --version;
+#   - the Ansible collection built beside it: of the package's version, with its modules,
+#     installed by ansible-galaxy and read by ansible-doc.
 #
 #   check-package.sh BUILD PACKAGE_DIR
 set -euo pipefail
@@ -91,3 +93,17 @@ else
     [[ $status == 124 ]] || fail "the packaged tool ended by itself with status $status"
 fi
 echo "package: lintian without errors, nq48ctl runs, the tool starts offscreen"
+
+deb_version=$(dpkg-deb -f "$deb" Version)
+collection=$package_dir/pluvo_systems-nq48-$deb_version.tar.gz
+[[ -s $collection ]] || fail "no Ansible collection of version $deb_version beside the package"
+listing=$(tar -tzf "$collection") || fail "$collection is no tarball"
+for module in nq48_info nq48_settings nq48_firmware nq48_inventory; do
+    grep -qx "plugins/modules/$module.py" <<<"$listing" || fail "the collection lacks $module"
+done
+HOME=$home ANSIBLE_LOCAL_TEMP=$home/tmp ansible-galaxy collection install "$collection" \
+    -p "$work/collections" >/dev/null || fail "ansible-galaxy cannot install $collection"
+doc=$(HOME=$home ANSIBLE_LOCAL_TEMP=$home/tmp ANSIBLE_COLLECTIONS_PATH=$work/collections \
+    ansible-doc pluvo_systems.nq48.nq48_settings) || fail "ansible-doc of the installed collection"
+grep -q 'nq48ctl' <<<"$doc" || fail "ansible-doc of the installed collection"
+echo "package: the Ansible collection $deb_version installs and documents its modules"

@@ -170,3 +170,12 @@ const AddressSheet::Row *AddressSheet::find(const MacAddress &mac) const
     }
     return nullptr;
 }
+
+std::vector<MacAddress> AddressSheet::macs() const
+{
+    std::vector<MacAddress> list;
+    list.reserve(m_rows.size());
+    for (const Row &row : m_rows)
+        list.push_back(row.mac);
+    return list;
+}

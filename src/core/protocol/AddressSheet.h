@@ -37,6 +37,8 @@ public:
                                             QString &error);
 
     const std::vector<Row> &rows() const { return m_rows; }
+    // The rows' MACs, in their order.
+    std::vector<MacAddress> macs() const;
     // The row of mac; nullptr when the sheet has none.
     const Row *find(const MacAddress &mac) const;
 

@@ -49,8 +49,14 @@ std::vector<FleetWrite::Result> FleetWrite::run(ExchangeContext &context, const 
 
     for (const int index : toWrite) {
         Result &result = results[std::size_t(index)];
-        if (!result.written || !m_options.verify || context.abortRequested())
+        if (!result.written || !m_options.verify)
             continue;
+        if (context.abortRequested()) {
+            // Written, but whether it holds what was meant is not known.
+            result.state = State::Failed;
+            result.result = RESULT_ABORTED;
+            continue;
+        }
         const FleetPlan::Unit &unit = units[std::size_t(index)];
         // A changed search password is the one the unit now asks for.
         const QString before = unit.entry.block.readText(DeviceInfoBlock::searchPassword);

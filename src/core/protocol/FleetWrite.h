@@ -27,8 +27,10 @@ public:
     struct Result
     {
         State state = State::NotStarted;
-        int result =
-            0; // the write's result code; RESULT_NO_REPLY for a read back that did not come
+        // The write's result code; after a confirmed write RESULT_NO_REPLY for a read back
+        // that did not come, RESULT_FAILED for one that differs, RESULT_ABORTED for one
+        // not made as the run was stopped.
+        int result = 0;
         bool written = false;                // the unit confirmed the write
         QStringList notKept;                 // fields the read back holds otherwise than meant
         std::optional<DeviceEntry> readBack; // the unit as read back
