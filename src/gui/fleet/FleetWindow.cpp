@@ -505,8 +505,10 @@ void FleetWindow::OnApply()
                     StringTable::format(IDS_FLEET_NOT_KEPT,
                                         {result.notKept.join(QStringLiteral("、"))}));
             else if (result.written)
-                line +=
-                    FleetText::failure(result.result, StringTable::load(IDS_FLEET_NO_READ_BACK));
+                line += FleetText::failure(result.result,
+                                           StringTable::load(result.result == RESULT_ABORTED
+                                                                 ? IDS_FLEET_NOT_READ_BACK
+                                                                 : IDS_FLEET_NO_READ_BACK));
             else
                 line += FleetText::failure(result.result);
             break;

@@ -180,6 +180,8 @@ QString StringTable::load(int id)
                         "もう一度、操作を選んでください。")},
         {IDS_FLEET_NO_READ_BACK,
          QStringLiteral("書き込みましたが、確認の検索に応答がありません。")},
+        {IDS_FLEET_NOT_READ_BACK,
+         QStringLiteral("書き込みましたが、中断したため確認していません。")},
     };
     return table.value(id);
 }
