@@ -222,6 +222,9 @@ private slots:
         }
         SimProcess sim;
         QVERIFY2(sim.start(specs), qPrintable(sim.errorText()));
+        // A journal that cannot be written: a folder in its place.
+        QTemporaryDir journalFolder;
+        testContext().journalFile = journalFolder.path();
         NQ48ConfigToolDlg main(testContext(), m_app.windowTitle());
         ModalDriver driver;
         driver.on(QStringLiteral("DlgPassword"), answerPassword(QString()));
@@ -249,6 +252,12 @@ private slots:
 
         const QStringList report = window.text().split(QLatin1Char('\n'));
         QCOMPARE(report.value(0), heading);
+        // Told of once, after the run, whatever the number of units written.
+        const QList<Box> shown = MessageBoxService::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown[1].text.startsWith(
+                     QStringLiteral("作業記録（ジャーナル）に書き込めませんでした：")),
+                 qPrintable(shown[1].text));
         QCOMPARE(report.filter(failure).size(), 1);
         // The unit with the fault fails; with all of them faulty, the first one.
         const int faulty = faults.indexOf(QString()) < 0
