@@ -39,12 +39,6 @@ int BackupCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStr
     return 0;
 }
 
-QString BackupCommand::fileName(const MacAddress &mac)
-{
-    // Colons are not allowed in Windows file names.
-    return mac.toString().replace(QLatin1Char(':'), QLatin1Char('-')) + QStringLiteral(".json");
-}
-
 int BackupCommand::runOnUnits(CtlSession &session, const QStringList &arguments)
 {
     const QString &folder = arguments.first();
@@ -61,7 +55,7 @@ int BackupCommand::runOnUnits(CtlSession &session, const QStringList &arguments)
     int firstFailure = 0;
     for (std::size_t i = 0; i < units->macs.size(); ++i) {
         const MacAddress &mac = units->macs[i];
-        const QString path = QDir(folder).filePath(fileName(mac));
+        const QString path = QDir(folder).filePath(BackupFile::fileName(mac));
         QString state = QStringLiteral("ok");
         QString detail = path;
         int code = 0;

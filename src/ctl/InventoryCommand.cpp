@@ -2,8 +2,8 @@
 
 #include "CtlOutput.h"
 #include "CtlSession.h"
-#include "InventoryFile.h"
 #include "core/protocol/BackupFile.h"
+#include "core/protocol/InventoryFile.h"
 #include "core/protocol/JsonSchema.h"
 
 #include "core/protocol/ExchangeContext.h"

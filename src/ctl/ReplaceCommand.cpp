@@ -2,23 +2,12 @@
 
 #include "CtlFleetWrite.h"
 #include "CtlSession.h"
-#include "InventoryFile.h"
 
-#include "core/protocol/BackupFile.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/FleetPlan.h"
-#include "core/protocol/JsonSchema.h"
-
-#include <QJsonArray>
+#include "core/protocol/OldUnitSettings.h"
 
 #include <cstdio>
-
-namespace {
-
-// A document of the schema large enough for an inventory of many units.
-constexpr qint64 MaxSourceSize = 64 << 20;
-
-} // namespace
 
 ReplaceCommand::ReplaceCommand()
     : CtlCommand(QStringLiteral("replace"), QStringLiteral("OLD NEW"),
@@ -60,44 +49,15 @@ int ReplaceCommand::run(CtlSession &session, const QStringList &arguments)
             QStringLiteral("replace names its units itself: --all, --units and --mac are "
                            "refused"));
 
-    // The old unit's settings, from whichever kind of document the file is.
     const QString path = session.parser().value(m_fromOption);
-    const std::atomic<int> *stop = &session.context().AbortFlag;
     QString error;
-    const auto document =
-        JsonSchema::readObject(path, stop, MaxSourceSize, QStringLiteral("a backup"), error);
-    if (!document)
+    const auto old = OldUnitSettings::read(path, oldMac, {}, &session.context().AbortFlag, error);
+    if (!old)
         return CtlSession::badArguments(error);
-    QJsonObject settings;
-    QString source;
-    if (document->value(QStringLiteral("kind")).toString() == QLatin1String(InventoryFile::Kind)) {
-        const auto recorded = InventoryFile::read(path, stop, error);
-        if (!recorded)
-            return CtlSession::badArguments(error);
-        for (const QJsonValue &unit : *recorded) {
-            if (MacAddress::parse(unit.toObject().value(QStringLiteral("macAddress")).toString()) ==
-                oldMac)
-                settings = unit.toObject();
-        }
-        if (settings.isEmpty())
-            return CtlSession::badArguments(
-                QStringLiteral("the inventory %1 does not hold %2").arg(path, oldMac.toString()));
-        settings.insert(QStringLiteral("schema"), QLatin1String(JsonSchema::Version));
-        source = QStringLiteral("inventory");
-    } else {
-        const auto backup = BackupFile::read(path, stop, error);
-        if (!backup)
-            return CtlSession::badArguments(error);
-        const auto of = MacAddress::parse(backup->value(QStringLiteral("macAddress")).toString());
-        if (of != oldMac)
-            return CtlSession::badArguments(QStringLiteral("%1 is a backup of %2, not of %3")
-                                                .arg(path, of->toString(), oldMac.toString()));
-        settings = *backup;
-        source = QStringLiteral("backup");
-    }
-    // What a recording holds beside the settings stays behind.
-    for (const char *key : {"firmware", "deviceType", "baudRateCode", "kind", "pcAddress"})
-        settings.remove(QLatin1String(key));
+    const QJsonObject &settings = old->settings;
+    const QString source = old->source == OldUnitSettings::Source::Inventory
+                               ? QStringLiteral("inventory")
+                               : QStringLiteral("backup");
 
     session.setUnits({newMac});
     int status = 0;

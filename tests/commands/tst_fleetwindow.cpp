@@ -7,6 +7,7 @@
 #include "core/protocol/BackupFile.h"
 #include "core/protocol/ExchangeContext.h"
 #include "core/protocol/HostInterfaces.h"
+#include "core/protocol/InventoryFile.h"
 #include "gui/fleet/FleetTable.h"
 #include "gui/fleet/FleetWindow.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
@@ -266,7 +267,7 @@ private slots:
         FileDialogService::queueAnswer(folder.path());
         button(m_window.get(), IDC_FLEET_BACKUP)->click();
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 texts({"nq48-00804C000001.json", "nq48-00804C000003.json"}));
+                 texts({"00-80-4C-00-00-01.json", "00-80-4C-00-00-03.json"}));
         for (const QString &name : QDir(folder.path()).entryList(QDir::Files)) {
             QFile file(folder.filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -367,16 +368,11 @@ private slots:
         QFETCH(bool, inventory);
         QTemporaryDir folder;
         DeviceEntry old = DeviceFixture::entry(9);
-        QJsonObject settings = BackupFile::content(old.block, false);
-        settings.insert(QStringLiteral("localPort"), 4001);
-        QJsonObject document = settings;
-        if (inventory) {
-            QJsonObject present = BackupFile::content(testContext().DeviceTable[0].block, false);
-            settings.insert(QStringLiteral("firmware"), QStringLiteral("1.30"));
-            document = QJsonObject{{QStringLiteral("schema"), QStringLiteral("nq48ctl/1")},
-                                   {QStringLiteral("kind"), QStringLiteral("inventory")},
-                                   {QStringLiteral("units"), QJsonArray{present, settings}}};
-        }
+        old.block.setNumber(DeviceInfoBlock::localPort, 4001);
+        // An inventory of the old unit and one that still answers.
+        const QJsonObject document =
+            inventory ? InventoryFile::content({&testContext().DeviceTable[0], &old})
+                      : BackupFile::content(old.block, false);
         const QString path = folder.filePath(QStringLiteral("old.json"));
         QCOMPARE(BackupFile::write(path, document, false, nullptr), QString());
 

@@ -1,11 +1,11 @@
 #include "BackupFile.h"
 
-#include "JsonSchema.h"
 #include "BlockFields.h"
+#include "JsonSchema.h"
 
+#include "DeviceFieldRules.h"
 #include "core/net/MacAddress.h"
 #include "core/os/SaveFile.h"
-#include "DeviceFieldRules.h"
 
 #include <cmath>
 
@@ -85,6 +85,11 @@ QJsonObject BackupFile::content(const DeviceInfoBlock &original, bool includeSec
             document.insert(name, secretText(original, name));
     }
     return document;
+}
+
+QString BackupFile::fileName(const MacAddress &mac)
+{
+    return mac.toString().replace(QLatin1Char(':'), QLatin1Char('-')) + QStringLiteral(".json");
 }
 
 QString BackupFile::write(const QString &path, const QJsonObject &content, bool secretsInside,

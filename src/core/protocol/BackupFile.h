@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/MacAddress.h"
 #include "core/protocol/DeviceInfoBlock.h"
 
 #include <QJsonObject>
@@ -13,6 +14,9 @@ class BackupFile
 {
 public:
     static QJsonObject content(const DeviceInfoBlock &block, bool includeSecrets);
+    // The file of a unit's backup in a folder of many: 00-11-22-33-44-55.json (a Windows
+    // file name holds no colon).
+    static QString fileName(const MacAddress &mac);
 
     // Writes a new file beside path and puts it in path's place once it is complete;
     // path must be a regular file or absent. A file with secrets is readable by its owner

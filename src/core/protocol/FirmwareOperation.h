@@ -5,8 +5,9 @@
 #include <QByteArray>
 
 // The firmware update: "FIRM" with the unit's block from PC port 5003 (so the context lets
-// one announcement out at a time; the streams of several transfers run side by side), then the image's length and the image in chunks over TCP
-// port 5005, each reported to the observer as progress.
+// one announcement out at a time; the streams of several transfers run side by side), then the
+// image's length and the image in chunks over TCP port 5005, each reported to the observer as
+// progress.
 class FirmwareOperation final : public UnitOperation
 {
 public:

@@ -13,6 +13,7 @@
 #include "core/protocol/FirmwareOperation.h"
 #include "core/protocol/FleetWrite.h"
 #include "core/protocol/JsonSchema.h"
+#include "core/protocol/OldUnitSettings.h"
 #include "core/protocol/ResultCodes.h"
 #include "gui/mainwnd/NQ48ConfigToolDlg.h"
 #include "gui/runner/DlgProcess.h"
@@ -40,21 +41,11 @@ namespace {
 
 constexpr int MostFailures = 999;
 constexpr int MostParallel = 64;
-// An inventory of many units is larger than a backup.
-constexpr qint64 MaxInventorySize = 64 << 20;
-
 const QString Colon = QStringLiteral("：");
 
 QString backupFilter()
 {
     return QStringLiteral("nq48ctl backup (*.json)");
-}
-
-// One file per unit, named by its MAC address without the colons a Windows file name
-// cannot hold.
-QString backupName(const MacAddress &mac)
-{
-    return QStringLiteral("nq48-%1.json").arg(mac.toString().remove(QLatin1Char(':')));
 }
 
 } // namespace
@@ -188,42 +179,15 @@ std::vector<DeviceEntry> FleetWindow::othersThan(const QList<int> &indexes) cons
 
 std::optional<QJsonObject> FleetWindow::oldUnitSettings(const QString &path, QString &error) const
 {
-    const auto document =
-        JsonSchema::readObject(path, nullptr, MaxInventorySize, QStringLiteral("a backup"), error);
-    if (!document)
+    // The window does not ask which unit is replaced: the file's, or of an inventory the
+    // one recorded unit that no longer answers.
+    std::vector<MacAddress> present;
+    for (int index = 0; m_context.isDeviceIndex(index); ++index)
+        present.push_back(m_context.DeviceTable[std::size_t(index)].macAddress);
+    const auto old = OldUnitSettings::read(path, std::nullopt, present, nullptr, error);
+    if (!old)
         return std::nullopt;
-    QJsonObject settings;
-    if (document->value(QStringLiteral("kind")).toString() != QLatin1String("inventory")) {
-        const auto backup = BackupFile::read(path, nullptr, error);
-        if (!backup)
-            return std::nullopt;
-        settings = *backup;
-    } else {
-        // The old unit of an inventory is the one recorded that no longer answers.
-        QSet<QString> found;
-        for (int index = 0; m_context.isDeviceIndex(index); ++index)
-            found.insert(m_context.DeviceTable[std::size_t(index)].macAddress.toString());
-        QList<QJsonObject> missing;
-        for (const QJsonValue &unit : document->value(QStringLiteral("units")).toArray()) {
-            const auto mac =
-                MacAddress::parse(unit.toObject().value(QStringLiteral("macAddress")).toString());
-            if (mac && !found.contains(mac->toString()))
-                missing << unit.toObject();
-        }
-        if (missing.size() != 1) {
-            error = QStringLiteral("%1: %2 recorded units do not answer now; the old unit must be "
-                                   "the one only")
-                        .arg(path)
-                        .arg(missing.size());
-            return std::nullopt;
-        }
-        settings = missing.first();
-        settings.insert(QStringLiteral("schema"), QLatin1String(JsonSchema::Version));
-    }
-    // What a recording holds beside the settings stays behind.
-    for (const char *key : {"firmware", "deviceType", "baudRateCode", "kind", "pcAddress"})
-        settings.remove(QLatin1String(key));
-    return settings;
+    return old->settings;
 }
 
 QString FleetWindow::macList(const QList<int> &indexes) const
@@ -727,7 +691,7 @@ void FleetWindow::OnBackup()
         const WaitService::Scope waitCursor;
         for (const int index : indexes) {
             const DeviceEntry &entry = m_context.DeviceTable[std::size_t(index)];
-            const QString path = QDir(folder).filePath(backupName(entry.macAddress));
+            const QString path = QDir(folder).filePath(BackupFile::fileName(entry.macAddress));
             // What the search brought, without the passwords.
             const QString error =
                 BackupFile::write(path, BackupFile::content(entry.block, false), false, nullptr);

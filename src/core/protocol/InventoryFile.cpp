@@ -1,11 +1,11 @@
 #include "InventoryFile.h"
 
-#include "core/protocol/JsonSchema.h"
+#include "JsonSchema.h"
 
+#include "BlockFields.h"
+#include "DeviceFieldRules.h"
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
-#include "core/protocol/BlockFields.h"
-#include "core/protocol/DeviceFieldRules.h"
 
 #include <QDateTime>
 
