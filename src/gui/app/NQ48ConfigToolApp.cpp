@@ -57,7 +57,7 @@ void NQ48ConfigToolApp::setTitles(const QString &appTitle, const QString &window
 int NQ48ConfigToolApp::InitInstance()
 {
     applyDesign();
-    installTranslations();
+    installTranslations(m_language);
     JapaneseFontCheck::warnIfMissing();
 
     if (!m_socketStartup()) {
@@ -93,8 +93,10 @@ void NQ48ConfigToolApp::applyDesign()
     UiFonts::applyApplicationFont();
 }
 
-bool NQ48ConfigToolApp::installTranslations()
+bool NQ48ConfigToolApp::installTranslations(UiLanguage::Choice language)
 {
+    if (language == UiLanguage::English)
+        return UiLanguage::installToolTranslation(language);
     const QString name = QStringLiteral("qtbaseTranslator");
     if (QCoreApplication::instance()->findChild<QTranslator *>(name))
         return true;

@@ -16,6 +16,8 @@
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/StringTable.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int ErrorTextLength = 1024;
@@ -42,10 +44,11 @@ void MainCommands::OnFirmwareUpdate()
             MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
-            const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
-                                     QStringLiteral("\n\nMACアドレス [") +
-                                     entry.macAddress.toString() + QStringLiteral("]\n\n") +
-                                     StringTable::load(IDS_CONFIRM_PROCEED);
+            const QString question =
+                StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
+                QCoreApplication::translate("MainCommands", "\n\nMACアドレス [") +
+                entry.macAddress.toString() + QStringLiteral("]\n\n") +
+                StringTable::load(IDS_CONFIRM_PROCEED);
             if (MessageBoxService::windowBox(&m_window, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
@@ -139,14 +142,16 @@ bool MainCommands::LoadFirmwareFile(const QString &path)
         MessageBoxService::windowBox(
             &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
-                QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(file.size()),
+                QCoreApplication::translate("MainCommands", "ファイルが大きすぎます（%1 バイト）。")
+                    .arg(file.size()),
             QMessageBox::Critical);
         return false;
     case FirmwareFile::Status::OutOfMemory:
         MessageBoxService::windowBox(
             &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
-                QStringLiteral("ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
+                QCoreApplication::translate(
+                    "MainCommands", "ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
                     .arg(file.size()),
             QMessageBox::Critical);
         return false;
@@ -159,7 +164,8 @@ bool MainCommands::LoadFirmwareFile(const QString &path)
         MessageBoxService::windowBox(
             &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) +
-                QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"),
+                QCoreApplication::translate("MainCommands",
+                                            "\n\nファイルを最後まで読み込めませんでした。"),
             QMessageBox::Critical);
         return false;
     }
@@ -182,7 +188,8 @@ void MainCommands::ShowWin32Error(quint32 code)
         text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
                                           {message, code});
     } else {
-        text = StringTable::formatPattern(QStringLiteral(" Win32  ErrorCode：%u"), {code});
+        text = StringTable::formatPattern(
+            QCoreApplication::translate("MainCommands", " Win32  ErrorCode：%u"), {code});
     }
     MessageBoxService::show(nullptr,
                             {QStringLiteral("ErrorInfomation"), text.left(ErrorTextLength - 1),
