@@ -1,0 +1,96 @@
+#include "TestSupport.h"
+#include "widgets/platform/UiLanguage.h"
+
+#include <QTest>
+
+using Choice = UiLanguage::Choice;
+
+namespace {
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+} // namespace
+Q_DECLARE_METATYPE(std::optional<UiLanguage::Choice>)
+
+// Which language the windows start in: --lang, else the store key Language, else the
+// locale; a bad --lang is told of, a bad key counts as automatic.
+class TestUiLanguage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<std::optional<Choice>>("expected");
+        QTest::addColumn<bool>("error");
+        const std::optional<Choice> none;
+        QTest::newRow("none") << QStringList{} << none << false;
+        QTest::newRow("ja") << words("--lang ja") << std::optional(UiLanguage::Japanese) << false;
+        QTest::newRow("en=") << words("--lang=en") << std::optional(UiLanguage::English) << false;
+        QTest::newRow("last wins")
+            << words("--lang ja --lang=en") << std::optional(UiLanguage::English) << false;
+        QTest::newRow("other words") << words("-style fusion") << none << false;
+        QTest::newRow("unknown") << words("--lang de") << none << true;
+        QTest::newRow("upper case") << words("--lang=EN") << none << true;
+        QTest::newRow("missing value") << words("--lang") << none << true;
+        QTest::newRow("empty value") << words("--lang=") << none << true;
+    }
+    void fromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(std::optional<Choice>, expected);
+        QFETCH(bool, error);
+        arguments.prepend(QStringLiteral("NQ48ConfigTool"));
+        QString message;
+        QCOMPARE(UiLanguage::fromArguments(arguments, &message), expected);
+        QCOMPARE(!message.isEmpty(), error);
+        if (error)
+            QVERIFY2(message.contains(QLatin1String("ja")) && message.contains(QLatin1String("en")),
+                     qPrintable(message));
+    }
+
+    // An argument of any length gives a message of bounded length.
+    void longBadValueIsCut()
+    {
+        QString message;
+        UiLanguage::fromArguments(
+            {QStringLiteral("x"), QStringLiteral("--lang"), QString(5000, u'a')}, &message);
+        QVERIFY(message.size() < 200);
+    }
+
+    void resolve_data()
+    {
+        QTest::addColumn<std::optional<Choice>>("option");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<Choice>("expected");
+        const std::optional<Choice> none;
+        QTest::newRow("Japanese locale")
+            << none << 0 << QStringLiteral("ja_JP") << UiLanguage::Japanese;
+        QTest::newRow("German locale")
+            << none << 0 << QStringLiteral("de_DE") << UiLanguage::English;
+        QTest::newRow("C locale") << none << 0 << QStringLiteral("C") << UiLanguage::English;
+        QTest::newRow("key Japanese")
+            << none << 1 << QStringLiteral("en_US") << UiLanguage::Japanese;
+        QTest::newRow("key English") << none << 2 << QStringLiteral("ja_JP") << UiLanguage::English;
+        QTest::newRow("bad key") << none << 7 << QStringLiteral("ja_JP") << UiLanguage::Japanese;
+        QTest::newRow("negative key")
+            << none << -1 << QStringLiteral("en_GB") << UiLanguage::English;
+        QTest::newRow("option over key") << std::optional(UiLanguage::English) << 1
+                                         << QStringLiteral("ja_JP") << UiLanguage::English;
+        QTest::newRow("option over locale") << std::optional(UiLanguage::Japanese) << 0
+                                            << QStringLiteral("en_US") << UiLanguage::Japanese;
+    }
+    void resolve()
+    {
+        QFETCH(std::optional<Choice>, option);
+        QFETCH(int, stored);
+        QFETCH(QString, locale);
+        QFETCH(Choice, expected);
+        QCOMPARE(UiLanguage::resolve(option, stored, QLocale(locale)), expected);
+    }
+};
+
+QTEST_MAIN(TestUiLanguage)
+#include "tst_uilanguage.moc"
