@@ -483,7 +483,7 @@ The file could not be read to its end.</translation>
     </message>
     <message>
         <source>DNSによるサーバーへの接続</source>
-        <translation>Connect to the server by DNS name</translation>
+        <translation>Connect via DNS</translation>
     </message>
     <message>
         <source>DNSサーバー IPアドレス</source>
