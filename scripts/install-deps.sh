@@ -1,10 +1,10 @@
-#!/ usr / bin / env bash
-#Installs, on Debian 12, the packages that building, running and testing the tool
-#need; does nothing when they are all present.On top of those, in one installation:
-#-- packaging what scripts / package.sh and the package checks need
-#-- fuzz what scripts / fuzz.sh needs(clang and its libFuzzer runtime)
-#-- windows what the Windows build, its tests under Wine and the installer need
-#(64 - bit only : no i386 architecture is added)
+#!/usr/bin/env bash
+# Installs, on Debian 12, the packages that building, running and testing the tool
+# need; does nothing when they are all present. On top of those, in one installation:
+#   --packaging  what scripts/package.sh and the package checks need
+#   --fuzz       what scripts/fuzz.sh needs (clang and its libFuzzer runtime)
+#   --windows    what the Windows build, its tests under Wine and the installer need
+#                (64-bit only: no i386 architecture is added)
 set -euo pipefail
 
 packages=(
@@ -16,8 +16,7 @@ packages=(
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin
     tshark tcpdump
 )
-for option in "$@";
-do
+for option in "$@"; do
     case $option in
         --packaging) packages+=(file desktop-file-utils appstream lintian) ;;
         --fuzz) packages+=(clang libclang-rt-14-dev) ;;
@@ -40,16 +39,20 @@ done
 
 sudo=()
 if [[ $(id -u) != 0 ]]; then
-#Without sudo, or without a terminal to give it a password, say what to install.
+    # Without sudo, or without a terminal to give it a password, say what to install.
     if ! command -v sudo >/dev/null || { ! sudo -n true 2>/dev/null && ! [[ -t 0 ]]; }; then
         cat >&2 <<MESSAGE
-These packages are missing:
-        ${missing[*]} Install them as root,
-            then run this command again : apt - get install ${missing[*]} MESSAGE exit 1 fi sudo =
-                (sudo)fi echo "Installing: ${missing[*]}"
-#tshark would otherwise ask whether non - root users may capture.
-                echo "wireshark-common wireshark-common/install-setuid boolean false" |
-                "${sudo[@]}" debconf - set - selections "${sudo[@]}" env DEBIAN_FRONTEND =
-                    noninteractive apt - get update - q "${sudo[@]}" env DEBIAN_FRONTEND =
-                        noninteractive apt - get install - y - q-- no - install -
-                        recommends "${missing[@]}"
+These packages are missing: ${missing[*]}
+Install them as root, then run this command again:
+    apt-get install ${missing[*]}
+MESSAGE
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+# tshark would otherwise ask whether non-root users may capture.
+echo "wireshark-common wireshark-common/install-setuid boolean false" |
+    "${sudo[@]}" debconf-set-selections
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
