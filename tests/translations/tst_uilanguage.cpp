@@ -1,6 +1,15 @@
+#include "TestContext.h"
 #include "TestSupport.h"
+#include "WidgetSeams.h"
+#include "core/settings/ToolSettings.h"
+#include "widgets/builder/DialogBuilder.h"
+#include "widgets/dialogs/DlgAppSetting.h"
 #include "widgets/platform/UiLanguage.h"
+#include "widgets/res/AppSettingTemplate.h"
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 using Choice = UiLanguage::Choice;
@@ -9,6 +18,13 @@ namespace {
 QStringList words(const char *text)
 {
     return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+// The stored value of the key, or null when the store has none.
+QVariant storedLanguage()
+{
+    QSettings file(TestSupport::settingsFile(), QSettings::IniFormat);
+    return file.value(QStringLiteral("Setting/Language"));
 }
 } // namespace
 Q_DECLARE_METATYPE(std::optional<UiLanguage::Choice>)
@@ -89,6 +105,43 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(Choice, expected);
         QCOMPARE(UiLanguage::resolve(option, stored, QLocale(locale)), expected);
+    }
+
+    // The tool settings show the stored choice and write it back only when it changes.
+    void dialogStoresLanguage_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QVariant>("written");
+        QTest::newRow("none, kept") << QVariant() << 0 << 0 << QVariant();
+        QTest::newRow("none, English") << QVariant() << 0 << 2 << QVariant(2);
+        QTest::newRow("Japanese, kept") << QVariant(1) << 1 << 1 << QVariant(1);
+        QTest::newRow("English to automatic") << QVariant(2) << 2 << 0 << QVariant(0);
+        QTest::newRow("bad, kept automatic") << QVariant(9) << 0 << 0 << QVariant(0);
+    }
+    void dialogStoresLanguage()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
+        QFETCH(QVariant, written);
+        TestSupport::clearSettings();
+        if (stored.isValid())
+            SettingKey::Language.write(stored.toInt());
+        WidgetSeams seams;
+        seams.scriptMessageBoxes();
+        DlgAppSetting dialog(testContext());
+        auto *language = DialogBuilder::find<QComboBox>(&dialog, IDC_APPSET_LANGUAGE);
+        QVERIFY(language);
+        QCOMPARE(language->count(), 3);
+        QCOMPARE(language->currentIndex(), shown);
+        language->setCurrentIndex(chosen);
+        DialogBuilder::find<QPushButton>(&dialog, IDC_OK)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(storedLanguage().isValid(), written.isValid());
+        if (written.isValid())
+            QCOMPARE(storedLanguage().toInt(), written.toInt());
     }
 };
 

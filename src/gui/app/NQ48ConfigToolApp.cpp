@@ -58,7 +58,9 @@ int NQ48ConfigToolApp::InitInstance()
 {
     applyDesign();
     installTranslations(m_language);
-    JapaneseFontCheck::warnIfMissing();
+    // The English windows show without a Japanese font.
+    if (m_language == UiLanguage::Japanese)
+        JapaneseFontCheck::warnIfMissing();
 
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
