@@ -82,7 +82,7 @@ struct TsMessage
 QList<TsMessage> readTs()
 {
     QList<TsMessage> messages;
-    QFile file(QStringLiteral(NQ48_SOURCE_DIR "/translations/nq48configtool_en.ts"));
+    QFile file(QStringLiteral(":/test/nq48configtool_en.ts"));
     if (!file.open(QIODevice::ReadOnly))
         return messages;
     QXmlStreamReader xml(&file);
