@@ -300,6 +300,49 @@ private:
     QMap<QString, QString> m_clipped;
 };
 
+// A control by the object names from the window down to it.
+QString pathOf(const QWidget *control, const QWidget *window)
+{
+    QStringList names;
+    for (const QWidget *at = control; at && at != window; at = at->parentWidget())
+        names.prepend(at->objectName());
+    return window->objectName() + u'/' + names.join(u'/');
+}
+
+// Pairs of text controls and other controls beside them whose frames overlap, a text
+// control across a group box's frame, and one reaching out of its window or page; the
+// lines of plain frames only part controls.
+QSet<QString> overlapsOf(const QWidget *window)
+{
+    auto showsText = [](const QWidget *widget) {
+        if (const auto *label = qobject_cast<const QLabel *>(widget))
+            return !label->text().isEmpty();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            return !button->text().isEmpty();
+        return false;
+    };
+    QSet<QString> overlaps;
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(window) || !showsText(control) || !control->parentWidget())
+            continue;
+        const QRect frame = control->geometry();
+        if (!control->parentWidget()->rect().contains(frame))
+            overlaps << pathOf(control, window) + QStringLiteral(" and the edge");
+        for (const QObject *object : control->parentWidget()->children()) {
+            const auto *other = qobject_cast<const QWidget *>(object);
+            if (!other || other == control || !other->isVisibleTo(window) ||
+                other->metaObject() == &QFrame::staticMetaObject || other->isWindow())
+                continue;
+            const bool crosses =
+                qobject_cast<const QGroupBox *>(other) ? !other->geometry().contains(frame) : true;
+            if (crosses && frame.intersects(other->geometry()))
+                overlaps << pathOf(control, window) + QStringLiteral(" and ") +
+                                pathOf(other, window);
+        }
+    }
+    return overlaps;
+}
+
 // Runs the dialog modally as its caller would and checks it once it shows, then asks it
 // to close (a progress dialog: the stop request).
 void checkModal(QDialog &dialog, const std::function<void()> &check)
@@ -355,6 +398,7 @@ private slots:
         QFETCH(QString, name);
         QHash<QString, qreal> japaneseSizes;
         QSet<QString> japaneseClipped;
+        QSet<QString> japaneseOverlaps;
         QStringList problems;
         for (const Language language : {UiLanguage::Japanese, UiLanguage::English}) {
             use(language);
@@ -388,21 +432,28 @@ private slots:
             for (const QWidget *control : widget->findChildren<QWidget *>()) {
                 if (!control->isVisibleTo(widget.get()) || control->objectName().isEmpty())
                     continue;
+                const QString where = pathOf(control, widget.get());
                 const qreal size = control->font().pointSizeF();
                 if (language == UiLanguage::Japanese) {
-                    japaneseSizes.insert(control->objectName(), size);
-                } else if (size < japaneseSizes.value(control->objectName(), size) &&
-                           size < 0.9 * windowSize) {
-                    problems << QStringLiteral("%1/%2: shrunk to %3 pt, in Japanese %4 pt")
-                                    .arg(name, control->objectName())
-                                    .arg(size)
-                                    .arg(japaneseSizes.value(control->objectName()));
+                    japaneseSizes.insert(where, size);
+                } else if (size < japaneseSizes.value(where, size)) {
+                    qInfo("%s: %.1f pt, in Japanese %.1f pt", qPrintable(where), size,
+                          japaneseSizes.value(where));
+                    if (size < 0.9 * windowSize)
+                        problems << QStringLiteral("%1: shrunk to %2 pt, in Japanese %3 pt")
+                                        .arg(where)
+                                        .arg(size)
+                                        .arg(japaneseSizes.value(where));
                 }
-                if (language == UiLanguage::English &&
-                    size < japaneseSizes.value(control->objectName(), size))
-                    qInfo("%s/%s: %.1f pt, in Japanese %.1f pt", qPrintable(name),
-                          qPrintable(control->objectName()), size,
-                          japaneseSizes.value(control->objectName()));
+            }
+            // A caption grown to its text (LabelFit) may not reach a neighbour that its
+            // Japanese leaves alone.
+            const QSet<QString> overlaps = overlapsOf(widget.get());
+            if (language == UiLanguage::Japanese) {
+                japaneseOverlaps = overlaps;
+            } else {
+                for (const QString &overlap : overlaps - japaneseOverlaps)
+                    problems << QStringLiteral("en: overlaps %1").arg(overlap);
             }
             for (const QString &problem : check.problems())
                 problems << (language == UiLanguage::English ? QStringLiteral("en: ")
