@@ -372,6 +372,20 @@ The file could not be read to its end.</translation>
         <source> Win32  ErrorCode：%u</source>
         <translation> Win32 error code: %u</translation>
     </message>
+    <message>
+        <source>%s
+ Win32 ErrorCode : %u</source>
+        <translation>%s
+ Win32 error code: %u</translation>
+    </message>
+    <message>
+        <source>Time out  occured</source>
+        <translation>The operation timed out.</translation>
+    </message>
+    <message>
+        <source>ErrorInfomation</source>
+        <translation>Error Information</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowTemplate</name>

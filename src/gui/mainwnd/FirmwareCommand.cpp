@@ -180,18 +180,22 @@ void MainCommands::FreeFirmwareImage()
 
 void MainCommands::ShowWin32Error(quint32 code)
 {
+    // The Japanese tool's own English (and its spelling) stays as it was; the English tool
+    // says it in its own words.
+    const QString withCode =
+        QCoreApplication::translate("MainCommands", "%s\n Win32 ErrorCode : %u");
     QString text;
     if (SystemError::isTimeout(code)) {
-        text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
-                                          {QStringLiteral("Time out  occured"), code});
+        text = StringTable::formatPattern(
+            withCode, {QCoreApplication::translate("MainCommands", "Time out  occured"), code});
     } else if (const QString message = SystemError::messageText(code); !message.isEmpty()) {
-        text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
-                                          {message, code});
+        text = StringTable::formatPattern(withCode, {message, code});
     } else {
         text = StringTable::formatPattern(
             QCoreApplication::translate("MainCommands", " Win32  ErrorCode：%u"), {code});
     }
     MessageBoxService::show(nullptr,
-                            {QStringLiteral("ErrorInfomation"), text.left(ErrorTextLength - 1),
-                             QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton});
+                            {QCoreApplication::translate("MainCommands", "ErrorInfomation"),
+                             text.left(ErrorTextLength - 1), QMessageBox::Information,
+                             QMessageBox::Ok, QMessageBox::NoButton});
 }
