@@ -17,11 +17,11 @@
     </message>
     <message>
         <source>コマンドパケット送信回数</source>
-        <translation>Command sends</translation>
+        <translation>Send cycles</translation>
     </message>
     <message>
         <source>応答パケット受信回数</source>
-        <translation>Reply reads</translation>
+        <translation>Receive polls</translation>
     </message>
     <message>
         <source>ホストIPアドレス</source>
@@ -59,7 +59,7 @@ defaults</translation>
     </message>
     <message>
         <source>応答パケット受信ディレイ(ミリ秒)</source>
-        <translation>Reply read delay (ms)</translation>
+        <translation>Poll delay (ms)</translation>
     </message>
     <message>
         <source>(15～xxx)</source>
@@ -83,7 +83,7 @@ defaults</translation>
     </message>
     <message>
         <source>送信レート(個/秒)</source>
-        <translation>Rate (per s)</translation>
+        <translation>Send rate (/s)</translation>
     </message>
     <message>
         <source>(10～xxxx)</source>
@@ -224,49 +224,49 @@ Check the network connection, or choose the network adapter again.
     <message>
         <source>［コマンドパケット送信回数］の指定に無効な文字があります。
 </source>
-        <translation>[Command sends] contains an invalid character.
+        <translation>[Send cycles] contains an invalid character.
 </translation>
     </message>
     <message>
         <source>［コマンドパケット送信回数］の指定が無効または範囲外です。
 </source>
-        <translation>[Command sends] is invalid or out of range.
+        <translation>[Send cycles] is invalid or out of range.
 </translation>
     </message>
     <message>
         <source>［応答パケット受信ディレイ］の指定に無効な文字があります。
 </source>
-        <translation>[Reply read delay] contains an invalid character.
+        <translation>[Poll delay] contains an invalid character.
 </translation>
     </message>
     <message>
         <source>［応答パケット受信ディレイ］の指定が無効または範囲外です。
 </source>
-        <translation>[Reply read delay] is invalid or out of range.
+        <translation>[Poll delay] is invalid or out of range.
 </translation>
     </message>
     <message>
         <source>［応答パケット受信回数］の指定に無効な文字があります。
 </source>
-        <translation>[Reply reads] contains an invalid character.
+        <translation>[Receive polls] contains an invalid character.
 </translation>
     </message>
     <message>
         <source>［応答パケット受信回数］の指定が無効または範囲外です。
 </source>
-        <translation>[Reply reads] is invalid or out of range.
+        <translation>[Receive polls] is invalid or out of range.
 </translation>
     </message>
     <message>
         <source>［送信レート］の指定に無効な文字があります。
 </source>
-        <translation>[Rate] contains an invalid character.
+        <translation>[Send rate] contains an invalid character.
 </translation>
     </message>
     <message>
         <source>［送信レート］の指定が無効または範囲外です。
 </source>
-        <translation>[Rate] is invalid or out of range.
+        <translation>[Send rate] is invalid or out of range.
 </translation>
     </message>
     <message>
