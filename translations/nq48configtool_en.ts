@@ -386,6 +386,10 @@ The file could not be read to its end.</translation>
         <source>ErrorInfomation</source>
         <translation>Error Information</translation>
     </message>
+    <message>
+        <source>NQ48 firm data file (nq48_*.bin)</source>
+        <translation>NQ48 firmware file (nq48_*.bin)</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowTemplate</name>

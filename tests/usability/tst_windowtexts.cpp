@@ -19,6 +19,7 @@
 #include "widgets/builder/DialogBuilder.h"
 #include "widgets/dialogs/DlgJournal.h"
 #include "widgets/dialogs/DlgSearchReport.h"
+#include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/TextFit.h"
 #include "widgets/platform/UiLanguage.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -564,6 +566,37 @@ private slots:
             {StringTable::load(IDS_JOURNAL_EMPTY), StringTable::format(IDS_JOURNAL_SKIPPED, {2})});
         TextCheck check(language, m_englishOnly);
         checkModal(dialog, [&] { check.window(&dialog); });
+        QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems().join(u'\n')));
+    }
+
+    // The firmware file dialog as the command opens it: Qt's own (offscreen has no
+    // platform dialog), whose texts come from Qt's Japanese or are Qt's English.
+    void fileDialog_data() { languageRows(); }
+    void fileDialog()
+    {
+        QFETCH(Language, language);
+        use(language);
+        const std::unique_ptr<QFileDialog> dialog = FileDialogService::createDialog(
+            nullptr,
+            {StringTable::load(IDS_SELECT_FIRMWARE_FILE), TestSupport::temporaryFolder(),
+             QStringLiteral("nq48_*.bin"),
+             QCoreApplication::translate("MainCommands", "NQ48 firm data file (nq48_*.bin)"),
+             QStringLiteral("bin")});
+        if (TestSupport::underWine() && dialog->findChildren<QLabel *>().isEmpty())
+            QSKIP("the platform's own file dialog, whose texts are the desktop's");
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QCoreApplication::processEvents();
+        TextCheck check(language, m_englishOnly);
+        check.window(dialog.get());
+        // Qt lays out its own dialog, and elides the folder's path in its combo box.
+        check.forgiveClipped(check.clipped());
+        QStringList buttons;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        QVERIFY2(buttons.contains(language == UiLanguage::English ? QStringLiteral("Cancel")
+                                                                  : QStringLiteral("キャンセル")),
+                 qPrintable(buttons.join(u'|')));
         QVERIFY2(check.problems().isEmpty(), qPrintable(check.problems().join(u'\n')));
     }
 

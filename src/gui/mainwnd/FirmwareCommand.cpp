@@ -34,7 +34,8 @@ void MainCommands::OnFirmwareUpdate()
     const QString path = FileDialogService::getOpenFileName(
         &m_window, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),
                     QStringLiteral("nq48_*.bin"),
-                    QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
+                    QCoreApplication::translate("MainCommands", "NQ48 firm data file (nq48_*.bin)"),
+                    QStringLiteral("bin")});
     if (path.isEmpty())
         return;
 
