@@ -530,7 +530,7 @@ firmware</translation>
     </message>
     <message>
         <source>アプリを終了するまで、このメッセージを表示しない</source>
-        <translation>Do not show this message again until the tool is closed</translation>
+        <translation>Do not show again until the tool closes</translation>
     </message>
     <message>
         <source>選択したデバイスのファームウェア（x.xx）は古いバージョンとなっています。
@@ -672,7 +672,7 @@ A firmware update to 1.xx or later is recommended.</translation>
     </message>
     <message>
         <source>送信 %1回、受信 %2、一覧に追加 %3台</source>
-        <translation>%1 sent, %2 received, %3 units listed</translation>
+        <translation>%1 sent, %2 received, %3 listed</translation>
     </message>
     <message>
         <source>ファイアウォール：%1 の規則を読めませんでした%2。UDPポート5003が遮断されていないか確認してください。</source>
@@ -728,7 +728,7 @@ A firmware update to 1.xx or later is recommended.</translation>
     </message>
     <message>
         <source>検索対象（%1個のアドレス）：ユニキャストで%2</source>
-        <translation>Search targets (%1 addresses): by unicast, %2</translation>
+        <translation>Search targets (addresses: %1): by unicast, %2</translation>
     </message>
     <message>
         <source>&#x3000;経路がないため送信できなかったアドレス：%1個</source>
@@ -749,6 +749,10 @@ A firmware update to 1.xx or later is recommended.</translation>
     <message>
         <source>IPアドレス %1 を複数のユニットが使っています：%2</source>
         <translation>IP address %1 is used by several units: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1047,7 +1051,7 @@ A firmware update to %u.%u or later is recommended.</translation>
     <message>
         <source>検出したNQ48が上限の%u台に達したため、検索を終了しました。
 さらに検索するには、ツール設定の［最大検出台数］を増やしてください（%u台まで）。</source>
-        <translation>The search stopped at its limit of %u units.
+        <translation>The search stopped: it found as many units as its limit, %u.
 To find more, raise [Max. units] in the tool settings (up to %u).</translation>
     </message>
     <message>
@@ -1110,7 +1114,7 @@ To find more, raise [Max. units] in the tool settings (up to %u).</translation>
     </message>
     <message>
         <source>（作業記録ではない行を %u 行読み飛ばしました。）</source>
-        <translation>(%u lines that are not journal entries were skipped.)</translation>
+        <translation>(Lines skipped that are not journal entries: %u)</translation>
     </message>
     <message>
         <source>このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが届かないため、IPアドレス宛てに送信します。</source>

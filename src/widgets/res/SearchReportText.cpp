@@ -34,7 +34,8 @@ QString dropsText(const SearchReport::Drops &drops)
     QStringList parts;
     for (const auto &[count, name] : counts) {
         if (count > 0)
-            parts << QStringLiteral("%1 %2")
+            // A reason and its count.
+            parts << QCoreApplication::translate("SearchReportText", "%1 %2")
                          .arg(QCoreApplication::translate("SearchReportText", name))
                          .arg(count);
     }
