@@ -5,155 +5,188 @@
 
 QString StringTable::load(int id)
 {
-    static const QHash<int, const char *> table{
-        {IDS_SOCKET_INIT_FAILED,
-         QT_TRANSLATE_NOOP("StringTable", "Windows ソケットの初期化に失敗しました。")},
-        {IDS_LIST_COLUMN_NO, "No."},
-        {IDS_LIST_COLUMN_MAC, "MAC Address"},
-        {IDS_LIST_COLUMN_BLANK, " "},
-        {IDS_APP_TITLE, "Pluvo NQ48 Configuration Tool"},
+    static const QHash<int, QString> table{
+        {IDS_SOCKET_INIT_FAILED, QStringLiteral(QT_TRANSLATE_NOOP(
+                                     "StringTable", "Windows ソケットの初期化に失敗しました。"))},
+        {IDS_LIST_COLUMN_NO, QStringLiteral("No.")},
+        {IDS_LIST_COLUMN_MAC, QStringLiteral("MAC Address")},
+        {IDS_LIST_COLUMN_BLANK, QStringLiteral(" ")},
+        {IDS_APP_TITLE, QStringLiteral("Pluvo NQ48 Configuration Tool")},
         {IDS_PASSWORD_CAPTION,
-         QT_TRANSLATE_NOOP("StringTable", "検索・設定パスワード（８文字まで）")},
-        {IDS_SEARCH_EXECUTE, QT_TRANSLATE_NOOP("StringTable", "検索実行")},
-        {IDS_PLEASE_WAIT, QT_TRANSLATE_NOOP("StringTable", "しばらくお待ちください...")},
-        {IDS_SELECTED_NO, QT_TRANSLATE_NOOP("StringTable", "選択 No. %u")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "検索・設定パスワード（８文字まで）"))},
+        {IDS_SEARCH_EXECUTE, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "検索実行"))},
+        {IDS_PLEASE_WAIT,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "しばらくお待ちください..."))},
+        {IDS_SELECTED_NO, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "選択 No. %u"))},
         {IDS_DISCONNECT_EXPLANATION,
-         QT_TRANSLATE_NOOP("StringTable", "指定の時間データ転送がなければ接続が切断されます。")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable",
+                                          "指定の時間データ転送がなければ接続が切断されます。"))},
         {IDS_KEEPALIVE_EXPLANATION,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
-             "指定の時間データ転送がなければ \"keep -alive\"パケットが送信されます。")},
+             "指定の時間データ転送がなければ \"keep -alive\"パケットが送信されます。"))},
         {IDS_SELECT_DEVICE,
-         QT_TRANSLATE_NOOP("StringTable", "検索結果の中から設定するデバイスを選択してください。")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable",
+                                          "検索結果の中から設定するデバイスを選択してください。"))},
         {IDS_FIRMWARE_UPDATE_NOTE,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "ファームの更新は数分かかります。\n更新中はLANケーブルとACアダプター("
-                           "使用の場合)を\n接続したままにしてください。")},
-        {IDS_WRITING_FIRMWARE, QT_TRANSLATE_NOOP("StringTable", "ファームの書き込み中")},
-        {IDS_SEARCHING, QT_TRANSLATE_NOOP("StringTable", "NQ48の検索中   ")},
-        {IDS_TAB_NETWORK, QT_TRANSLATE_NOOP("StringTable", "ネットワーク設定")},
-        {IDS_TAB_SERIAL, QT_TRANSLATE_NOOP("StringTable", "シリアル設定")},
-        {IDS_TAB_OPTION, QT_TRANSLATE_NOOP("StringTable", "オプション設定")},
-        {IDS_WRITING_CONFIG, QT_TRANSLATE_NOOP("StringTable", "設定情報をデバイスに書き込み中")},
-        {IDS_CONFIG_WRITTEN, QT_TRANSLATE_NOOP("StringTable", "設定情報を NQ48に書き込みました。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "ファームの更新は数分かかります。\n更新中はLANケーブルとACアダプター("
+                            "使用の場合)を\n接続したままにしてください。"))},
+        {IDS_WRITING_FIRMWARE,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "ファームの書き込み中"))},
+        {IDS_SEARCHING, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "NQ48の検索中   "))},
+        {IDS_TAB_NETWORK, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "ネットワーク設定"))},
+        {IDS_TAB_SERIAL, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "シリアル設定"))},
+        {IDS_TAB_OPTION, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "オプション設定"))},
+        {IDS_WRITING_CONFIG,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "設定情報をデバイスに書き込み中"))},
+        {IDS_CONFIG_WRITTEN,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "設定情報を NQ48に書き込みました。"))},
         {IDS_CONFIG_SEND_FAILED,
-         QT_TRANSLATE_NOOP("StringTable", "設定情報の送信に失敗しました。")},
-        {IDS_FIRMWARE_UPDATED,
-         QT_TRANSLATE_NOOP("StringTable", "ファームのアップデートが完了しました。")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "設定情報の送信に失敗しました。"))},
+        {IDS_FIRMWARE_UPDATED, QStringLiteral(QT_TRANSLATE_NOOP(
+                                   "StringTable", "ファームのアップデートが完了しました。"))},
         {IDS_FIRMWARE_UPDATE_FAILED,
-         QT_TRANSLATE_NOOP("StringTable", "ファームのアップデート中に問題が発生しました。")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "ファームのアップデート中に問題が発生しました。"))},
         {IDS_SELECT_FIRMWARE_FILE,
-         QT_TRANSLATE_NOOP("StringTable", "NQ48 に書き込むファームファイルを選択してください。")},
-        {IDS_ERROR_OCCURRED, QT_TRANSLATE_NOOP("StringTable", "Error occurred!")},
-        {IDS_PIN_MONITOR, QT_TRANSLATE_NOOP("StringTable", "ＲＳ２３２Ｃ ピン モニター")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable",
+                                          "NQ48 に書き込むファームファイルを選択してください。"))},
+        {IDS_ERROR_OCCURRED, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "Error occurred!"))},
+        {IDS_PIN_MONITOR,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "ＲＳ２３２Ｃ ピン モニター"))},
         {IDS_INVALID_FIRMWARE_FILE,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "選択したファイルは、正しいファームデーターではありません。")},
-        {IDS_FACTORY_RESETTING, QT_TRANSLATE_NOOP("StringTable", "ファクトリーリセットを実行中")},
-        {IDS_MENU_FACTORY_RESET, QT_TRANSLATE_NOOP("StringTable", "NQ48 の初期化...")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "選択したファイルは、正しいファームデーターではありません。"))},
+        {IDS_FACTORY_RESETTING,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "ファクトリーリセットを実行中"))},
+        {IDS_MENU_FACTORY_RESET,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "NQ48 の初期化..."))},
         {IDS_CONFIRM_FACTORY_RESET,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
              "NQ48（MACアドレス [%02X:%02X:%02X:%02X:%02X:%02X] "
              "）を検索し、初期化を行います。設定は出荷時設定に戻ります。\n\n．．．よろし"
-             "いですか？")},
+             "いですか？"))},
         {IDS_CONFIRM_EXIT_MODIFIED,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
              "情報は変更されています。このまま終了すると変更内容は反映されません。\n（NQ48 "
-             "に反映させるためには、終了の前に［設定］を行ってください）\n\n．．．終了しますか？")},
+             "に反映させるためには、終了の前に［設定］を行ってください）\n\n．．．終了しますか"
+             "？"))},
         {IDS_FACTORY_RESET_DONE,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
-             "初期化（ファクトリーリセット）を行いました。\n［NQ48の検索］を行ってください。")},
+             "初期化（ファクトリーリセット）を行いました。\n［NQ48の検索］を行ってください。"))},
         {IDS_FACTORY_RESET_FAILED,
-         QT_TRANSLATE_NOOP("StringTable", "初期化（ファクトリーリセット）できませんでした。")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "初期化（ファクトリーリセット）できませんでした。"))},
         {IDS_CONFIRM_SELECT_MODIFIED,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
              "（No.%d）の情報は変更されていますが、［設定］が行われずに（No.%"
-             "d）が選択されました。\n（No.%d）への変更内容は反映されませんが、よろしいですか？")},
-        {IDS_FIRMWARE_ABORTED,
-         QT_TRANSLATE_NOOP("StringTable", "ファームウェアの書き込みを中断しました。")},
+             "d）が選択されました。\n（No.%d）への変更内容は反映されませんが、よろしいですか？"))},
+        {IDS_FIRMWARE_ABORTED, QStringLiteral(QT_TRANSLATE_NOOP(
+                                   "StringTable", "ファームウェアの書き込みを中断しました。"))},
         {IDS_OLD_FIRMWARE_NOTICE,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "選択中のデバイス（No. %u）, MACアドレス "
-                           "[%02X:%02X:%02X:%02X:%02X:%02X]\n\nこのデバイスのファームウェア（%u.%"
-                           "u）は古いバージョンです。\nバージョン "
-                           "%u.%u以上のファームウェアに更新することを推奨します。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "選択中のデバイス（No. %u）, MACアドレス "
+                            "[%02X:%02X:%02X:%02X:%02X:%02X]\n\nこのデバイスのファームウェア（%u.%"
+                            "u）は古いバージョンです。\nバージョン "
+                            "%u.%u以上のファームウェアに更新することを推奨します。"))},
         {IDS_FACTORY_RESET_PROMPT,
-         QT_TRANSLATE_NOOP("StringTable", "初期化（ファクトリーリセット）を行う NQ48 の "
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable",
+                                          "初期化（ファクトリーリセット）を行う NQ48 の "
                                           "MACアドレスを入力してください。\n\n（ファームバ"
-                                          "ージョン %u.%u以上である必要があります。）")},
-        {IDS_SCAN_ALL, QT_TRANSLATE_NOOP("StringTable", "全てをスキャン")},
-        {IDS_MENU_TOOL_SETTINGS, QT_TRANSLATE_NOOP("StringTable", "ツール設定...")},
+                                          "ージョン %u.%u以上である必要があります。）"))},
+        {IDS_SCAN_ALL, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "全てをスキャン"))},
+        {IDS_MENU_TOOL_SETTINGS, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "ツール設定..."))},
         {IDS_ESC_TO_ABORT,
-         QT_TRANSLATE_NOOP("StringTable", "（[ESC]キーを押すと処理を中断します）")},
-        {IDS_NO_DEVICE_FOUND, QT_TRANSLATE_NOOP("StringTable", "デバイスは見つかりません。")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "（[ESC]キーを押すと処理を中断します）"))},
+        {IDS_NO_DEVICE_FOUND,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "デバイスは見つかりません。"))},
         {IDS_NETWORK_PROBLEM,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "ネットワークに接続できないか、通信で問題が発生しました。")},
-        {IDS_ABORTED, QT_TRANSLATE_NOOP("StringTable", "処理を中断しました。")},
-        {IDS_NO_REPLY, QT_TRANSLATE_NOOP("StringTable", "デバイスからの応答が確認できません。")},
-        {IDS_SEND_FAILED, QT_TRANSLATE_NOOP("StringTable", "コマンドの送信に失敗しました。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "ネットワークに接続できないか、通信で問題が発生しました。"))},
+        {IDS_ABORTED, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "処理を中断しました。"))},
+        {IDS_NO_REPLY,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "デバイスからの応答が確認できません。"))},
+        {IDS_SEND_FAILED,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "コマンドの送信に失敗しました。"))},
         {IDS_CONFIRM_FIRMWARE_UPDATE,
-         QT_TRANSLATE_NOOP("StringTable", "ファームウェアのアップデートを行います。")},
-        {IDS_CONFIRM_PROCEED, QT_TRANSLATE_NOOP("StringTable", "．．．よろしいですか？")},
-        {IDS_CANNOT_CONNECT, QT_TRANSLATE_NOOP("StringTable", "デバイスに接続できません。")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "ファームウェアのアップデートを行います。"))},
+        {IDS_CONFIRM_PROCEED,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "．．．よろしいですか？"))},
+        {IDS_CANNOT_CONNECT,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "デバイスに接続できません。"))},
         {IDS_CHECK_MAC_ADDRESS,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
-             "MACアドレス [%02X:%02X:%02X:%02X:%02X:%02X] が正しいか確認してください。")},
+             "MACアドレス [%02X:%02X:%02X:%02X:%02X:%02X] が正しいか確認してください。"))},
         {IDS_CHECK_FIRMWARE_VERSION,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "ファームバージョン %u.%u以上であるか確認してください。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "ファームバージョン %u.%u以上であるか確認してください。"))},
         {IDS_INVALID_MAC_ADDRESS,
-         QT_TRANSLATE_NOOP("StringTable", "MACアドレスは正しくありません。")},
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "MACアドレスは正しくありません。"))},
         {IDS_ADAPTER_NOT_CONNECTED,
-         QT_TRANSLATE_NOOP(
+         QStringLiteral(QT_TRANSLATE_NOOP(
              "StringTable",
-             "ネットワークアダプタ：［%s］は有効ではないか、切断状態の可能性があります。")},
+             "ネットワークアダプタ：［%s］は有効ではないか、切断状態の可能性があります。"))},
         {IDS_ADAPTER_ADDRESS_INVALID,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "ネットワークアダプタ：［%s］（IPアドレス：%s）は有効ではありません。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable",
+             "ネットワークアダプタ：［%s］（IPアドレス：%s）は有効ではありません。"))},
         {IDS_SEARCH_CAP_REACHED,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "検出したNQ48が上限の%u台に達したため、検索を終了しました。\n"
-                           "さらに検索するには、ツール設定の［最大検出台数］を増やしてください"
-                           "（%u台まで）。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "検出したNQ48が上限の%u台に達したため、検索を終了しました。\n"
+                            "さらに検索するには、ツール設定の［最大検出台数］を増やしてください"
+                            "（%u台まで）。"))},
         {IDS_SEARCH_TARGET_PROBLEM,
-         QT_TRANSLATE_NOOP("StringTable", "検索対象［%s］には検索できません。\n（%s）")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "検索対象［%s］には検索できません。\n（%s）"))},
         {IDS_TARGET_NOT_AN_ADDRESS,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "IPアドレスまたは 10.1.2.0/24 のような範囲ではありません。"
-                           "範囲は先頭のアドレスで指定してください")},
-        {IDS_TARGET_RANGE_TOO_LARGE, QT_TRANSLATE_NOOP("StringTable", "範囲が /16 より広すぎます")},
-        {IDS_TARGET_TOO_MANY,
-         QT_TRANSLATE_NOOP("StringTable", "検索対象のアドレスが合計%u個を超えます")},
-        {IDS_TARGET_PC_ADDRESS, QT_TRANSLATE_NOOP("StringTable", "このPCのIPアドレスです")},
-        {IDS_TARGET_MULTICAST, QT_TRANSLATE_NOOP("StringTable", "マルチキャストアドレスです")},
-        {IDS_TARGET_BROADCAST, QT_TRANSLATE_NOOP("StringTable", "ブロードキャストアドレスです")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "IPアドレスまたは 10.1.2.0/24 のような範囲ではありません。"
+                            "範囲は先頭のアドレスで指定してください"))},
+        {IDS_TARGET_RANGE_TOO_LARGE,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "範囲が /16 より広すぎます"))},
+        {IDS_TARGET_TOO_MANY, QStringLiteral(QT_TRANSLATE_NOOP(
+                                  "StringTable", "検索対象のアドレスが合計%u個を超えます"))},
+        {IDS_TARGET_PC_ADDRESS,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "このPCのIPアドレスです"))},
+        {IDS_TARGET_MULTICAST,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "マルチキャストアドレスです"))},
+        {IDS_TARGET_BROADCAST,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "ブロードキャストアドレスです"))},
         {IDS_TARGET_RESERVED,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "NQ48に設定できないアドレスです（0.x、127.x、240.x以上）")},
-        {IDS_MENU_SEARCH_REPORT, QT_TRANSLATE_NOOP("StringTable", "検索の詳細...")},
-        {IDS_OFFER_NEW_ADDRESS, QT_TRANSLATE_NOOP("StringTable", "No.%u のIPアドレスを設定...")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "NQ48に設定できないアドレスです（0.x、127.x、240.x以上）"))},
+        {IDS_MENU_SEARCH_REPORT, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "検索の詳細..."))},
+        {IDS_OFFER_NEW_ADDRESS,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "No.%u のIPアドレスを設定..."))},
         {IDS_JOURNAL_NOT_WRITTEN,
-         QT_TRANSLATE_NOOP("StringTable", "作業記録（ジャーナル）に書き込めませんでした：%s")},
-        {IDS_MENU_JOURNAL, QT_TRANSLATE_NOOP("StringTable", "作業記録...")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "作業記録（ジャーナル）に書き込めませんでした：%s"))},
+        {IDS_MENU_JOURNAL, QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "作業記録..."))},
         {IDS_JOURNAL_NOT_READ,
-         QT_TRANSLATE_NOOP("StringTable", "作業記録（ジャーナル）を読み込めませんでした：%s")},
-        {IDS_JOURNAL_EMPTY, QT_TRANSLATE_NOOP("StringTable", "作業記録はまだありません。")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "作業記録（ジャーナル）を読み込めませんでした：%s"))},
+        {IDS_JOURNAL_EMPTY,
+         QStringLiteral(QT_TRANSLATE_NOOP("StringTable", "作業記録はまだありません。"))},
         {IDS_JOURNAL_SKIPPED,
-         QT_TRANSLATE_NOOP("StringTable", "（作業記録ではない行を %u 行読み飛ばしました。）")},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("StringTable", "（作業記録ではない行を %u 行読み飛ばしました。）"))},
         {IDS_UNICAST_INSTEAD,
-         QT_TRANSLATE_NOOP("StringTable",
-                           "このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが"
-                           "届かないため、IPアドレス宛てに送信します。")},
+         QStringLiteral(QT_TRANSLATE_NOOP(
+             "StringTable", "このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが"
+                            "届かないため、IPアドレス宛てに送信します。"))},
     };
-    // Japanese is the source text: with no translation installed it comes back as written.
-    const char *text = table.value(id);
-    return text ? QCoreApplication::translate("StringTable", text) : QString();
+    // Japanese is the source text: with no translation installed it comes back as written,
+    // and so does an entry not marked for lupdate.
+    const QString text = table.value(id);
+    return text.isEmpty() ? text
+                          : QCoreApplication::translate("StringTable", text.toUtf8().constData());
 }
 
 QString StringTable::format(int id, const QVariantList &values)
