@@ -4,6 +4,7 @@
 #   NQ48_BUILD_DIR  build folder (default: build)
 #   NQ48_JOBS       parallel build jobs (default: all cores)
 #   NQ48_RUNS       paired runs (default: 21)
+#   NQ48_LANGS      the tool's languages, one benchmark each (default: "ja en")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NQ48_BUILD_DIR:-$root/build}
@@ -13,9 +14,11 @@ build=${NQ48_BUILD_DIR:-$root/build}
 if [[ ${1:-} == --isolated ]]; then
     runs=${NQ48_RUNS:-21}
     status=0
-    "$build/bench/nq48-bench-startup" --runs "$runs" \
-        --tool "$build/src/gui/NQ48ConfigTool" \
-        --reference "$build/bench/nq48-startup-reference" || status=$?
+    for language in ${NQ48_LANGS:-ja en}; do
+        "$build/bench/nq48-bench-startup" --runs "$runs" --lang "$language" \
+            --tool "$build/src/gui/NQ48ConfigTool" \
+            --reference "$build/bench/nq48-startup-reference" || status=$?
+    done
     if command -v strace >/dev/null; then
         tmp=$(mktemp -d)
         mkdir -m 700 "$tmp/config" "$tmp/tmp" "$tmp/runtime"

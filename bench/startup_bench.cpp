@@ -194,7 +194,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption runsOption(QStringLiteral("runs"),
                                         QStringLiteral("Paired runs (default 21)."),
                                         QStringLiteral("N"), QStringLiteral("21"));
-    parser.addOptions({toolOption, referenceOption, runsOption});
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"), QStringLiteral("The tool's language, ja or en (default ja)."),
+        QStringLiteral("LANG"), QStringLiteral("ja"));
+    parser.addOptions({toolOption, referenceOption, runsOption, languageOption});
     parser.process(app);
 
     if (!onlyLoopback()) {
@@ -213,6 +216,8 @@ int main(int argc, char *argv[])
                                                 : here + QStringLiteral("/nq48-startup-reference"))
             .absoluteFilePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
+    // The benchmark's locale (C) alone would choose English.
+    const QStringList toolArguments{QStringLiteral("--lang"), parser.value(languageOption)};
 
     QTemporaryDir root;
     if (!root.isValid())
@@ -228,7 +233,7 @@ int main(int argc, char *argv[])
     const QString store = root.path() + QStringLiteral("/config/Pluvo Systems/NQ48ConfigTool.conf");
 
     // The first start writes the store's defaults; the measured ones find it normal.
-    const Sample first = runner.run(tool, {});
+    const Sample first = runner.run(tool, toolArguments);
     if (!first.ok) {
         std::fprintf(stderr, "nq48-bench-startup: %s did not report its first paint\n%s",
                      qPrintable(tool), runner.output().constData());
@@ -248,8 +253,8 @@ int main(int argc, char *argv[])
         // Alternate which one goes first, so that neither always finds warm caches.
         for (int turn = 0; turn < 2; ++turn) {
             const bool toolTurn = (i + turn) % 2 == 0;
-            const Sample sample =
-                toolTurn ? runner.run(tool, {}) : runner.run(reference, referenceArguments);
+            const Sample sample = toolTurn ? runner.run(tool, toolArguments)
+                                           : runner.run(reference, referenceArguments);
             if (!sample.ok) {
                 ++failures;
                 continue;
@@ -266,8 +271,10 @@ int main(int argc, char *argv[])
     print(QStringLiteral("start-up, median of %1 paired runs (offscreen, first paint, then exit)")
               .arg(runs));
     print(QStringLiteral("                   first paint    peak memory"));
-    print(
-        QStringLiteral("NQ48ConfigTool    %1 ms    %2 MiB").arg(tp, 8, 'f', 1).arg(tr, 8, 'f', 1));
+    print(QStringLiteral("NQ48ConfigTool %1 %2 ms    %3 MiB")
+              .arg(parser.value(languageOption))
+              .arg(tp, 8, 'f', 1)
+              .arg(tr, 8, 'f', 1));
     print(
         QStringLiteral("reference dialog  %1 ms    %2 MiB").arg(rp, 8, 'f', 1).arg(rr, 8, 'f', 1));
     print(QStringLiteral("ratio             %1 x     %2 x")

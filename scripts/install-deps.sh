@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config ccache dpkg-dev
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-qpa-plugins
-    qtkeychain-qt6-dev qt6-translations-l10n
+    qtkeychain-qt6-dev qt6-translations-l10n qt6-l10n-tools
     fonts-vlgothic fonts-inconsolata fontconfig
     iproute2 util-linux nftables
     gnome-keyring libsecret-1-0 dbus-daemon dbus-bin

@@ -22,6 +22,7 @@ declare -A not_on_windows=(
     [tst_passwordvault_keyring]="Linux only: the vault against gnome-keyring over D-Bus; on Windows tst_passwordvault_wincred checks the vault against the Credential Manager"
     [tst_processhardening]="Unix only: core dumps off (RLIMIT_CORE, not dumpable); Windows writes no dump unless the user sets one up"
     [tst_singleinstance]="Unix only: a lock and socket in a folder that another Unix user could own; on Windows both live in the user's own session"
+    [tst_translations]="the host's lupdate run over the sources and the .ts, which are the same for every platform; the Windows build's built-in English is checked by tst_windowtexts"
 )
 # Windows tests that Wine cannot run, and why.
 declare -A not_under_wine=(

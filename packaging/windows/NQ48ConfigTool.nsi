@@ -44,6 +44,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${APP_EXE}"
+; The pages in English or Japanese: the installer asks, offering the one of the PC's
+; language first, and the uninstaller speaks the language chosen then.
+!define MUI_LANGDLL_REGISTRY_ROOT HKLM
+!define MUI_LANGDLL_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MUI_LANGDLL_REGISTRY_VALUENAME "InstallerLanguage"
 
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -51,8 +56,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${COMPANY}"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "Japanese"
+; English first: the language of a PC in neither language, as for the tool.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Japanese"
+!insertmacro MUI_RESERVEFILE_LANGDLL
 
 LangString FIREWALL_SECTION ${LANG_JAPANESE} "Windows ファイアウォールで受信を許可する"
 LangString FIREWALL_SECTION ${LANG_ENGLISH} "Allow the tool through Windows Firewall"
@@ -60,18 +67,22 @@ LangString FIREWALL_DESC ${LANG_JAPANESE} "NQ48 の検索の応答を受け取�
 LangString FIREWALL_DESC ${LANG_ENGLISH} "Adds inbound rules so that the units' answers to a search reach the tool."
 LangString PROGRAM_DESC ${LANG_JAPANESE} "ツールと nq48ctl をインストールします。"
 LangString PROGRAM_DESC ${LANG_ENGLISH} "Installs the tool and nq48ctl."
+LangString NEEDS_64BIT ${LANG_JAPANESE} "${APP_NAME} には 64 ビット版の Windows が必要です。"
+LangString NEEDS_64BIT ${LANG_ENGLISH} "${APP_NAME} needs 64-bit Windows."
 
 Function .onInit
+  SetRegView 64
+  !insertmacro MUI_LANGDLL_DISPLAY
   ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "${APP_NAME} needs 64-bit Windows." /SD IDOK
+    MessageBox MB_OK|MB_ICONSTOP "$(NEEDS_64BIT)" /SD IDOK
     Abort
   ${EndIf}
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  !insertmacro MUI_UNGETLANGUAGE
   SetShellVarContext all
 FunctionEnd
 

@@ -6,6 +6,7 @@
 #include "widgets/res/StringTable.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -74,8 +75,10 @@ bool DevicePage::refuse(bool reportErrors, const QString &message, QMessageBox::
 {
     if (!reportErrors)
         return false;
-    MessageBoxService::appBox(StringTable::formatPattern(message, {m_strTitle}), icon,
-                              QMessageBox::Ok, QMessageBox::NoButton, this);
+    // The pages' messages are marked in the context "DevicePage".
+    const QString text = QCoreApplication::translate("DevicePage", message.toUtf8().constData());
+    MessageBoxService::appBox(StringTable::formatPattern(text, {m_strTitle}), icon, QMessageBox::Ok,
+                              QMessageBox::NoButton, this);
     QWidget *widget = m_controls.widget(focusId);
     if (auto *address = qobject_cast<IpAddressControl *>(widget)) {
         address->focusField(0);

@@ -14,11 +14,14 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-const QString msgLocalPort = QStringLiteral("[%s]－「ポート番号」の指定が無効または範囲外です。");
-const QString msgLocalIp = QStringLiteral("[%s]－「ローカル IP アドレス」の指定に問題があります。");
-const QString msgSubnetMask = QStringLiteral("[%s]－「サブネットマスク」の指定に問題があります。");
-const QString msgServerPort =
-    QStringLiteral("[%s] －「ポート番号」（オペレーションモード）の指定が無効または範囲外です。");
+const QString msgLocalPort = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「ポート番号」の指定が無効または範囲外です。"));
+const QString msgLocalIp = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「ローカル IP アドレス」の指定に問題があります。"));
+const QString msgSubnetMask = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「サブネットマスク」の指定に問題があります。"));
+const QString msgServerPort = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s] －「ポート番号」（オペレーションモード）の指定が無効または範囲外です。"));
 
 using Rules = DeviceFieldRules;
 

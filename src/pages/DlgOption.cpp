@@ -13,16 +13,16 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-const QString msgSearchPassword =
-    QStringLiteral("[%s]－「検索パスワード」の一文字目をスペースとすることはできません。\n（スペー"
-                   "スのみであれば問題ありません）");
-const QString msgConnectPassword =
-    QStringLiteral("[%s]－「接続時パスワード」の一文字目をスペースとすることはできません。\n（スペ"
-                   "ースのみであれば問題ありません）");
-const QString msgDisconnectTime =
-    QStringLiteral("[%s]－「切断までの時間」（秒）の指定が無効または範囲外です。");
-const QString msgKeepAlive =
-    QStringLiteral("[%s]－「keep-alive 送信間隔」（秒）の指定が無効または範囲外です。");
+const QString msgSearchPassword = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s]－「検索パスワード」の一文字目をスペースとすることはできません。\n（スペー"
+                  "スのみであれば問題ありません）"));
+const QString msgConnectPassword = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s]－「接続時パスワード」の一文字目をスペースとすることはできません。\n（スペ"
+                  "ースのみであれば問題ありません）"));
+const QString msgDisconnectTime = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s]－「切断までの時間」（秒）の指定が無効または範囲外です。"));
+const QString msgKeepAlive = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s]－「keep-alive 送信間隔」（秒）の指定が無効または範囲外です。"));
 
 using Rules = DeviceFieldRules;
 

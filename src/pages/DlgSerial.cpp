@@ -11,16 +11,18 @@
 #include <QLineEdit>
 
 namespace {
-const QString msgTime = QStringLiteral("[%s]－「時間」（ミリ秒）の指定が無効または範囲外です。");
-const QString msgSize = QStringLiteral("[%s]－「受信データサイズ」 の指定が無効または範囲外です。");
-const QString msgCharacterMalformed =
-    QStringLiteral("[%s]－「受信キャラクター」（16進数）の指定が不正です。");
-const QString msgCharacterRange =
-    QStringLiteral("[%s]－「受信キャラクター」（16進数）の指定が無効または範囲外です。");
-const QString msgTriggerMalformed =
-    QStringLiteral("[%s]－「トリガーコード」（16進数）の指定が不正です。");
-const QString msgTriggerRange =
-    QStringLiteral("[%s]－「トリガーコード」（16進数）の指定が無効または範囲外です。");
+const QString msgTime = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「時間」（ミリ秒）の指定が無効または範囲外です。"));
+const QString msgSize = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「受信データサイズ」 の指定が無効または範囲外です。"));
+const QString msgCharacterMalformed = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「受信キャラクター」（16進数）の指定が不正です。"));
+const QString msgCharacterRange = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s]－「受信キャラクター」（16進数）の指定が無効または範囲外です。"));
+const QString msgTriggerMalformed = QStringLiteral(
+    QT_TRANSLATE_NOOP("DevicePage", "[%s]－「トリガーコード」（16進数）の指定が不正です。"));
+const QString msgTriggerRange = QStringLiteral(QT_TRANSLATE_NOOP(
+    "DevicePage", "[%s]－「トリガーコード」（16進数）の指定が無効または範囲外です。"));
 
 // The five lists in the order they are stored, with the size of their code table, the
 // message for a missing choice and how a list position reads from and goes into a block.
@@ -38,20 +40,22 @@ const std::array<SerialList, 5> &serialLists()
     using B = DeviceInfoBlock;
     static const std::array<SerialList, 5> lists{{
         {IDC_SER_BAUD_RATE, int(B::baudRateCodes.size()),
-         QStringLiteral("[%s]－「ボーレート」の指定が無効です。"), &B::baudRatePosition,
-         &B::setBaudRatePosition},
+         QStringLiteral(QT_TRANSLATE_NOOP("DevicePage", "[%s]－「ボーレート」の指定が無効です。")),
+         &B::baudRatePosition, &B::setBaudRatePosition},
         {IDC_SER_DATA_BITS, int(B::dataBitsCodes.size()),
-         QStringLiteral("[%s]－「データビット」の指定が無効です。"), &B::dataBitsPosition,
-         &B::setDataBitsPosition},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("DevicePage", "[%s]－「データビット」の指定が無効です。")),
+         &B::dataBitsPosition, &B::setDataBitsPosition},
         {IDC_SER_PARITY, int(B::parityCodes.size()),
-         QStringLiteral("[%s]－「パリティー」の指定が無効です。"), &B::parityPosition,
-         &B::setParityPosition},
+         QStringLiteral(QT_TRANSLATE_NOOP("DevicePage", "[%s]－「パリティー」の指定が無効です。")),
+         &B::parityPosition, &B::setParityPosition},
         {IDC_SER_STOP_BITS, int(B::stopBitsCodes.size()),
-         QStringLiteral("[%s]－「ストップビット」の指定が無効です。"), &B::stopBitsPosition,
-         &B::setStopBitsPosition},
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("DevicePage", "[%s]－「ストップビット」の指定が無効です。")),
+         &B::stopBitsPosition, &B::setStopBitsPosition},
         {IDC_SER_FLOW_CONTROL, int(B::flowControlCodes.size()),
-         QStringLiteral("[%s]－「フロー制御」の指定が無効です。"), &B::flowControlPosition,
-         &B::setFlowControlPosition},
+         QStringLiteral(QT_TRANSLATE_NOOP("DevicePage", "[%s]－「フロー制御」の指定が無効です。")),
+         &B::flowControlPosition, &B::setFlowControlPosition},
     }};
     return lists;
 }

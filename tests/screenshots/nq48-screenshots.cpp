@@ -1,4 +1,5 @@
-// nq48-screenshots FOLDER: renders every window of the tool to FOLDER/*.png for review,
+// nq48-screenshots FOLDER [ja|en]: renders every window of the tool, in Japanese (the
+// default) or English, to FOLDER/*.png for review,
 // offscreen and on fixture data: two devices in the table, a fixture adapter list, and
 // device exchanges that report made-up progress and send nothing. The settings store is
 // redirected by the test support linked in. Run it through scripts/screenshots.sh, which
@@ -38,6 +39,7 @@
 #include "widgets/dialogs/DlgSearchReport.h"
 #include "widgets/platform/FileDialogService.h"
 #include "widgets/platform/PasswordVaultMemory.h"
+#include "widgets/platform/UiLanguage.h"
 #include "widgets/res/OptionPageTemplate.h"
 #include "widgets/res/PasswordTemplate.h"
 #include "widgets/res/SearchReportText.h"
@@ -235,10 +237,13 @@ void shootProgress(const QString &name, DeviceOperation &operation, DlgProcess::
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: nq48-screenshots FOLDER\n");
+    const QByteArray languageName = argc == 3 ? QByteArray(argv[2]) : QByteArray("ja");
+    if (argc < 2 || argc > 3 || (languageName != "ja" && languageName != "en")) {
+        std::fprintf(stderr, "usage: nq48-screenshots FOLDER [ja|en]\n");
         return 2;
     }
+    const UiLanguage::Choice language =
+        languageName == "en" ? UiLanguage::English : UiLanguage::Japanese;
     outputFolder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(outputFolder)) {
         std::fprintf(stderr, "nq48-screenshots: cannot make %s\n", argv[1]);
@@ -246,8 +251,9 @@ int main(int argc, char *argv[])
     }
 
     NQ48ConfigToolApp::applyDesign();
-    if (!NQ48ConfigToolApp::installTranslations()) {
-        std::fprintf(stderr, "nq48-screenshots: Qt's Japanese translation is missing\n");
+    if (!NQ48ConfigToolApp::installTranslations(language)) {
+        std::fprintf(stderr, "nq48-screenshots: the %s translation is missing\n",
+                     languageName.constData());
         ++failures;
     }
     NQ48ConfigToolApp app;

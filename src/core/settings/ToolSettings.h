@@ -65,6 +65,8 @@ inline constexpr ToolSettingKey SearchTargets{"SearchTargets", Kind::Text, 0};
 // Datagrams per second of a sweep of the search targets.
 inline constexpr ToolSettingKey TargetRate{
     "TargetRate", Kind::Integer, 200, {1, 10000}, {10, 1000}};
+// The language of the window: 0 the user's locale, 1 Japanese, 2 English; read at start-up.
+inline constexpr ToolSettingKey Language{"Language", Kind::Integer, 0, {0, 2}, {0, 2}};
 
 inline constexpr std::array All{
     &MaxSendCmdLoopCount, &MaxRecvLoopCount, &RecvDelay_msec, &ALL_HOST_SCAN,
@@ -72,7 +74,7 @@ inline constexpr std::array All{
     &USE_BC_CFG,          &USE_BC_FUP,       &PinMonitor,     &MaskSetting,
     &OneDevice,           &SearchMacFlag,    &SearchMacAdrs,  &SaveFlag,
     &SavePassword,        &PasswordShow,     &MaxDevices,     &SearchTargets,
-    &TargetRate,
+    &TargetRate,          &Language,
 };
 } // namespace SettingKey
 

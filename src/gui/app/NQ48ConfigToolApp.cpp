@@ -62,8 +62,10 @@ void NQ48ConfigToolApp::setTitles(const QString &appTitle, const QString &window
 int NQ48ConfigToolApp::InitInstance()
 {
     applyDesign();
-    installTranslations();
-    JapaneseFontCheck::warnIfMissing();
+    installTranslations(m_language);
+    // The English windows show without a Japanese font.
+    if (m_language == UiLanguage::Japanese)
+        JapaneseFontCheck::warnIfMissing();
 
     if (!m_socketStartup()) {
         MessageBoxService::appBox(StringTable::load(IDS_SOCKET_INIT_FAILED), QMessageBox::NoIcon);
@@ -98,8 +100,10 @@ void NQ48ConfigToolApp::applyDesign()
     UiFonts::applyApplicationFont();
 }
 
-bool NQ48ConfigToolApp::installTranslations()
+bool NQ48ConfigToolApp::installTranslations(UiLanguage::Choice language)
 {
+    if (language == UiLanguage::English)
+        return UiLanguage::installToolTranslation(language);
     const QString name = QStringLiteral("qtbaseTranslator");
     if (QCoreApplication::instance()->findChild<QTranslator *>(name))
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/ExchangeContext.h"
+#include "widgets/platform/UiLanguage.h"
 
 #include <QString>
 #include <functional>
@@ -29,10 +30,16 @@ public:
     // first thing InitInstance() does, and what a tool that renders the windows applies.
     static void applyDesign();
     // The translations of the UI's language, installed once: for the Japanese UI, Qt's
-    // own texts (file dialog, standard buttons, line-edit menu) in Japanese. False when
-    // Qt's translation is not found (the texts then stay English). InitInstance() calls it
-    // after applyDesign(), and so may a tool that renders the windows.
-    static bool installTranslations();
+    // own texts (file dialog, standard buttons, line-edit menu) in Japanese; for the
+    // English UI the tool's own texts in English (Qt's are English already). False when
+    // a translation is not found (Qt's texts then stay English). InitInstance() calls it
+    // with language() after applyDesign(), and so may a tool that renders the windows.
+    static bool installTranslations(UiLanguage::Choice language = UiLanguage::Japanese);
+
+    // The language InitInstance() shows the windows in; Japanese unless main() chose
+    // another (UiLanguage::resolve).
+    void setLanguage(UiLanguage::Choice language) { m_language = language; }
+    UiLanguage::Choice language() const { return m_language; }
 
     // Set by InitInstance(): the application's title (message box captions) and the
     // main window's, which adds the version.
@@ -59,4 +66,5 @@ private:
     std::function<void()> m_beep;
     QString m_instanceName;
     std::unique_ptr<SingleInstance> m_singleInstance;
+    UiLanguage::Choice m_language = UiLanguage::Japanese;
 };

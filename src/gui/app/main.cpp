@@ -6,10 +6,15 @@
 #include "core/protocol/Journal.h"
 #include "core/protocol/KnownUnits.h"
 #include "core/settings/SettingsStore.h"
+#include "core/settings/ToolSettings.h"
+#include "widgets/platform/MessageBoxService.h"
 #include "widgets/platform/UiFonts.h"
+#include "widgets/platform/UiLanguage.h"
 
 #include <QApplication>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -24,7 +29,16 @@ int main(int argc, char *argv[])
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
         QStringLiteral("/%1/%2/font-choices")
             .arg(QLatin1String(SettingsStore::Vendor), QLatin1String(SettingsStore::Application)));
+    QString languageError;
+    const std::optional<UiLanguage::Choice> language =
+        UiLanguage::fromArguments(QCoreApplication::arguments(), &languageError);
+    if (!languageError.isEmpty()) {
+        std::fprintf(stderr, "NQ48ConfigTool: %s\n", qPrintable(languageError));
+        MessageBoxService::appBox(languageError, QMessageBox::Critical);
+        return 2;
+    }
     NQ48ConfigToolApp app;
+    app.setLanguage(UiLanguage::resolve(language, SettingKey::Language.read(), QLocale::system()));
     app.context().knownUnitsFile = KnownUnits::userCacheFile();
     app.context().journalFile = Journal::userDataFile();
     return app.InitInstance();

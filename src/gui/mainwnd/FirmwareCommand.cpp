@@ -16,6 +16,8 @@
 #include "widgets/platform/WaitService.h"
 #include "widgets/res/StringTable.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int ErrorTextLength = 1024;
@@ -32,7 +34,8 @@ void MainCommands::OnFirmwareUpdate()
     const QString path = FileDialogService::getOpenFileName(
         &m_window, {StringTable::load(IDS_SELECT_FIRMWARE_FILE), QStringLiteral("."),
                     QStringLiteral("nq48_*.bin"),
-                    QStringLiteral("NQ48 firm data file (nq48_*.bin)"), QStringLiteral("bin")});
+                    QCoreApplication::translate("MainCommands", "NQ48 firm data file (nq48_*.bin)"),
+                    QStringLiteral("bin")});
     if (path.isEmpty())
         return;
 
@@ -42,10 +45,11 @@ void MainCommands::OnFirmwareUpdate()
             MessageBoxService::windowBox(&m_window, StringTable::load(IDS_INVALID_FIRMWARE_FILE),
                                          QMessageBox::Critical);
         } else {
-            const QString question = StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
-                                     QStringLiteral("\n\nMACアドレス [") +
-                                     entry.macAddress.toString() + QStringLiteral("]\n\n") +
-                                     StringTable::load(IDS_CONFIRM_PROCEED);
+            const QString question =
+                StringTable::load(IDS_CONFIRM_FIRMWARE_UPDATE) +
+                QCoreApplication::translate("MainCommands", "\n\nMACアドレス [") +
+                entry.macAddress.toString() + QStringLiteral("]\n\n") +
+                StringTable::load(IDS_CONFIRM_PROCEED);
             if (MessageBoxService::windowBox(&m_window, question, QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No) ==
                 QMessageBox::Yes) {
@@ -153,14 +157,16 @@ bool MainCommands::LoadFirmwareFile(const QString &path)
         MessageBoxService::windowBox(
             &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
-                QStringLiteral("ファイルが大きすぎます（%1 バイト）。").arg(file.size()),
+                QCoreApplication::translate("MainCommands", "ファイルが大きすぎます（%1 バイト）。")
+                    .arg(file.size()),
             QMessageBox::Critical);
         return false;
     case FirmwareFile::Status::OutOfMemory:
         MessageBoxService::windowBox(
             &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) + QStringLiteral("\n\n") +
-                QStringLiteral("ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
+                QCoreApplication::translate(
+                    "MainCommands", "ファイルを読み込むためのメモリが不足しています（%1 バイト）。")
                     .arg(file.size()),
             QMessageBox::Critical);
         return false;
@@ -173,7 +179,8 @@ bool MainCommands::LoadFirmwareFile(const QString &path)
         MessageBoxService::windowBox(
             &m_window,
             StringTable::load(IDS_INVALID_FIRMWARE_FILE) +
-                QStringLiteral("\n\nファイルを最後まで読み込めませんでした。"),
+                QCoreApplication::translate("MainCommands",
+                                            "\n\nファイルを最後まで読み込めませんでした。"),
             QMessageBox::Critical);
         return false;
     }
@@ -188,17 +195,22 @@ void MainCommands::FreeFirmwareImage()
 
 void MainCommands::ShowWin32Error(quint32 code)
 {
+    // The Japanese tool's own English (and its spelling) stays as it was; the English tool
+    // says it in its own words.
+    const QString withCode =
+        QCoreApplication::translate("MainCommands", "%s\n Win32 ErrorCode : %u");
     QString text;
     if (SystemError::isTimeout(code)) {
-        text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
-                                          {QStringLiteral("Time out  occured"), code});
+        text = StringTable::formatPattern(
+            withCode, {QCoreApplication::translate("MainCommands", "Time out  occured"), code});
     } else if (const QString message = SystemError::messageText(code); !message.isEmpty()) {
-        text = StringTable::formatPattern(QStringLiteral("%s\n Win32 ErrorCode : %u"),
-                                          {message, code});
+        text = StringTable::formatPattern(withCode, {message, code});
     } else {
-        text = StringTable::formatPattern(QStringLiteral(" Win32  ErrorCode：%u"), {code});
+        text = StringTable::formatPattern(
+            QCoreApplication::translate("MainCommands", " Win32  ErrorCode：%u"), {code});
     }
     MessageBoxService::show(nullptr,
-                            {QStringLiteral("ErrorInfomation"), text.left(ErrorTextLength - 1),
-                             QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton});
+                            {QCoreApplication::translate("MainCommands", "ErrorInfomation"),
+                             text.left(ErrorTextLength - 1), QMessageBox::Information,
+                             QMessageBox::Ok, QMessageBox::NoButton});
 }

@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -191,8 +192,31 @@ void DialogBuilder::setStandardIcon(QLabel *label, QMessageBox::Icon icon)
     label->setPixmap(label->style()->standardIcon(pixmap, nullptr, label).pixmap(size, size));
 }
 
-void DialogBuilder::build(QWidget *dialog, const DialogTemplate &dialogTemplate)
+namespace {
+// The template with its texts in the language of the installed translators; the
+// Japanese source texts where none has them.
+DialogTemplate translated(const DialogTemplate &source)
 {
+    if (!source.textContext)
+        return source;
+    auto translate = [&source](const QString &text) {
+        return text.isEmpty()
+                   ? text
+                   : QCoreApplication::translate(source.textContext, text.toUtf8().constData());
+    };
+    DialogTemplate result = source;
+    result.caption = translate(source.caption);
+    for (ControlTemplate &control : result.controls) {
+        if (control.kind != ControlKind::Icon)
+            control.text = translate(control.text);
+    }
+    return result;
+}
+} // namespace
+
+void DialogBuilder::build(QWidget *dialog, const DialogTemplate &sourceTemplate)
+{
+    const DialogTemplate dialogTemplate = translated(sourceTemplate);
     m_controls.clear();
     m_font = UiFonts::create(dialogTemplate.font);
     m_baseUnits = baseUnitsFor(m_font);

@@ -40,7 +40,7 @@ DlgAppSetting::Pause rescanPause = [](int msec) {
 
 QString rangeText(const ToolSettingKey &key)
 {
-    return StringTable::formatPattern(QStringLiteral("(%u～%u)"),
+    return StringTable::formatPattern(QCoreApplication::translate("DlgAppSetting", "(%u～%u)"),
                                       {key.editable.minimum, key.editable.maximum});
 }
 
@@ -54,9 +54,9 @@ QString hardwareAddressText(const AdapterRecord &adapter)
 QString adapterTypeName(quint32 type)
 {
     if (type == AdapterRecord::TypeEthernet)
-        return QStringLiteral("イーサーネット インターフェイス");
+        return QCoreApplication::translate("DlgAppSetting", "イーサーネット インターフェイス");
     if (type == AdapterRecord::TypeWireless)
-        return QStringLiteral("無線ネットワーク インターフェイス");
+        return QCoreApplication::translate("DlgAppSetting", "無線ネットワーク インターフェイス");
     return {};
 }
 } // namespace
@@ -126,6 +126,13 @@ DlgAppSetting::DlgAppSetting(ExchangeContext &context, QWidget *parent)
     values.MaxRecvLoopCount = SettingKey::MaxRecvLoopCount.read();
     edit(IDC_APPSET_RECV_COUNT)->setText(QString::number(quint32(values.MaxRecvLoopCount)));
 
+    // In the order of the key's values.
+    auto *language = m_controls.control<QComboBox>(IDC_APPSET_LANGUAGE);
+    language->addItems({QCoreApplication::translate("DlgAppSetting", "自動（OSの言語）"),
+                        QCoreApplication::translate("DlgAppSetting", "日本語"),
+                        QStringLiteral("English")});
+    language->setCurrentIndex(SettingKey::Language.readValid());
+
     ShowExtendedFields(values.APP_SETTING_OPTION1 == 1);
     ok->setFocus();
 }
@@ -154,9 +161,9 @@ void DlgAppSetting::FillInterfaceChoice()
     const QString hostIp = SettingKey::HOST_IP.readText().trimmed();
     QString currentText;
     if (values.ALL_HOST_SCAN == 1) {
-        currentText = QStringLiteral(" （全てをスキャンモード）");
+        currentText = QCoreApplication::translate("DlgAppSetting", " （全てをスキャンモード）");
     } else {
-        currentText = QStringLiteral("%1  （IPアドレス：%2）")
+        currentText = QCoreApplication::translate("DlgAppSetting", "%1  （IPアドレス：%2）")
                           .arg(SettingKey::HOST_DESC.readText().trimmed(), hostIp);
     }
     m_controls.widget(IDC_APPSET_CURRENT_CAPTION)->show();
@@ -184,7 +191,8 @@ void DlgAppSetting::FillInterfaceChoice()
         const QString description = SettingKey::HOST_DESC.readText().trimmed();
         if (!description.isEmpty()) {
             m_strPendingMessage =
-                QStringLiteral(
+                QCoreApplication::translate(
+                    "DlgAppSetting",
                     "現在設定されているネットワークホスト：［%1］（IPアドレス：%2）は無効"
                     "です。\n\nネットワーク接続を確認するか、再度ネットワークホストの選"
                     "択を行ってください。\n")
@@ -295,24 +303,35 @@ void DlgAppSetting::OnOK()
 
     if (!StoreNumberField(
             IDC_APPSET_SEND_COUNT,
-            QStringLiteral("［コマンドパケット送信回数］の指定に無効な文字があります。\n"),
-            QStringLiteral("［コマンドパケット送信回数］の指定が無効または範囲外です。\n"),
+            QCoreApplication::translate(
+                "DlgAppSetting", "［コマンドパケット送信回数］の指定に無効な文字があります。\n"),
+            QCoreApplication::translate(
+                "DlgAppSetting", "［コマンドパケット送信回数］の指定が無効または範囲外です。\n"),
             values.MaxSendCmdLoopCount, SettingKey::MaxSendCmdLoopCount))
         return;
     if (!StoreNumberField(
             IDC_APPSET_RECV_DELAY,
-            QStringLiteral("［応答パケット受信ディレイ］の指定に無効な文字があります。\n"),
-            QStringLiteral("［応答パケット受信ディレイ］の指定が無効または範囲外です。\n"),
+            QCoreApplication::translate(
+                "DlgAppSetting", "［応答パケット受信ディレイ］の指定に無効な文字があります。\n"),
+            QCoreApplication::translate(
+                "DlgAppSetting", "［応答パケット受信ディレイ］の指定が無効または範囲外です。\n"),
             values.RecvDelay_msec, SettingKey::RecvDelay_msec))
         return;
     if (!StoreNumberField(
             IDC_APPSET_RECV_COUNT,
-            QStringLiteral("［応答パケット受信回数］の指定に無効な文字があります。\n"),
-            QStringLiteral("［応答パケット受信回数］の指定が無効または範囲外です。\n"),
+            QCoreApplication::translate("DlgAppSetting",
+                                        "［応答パケット受信回数］の指定に無効な文字があります。\n"),
+            QCoreApplication::translate("DlgAppSetting",
+                                        "［応答パケット受信回数］の指定が無効または範囲外です。\n"),
             values.MaxRecvLoopCount, SettingKey::MaxRecvLoopCount))
         return;
     if (!StoreSearchReach())
         return;
+    // Written only when it changes, so that a store that never had the key keeps none.
+    const int language = m_controls.control<QComboBox>(IDC_APPSET_LANGUAGE)->currentIndex();
+    if (language != SettingKey::Language.readValid() ||
+        !SettingKey::Language.valid.contains(SettingKey::Language.read()))
+        SettingKey::Language.write(language);
     accept();
 }
 
@@ -334,14 +353,18 @@ bool DlgAppSetting::StoreSearchReach()
     }
     int rate = 0;
     if (!StoreNumberField(IDC_APPSET_TARGET_RATE,
-                          QStringLiteral("［送信レート］の指定に無効な文字があります。\n"),
-                          QStringLiteral("［送信レート］の指定が無効または範囲外です。\n"), rate,
-                          SettingKey::TargetRate))
+                          QCoreApplication::translate(
+                              "DlgAppSetting", "［送信レート］の指定に無効な文字があります。\n"),
+                          QCoreApplication::translate(
+                              "DlgAppSetting", "［送信レート］の指定が無効または範囲外です。\n"),
+                          rate, SettingKey::TargetRate))
         return false;
     int maxDevices = 0;
     if (!StoreNumberField(IDC_APPSET_MAX_DEVICES,
-                          QStringLiteral("［最大検出台数］の指定に無効な文字があります。\n"),
-                          QStringLiteral("［最大検出台数］の指定が無効または範囲外です。\n"),
+                          QCoreApplication::translate(
+                              "DlgAppSetting", "［最大検出台数］の指定に無効な文字があります。\n"),
+                          QCoreApplication::translate(
+                              "DlgAppSetting", "［最大検出台数］の指定が無効または範囲外です。\n"),
                           maxDevices, SettingKey::MaxDevices))
         return false;
     // An empty list leaves no key behind, as before the targets existed.

@@ -11,6 +11,7 @@
 #include "widgets/res/StringTable.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPushButton>
 
@@ -20,12 +21,19 @@ const QColor DlgPassword::BACKGROUND_COLOR(104, 120, 92);
 const QColor DlgPassword::CAPTION_COLOR(223, 216, 242);
 
 namespace {
-const QString kTooLongText = QStringLiteral("指定可能な文字数は８文字までです。");
+const char *const kTooLongText =
+    QT_TRANSLATE_NOOP("DlgPassword", "指定可能な文字数は８文字までです。");
 // The devices compare single-byte characters; anything else cannot reach the wire intact.
-const QString kNotAsciiText = QStringLiteral("指定可能な文字は半角の英数字と記号です。");
-const QString kNotProtectedText =
-    QStringLiteral("パスワードを保護して保存する機能が利用できないため、"
-                   "パスワードは保存されませんでした。");
+const char *const kNotAsciiText =
+    QT_TRANSLATE_NOOP("DlgPassword", "指定可能な文字は半角の英数字と記号です。");
+const char *const kNotProtectedText =
+    QT_TRANSLATE_NOOP("DlgPassword", "パスワードを保護して保存する機能が利用できないため、"
+                                     "パスワードは保存されませんでした。");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("DlgPassword", text);
+}
 
 bool isPrintableAscii(const QString &text)
 {
@@ -207,11 +215,11 @@ void DlgPassword::OnOK()
     if (text.isEmpty())
         text = QString(PASSWORD_LENGTH, QLatin1Char(' '));
     if (text.size() > PASSWORD_LENGTH) {
-        refuseField(m_pPassword, kTooLongText);
+        refuseField(m_pPassword, translated(kTooLongText));
         return;
     }
     if (!isPrintableAscii(text)) {
-        refuseField(m_pPassword, kNotAsciiText);
+        refuseField(m_pPassword, translated(kNotAsciiText));
         return;
     }
     const QByteArray password = text.toLatin1().leftJustified(PASSWORD_LENGTH, ' ', true);
@@ -256,5 +264,5 @@ void DlgPassword::rememberPassword(const QString &text)
     if (SettingKey::SavePassword.readText() != vaultMarker())
         SettingKey::SavePassword.writeText(QString());
     m_pSave->setChecked(false);
-    MessageBoxService::windowBox(this, kNotProtectedText, QMessageBox::Warning);
+    MessageBoxService::windowBox(this, translated(kNotProtectedText), QMessageBox::Warning);
 }

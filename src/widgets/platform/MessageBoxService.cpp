@@ -77,21 +77,22 @@ QString MessageBoxService::buttonText(QMessageBox::StandardButton button)
     case QMessageBox::Ok:
         return QStringLiteral("OK");
     case QMessageBox::Cancel:
-        return QStringLiteral("キャンセル");
+        return QCoreApplication::translate("MessageBoxService", "キャンセル");
     case QMessageBox::Yes:
-        return QStringLiteral("はい(&Y)");
+        return QCoreApplication::translate("MessageBoxService", "はい(&Y)");
     case QMessageBox::No:
-        return QStringLiteral("いいえ(&N)");
+        return QCoreApplication::translate("MessageBoxService", "いいえ(&N)");
     case QMessageBox::Abort:
-        return QStringLiteral("中止(&A)");
+        return QCoreApplication::translate("MessageBoxService", "中止(&A)");
     case QMessageBox::Retry:
-        return QStringLiteral("再試行(&R)");
+        return QCoreApplication::translate("MessageBoxService", "再試行(&R)");
     case QMessageBox::Ignore:
-        return QStringLiteral("無視(&I)");
+        return QCoreApplication::translate("MessageBoxService", "無視(&I)");
     case QMessageBox::Close:
-        return QStringLiteral("閉じる");
+        return QCoreApplication::translate("MessageBoxService", "閉じる");
     case QMessageBox::Help:
-        return QStringLiteral("詳細..."); // the tool's one Help button opens a search's details
+        return QCoreApplication::translate(
+            "MessageBoxService", "詳細..."); // the tool's one Help button opens a search's details
     default:
         return {};
     }

@@ -34,11 +34,11 @@ public:
            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
            QWidget *parent = nullptr);
     static QMessageBox::StandardButton show(QWidget *parent, const Request &request);
-    // The box show() runs, not yet shown: its buttons carry the Japanese texts a Japanese
-    // desktop shows, whatever translations are installed.
+    // The box show() runs, not yet shown: its buttons carry the tool's own texts (in
+    // Japanese those a Japanese desktop shows), whatever Qt translations are installed.
     static std::unique_ptr<QMessageBox> createBox(QWidget *parent, const Request &request);
-    // The Japanese text of a standard button, with its mnemonic where Windows gives one
-    // ("はい(&Y)"); empty for a button without one.
+    // The text of a standard button in the tool's language, with its mnemonic where
+    // Windows gives one ("はい(&Y)", "&Yes"); empty for a button without one.
     static QString buttonText(QMessageBox::StandardButton button);
 
     static void setAppTitle(const QString &title);

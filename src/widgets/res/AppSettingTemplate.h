@@ -2,7 +2,8 @@
 
 #include "DialogTemplate.h"
 
-// Dialog 157 "ツール設定": the interface choice and the exchange counts and delay.
+// Dialog 157 "ツール設定": the interface choice, the exchange counts and delay, the search
+// reach and the language of the window.
 enum AppSettingControlId : int {
     IDD_APP_SETTING = 157,
     IDC_APPSET_CURRENT = 1052,         // current choice as stored, read-only
@@ -36,6 +37,9 @@ enum AppSettingControlId : int {
     IDC_APPSET_MAX_DEVICES_CAPTION = 1087,
     IDC_APPSET_MAX_DEVICES = 1088,
     IDC_APPSET_MAX_DEVICES_RANGE = 1089,
+    IDC_APPSET_LANGUAGE_GROUP = 1090, // "表示言語"
+    IDC_APPSET_LANGUAGE = 1091,       // automatic, Japanese, English: SettingKey::Language
+    IDC_APPSET_LANGUAGE_NOTE = 1092,
 };
 
 const DialogTemplate &appSettingTemplate();

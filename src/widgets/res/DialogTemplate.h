@@ -61,7 +61,8 @@ Q_DECLARE_FLAGS(ControlStyles, ControlStyle)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ControlStyles)
 
 // Brace-initialise in the order of the constructor:
-//     {1013, ControlKind::PushButton, QStringLiteral("NQ48の検索"), 165, 338, 59, 21,
+//     {1013, ControlKind::PushButton,
+//      QStringLiteral(QT_TRANSLATE_NOOP("MainWindowTemplate", "NQ48の検索")), 165, 338, 59, 21,
 //      ControlStyle::DefaultButton},
 //     {1024, ControlKind::Custom, QStringLiteral("xx.xx"), 380, 8, 51, 14,
 //      ControlStyle::AlignCenter | ControlStyle::VCenter, QStringLiteral("CStaticEx")},
@@ -102,9 +103,10 @@ struct DialogTemplate
 {
     DialogTemplate() = default;
     DialogTemplate(int id, QString caption, FontSpec font, int width, int height,
-                   DialogStyles styles, QList<ControlTemplate> controls)
+                   DialogStyles styles, QList<ControlTemplate> controls,
+                   const char *textContext = nullptr)
         : id(id), caption(std::move(caption)), font(std::move(font)), width(width), height(height),
-          styles(styles), controls(std::move(controls))
+          styles(styles), controls(std::move(controls)), textContext(textContext)
     {}
 
     int id = 0;
@@ -115,4 +117,7 @@ struct DialogTemplate
     DialogStyles styles = DialogStyle::None;
     // Template order: creation order, z-order, and tab order of the controls that take the focus.
     QList<ControlTemplate> controls;
+    // The translation context of the caption and the control texts, which the template
+    // marks with QT_TRANSLATE_NOOP so that lupdate finds them; null: shown as written.
+    const char *textContext = nullptr;
 };

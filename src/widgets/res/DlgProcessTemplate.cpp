@@ -31,8 +31,10 @@ const DialogTemplate &dlgProcessTemplate()
              ControlStyle::AlignCenter, staticEx},
             {IDC_PIN_TIME, ControlKind::Custom, QString(), 5, 78, 282, 13,
              ControlStyle::AlignCenter, staticEx},
-            {IDC_OK, ControlKind::PushButton, QStringLiteral("閉じる"), 124, 104, 46, 17,
+            {IDC_OK, ControlKind::PushButton,
+             QStringLiteral(QT_TRANSLATE_NOOP("DlgProcessTemplate", "閉じる")), 124, 104, 46, 17,
              ControlStyle::DefaultButton},
-        }};
+        },
+        "DlgProcessTemplate"};
     return dialog;
 }
