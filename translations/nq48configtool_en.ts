@@ -332,6 +332,108 @@ Check the network connection, or choose the network adapter again.
     </message>
 </context>
 <context>
+    <name>FleetTemplate</name>
+    <message>
+        <source>複数台の操作</source>
+        <translation>Operations on Many Units</translation>
+    </message>
+    <message>
+        <source>絞り込み(&amp;F)：</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>全て選択(&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>選択解除(&amp;N)</source>
+        <translation>Select &amp;None</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>CSV保存(&amp;V)...</source>
+        <translation>Sa&amp;ve CSV...</translation>
+    </message>
+    <message>
+        <source>再検索(&amp;R)</source>
+        <translation>Search A&amp;gain</translation>
+    </message>
+    <message>
+        <source>検索で見つかったNQ48(&amp;L)：</source>
+        <translation>Units &amp;listed by the search:</translation>
+    </message>
+    <message>
+        <source>選択したNQ48の操作</source>
+        <translation>Operations on the checked units</translation>
+    </message>
+    <message>
+        <source>テンプレート適用(&amp;T)...</source>
+        <translation>Apply &amp;Template...</translation>
+    </message>
+    <message>
+        <source>アドレス割り当て(&amp;D)...</source>
+        <translation>Assign A&amp;ddresses...</translation>
+    </message>
+    <message>
+        <source>ファーム更新(&amp;W)...</source>
+        <translation>Firm&amp;ware...</translation>
+    </message>
+    <message>
+        <source>バックアップ(&amp;B)...</source>
+        <translation>&amp;Back Up...</translation>
+    </message>
+    <message>
+        <source>初期化(&amp;I)...</source>
+        <translation>Factory &amp;Reset...</translation>
+    </message>
+    <message>
+        <source>置き換え(&amp;P)...</source>
+        <translation>Re&amp;place...</translation>
+    </message>
+    <message>
+        <source>失敗の上限(&amp;M)：</source>
+        <translation>&amp;Max. failures:</translation>
+    </message>
+    <message>
+        <source>同時に処理する台数(&amp;X)：</source>
+        <translation>&amp;Units at a time:</translation>
+    </message>
+    <message>
+        <source>プレビューと結果(&amp;O)：</source>
+        <translation>Preview and Re&amp;sults:</translation>
+    </message>
+    <message>
+        <source>適用(&amp;E)</source>
+        <translation>Appl&amp;y</translation>
+    </message>
+    <message>
+        <source>結果をコピー(&amp;Y)</source>
+        <translation>C&amp;opy Results</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>FleetText</name>
+    <message>
+        <source>No.%1 %2（%3）</source>
+        <translation>No.%1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>JournalTemplate</name>
     <message>
         <source>作業記録</source>
@@ -1119,6 +1221,198 @@ To find more, raise [Max. units] in the tool settings (up to %u).</translation>
     <message>
         <source>このNQ48（IPアドレス：%s）はルーターの先にあり、ブロードキャストが届かないため、IPアドレス宛てに送信します。</source>
         <translation>This NQ48 (IP address: %s) is beyond a router, which a broadcast does not pass: the tool sends to its IP address instead.</translation>
+    </message>
+    <message>
+        <source>複数台の操作...</source>
+        <translation>Operations on Many Units...</translation>
+    </message>
+    <message>
+        <source>MACアドレス</source>
+        <translation>MAC address</translation>
+    </message>
+    <message>
+        <source>IPアドレス</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>サブネットマスク</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>ファーム</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>機種</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>動作モード</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>ローカルポート</source>
+        <translation>Local port</translation>
+    </message>
+    <message>
+        <source>PCアドレス</source>
+        <translation>PC address</translation>
+    </message>
+    <message>
+        <source>%u 台中 %u 台を選択（%u 台を表示）</source>
+        <translation>%u units, %u checked (%u shown)</translation>
+    </message>
+    <message>
+        <source>操作するNQ48にチェックを付けてください。</source>
+        <translation>Check the units to work on.</translation>
+    </message>
+    <message>
+        <source>テンプレートにするバックアップファイルを選択してください。</source>
+        <translation>Select the backup file to use as the template.</translation>
+    </message>
+    <message>
+        <source>IPアドレスなどのアドレス項目は各NQ48の現在の値のままです。
+アドレスの割り当てファイル（CSV）で設定しますか？</source>
+        <translation>Each unit keeps its own IP address, subnet mask and gateway.
+Set them from an address sheet (CSV)?</translation>
+    </message>
+    <message>
+        <source>アドレスの割り当てファイル（CSV：MACアドレス, IPアドレス, サブネットマスク, ゲートウェイ[, ポート番号]）を選択してください。</source>
+        <translation>Select the address sheet (CSV: MAC address, IP address, subnet mask, gateway[, port]).</translation>
+    </message>
+    <message>
+        <source>ファイルを読み込めませんでした：%s</source>
+        <translation>The file could not be read: %s</translation>
+    </message>
+    <message>
+        <source>この内容は適用できません：%s</source>
+        <translation>This cannot be applied: %s</translation>
+    </message>
+    <message>
+        <source>プレビュー（まだ何も送信していません）：%u 台中 変更 %u 台、変更なし %u 台、エラー %u 台</source>
+        <translation>Preview (nothing sent yet): %u units, %u to change, %u unchanged, %u with errors</translation>
+    </message>
+    <message>
+        <source>エラーのあるNQ48があるため適用できません。対象から外すか、ファイルを直してください。</source>
+        <translation>Some units have errors, so this cannot be applied. Uncheck them or correct the file.</translation>
+    </message>
+    <message>
+        <source>変更なし</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>エラー：%s</source>
+        <translation>Error: %s</translation>
+    </message>
+    <message>
+        <source>複数台に書き込み中</source>
+        <translation>Writing to several units</translation>
+    </message>
+    <message>
+        <source>最初の1台、続いて %u 台ずつ処理します。
+（[ESC]キーまたは［中止］で、まだのNQ48は処理しません）</source>
+        <translation>The first unit alone, then %u at a time.
+([Esc] or [Abort]: units not yet started are left as they are.)</translation>
+    </message>
+    <message>
+        <source>結果：成功 %u 台、失敗 %u 台、未実行 %u 台</source>
+        <translation>Result: %u succeeded, %u failed, %u not started</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>失敗（%s %d：%s）</source>
+        <translation>Failed (%s %d: %s)</translation>
+    </message>
+    <message>
+        <source>書き込んだが保持されなかった項目：%s</source>
+        <translation>Written, but not kept: %s</translation>
+    </message>
+    <message>
+        <source>未実行</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>次の %u 台のNQ48を初期化します。設定は出荷時設定に戻ります。
+
+%s
+
+．．．よろしいですか？</source>
+        <translation>These %u units will be reset to their factory settings.
+
+%s
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>次の %u 台のNQ48のファームウェアをアップデートします。
+
+%s
+
+．．．よろしいですか？</source>
+        <translation>The firmware of these %u units will be updated.
+
+%s
+
+Continue?</translation>
+    </message>
+    <message>
+        <source>バックアップを保存するフォルダーを選択してください。</source>
+        <translation>Select the folder for the backups.</translation>
+    </message>
+    <message>
+        <source>成功（%s に保存）</source>
+        <translation>Succeeded (saved to %s)</translation>
+    </message>
+    <message>
+        <source>CSVファイルの保存先を指定してください。</source>
+        <translation>Choose where to save the CSV file.</translation>
+    </message>
+    <message>
+        <source>CSVファイルを保存できませんでした：%s</source>
+        <translation>The CSV file could not be saved: %s</translation>
+    </message>
+    <message>
+        <source>置き換えでは、新しいNQ48を1台だけチェックしてください。</source>
+        <translation>To replace a unit, check the new unit only.</translation>
+    </message>
+    <message>
+        <source>置き換える前のNQ48のバックアップファイルを選択してください。</source>
+        <translation>Select the backup file of the unit being replaced.</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>バックアップ中</source>
+        <translation>Backing up</translation>
+    </message>
+    <message>
+        <source>内容を確認し、［適用］で書き込んでください（最初の1台、続いて残り）。</source>
+        <translation>Check the changes, then press [Apply] to write them (the first unit alone, then the rest).</translation>
+    </message>
+    <message>
+        <source>変更なし（送信しません）</source>
+        <translation>Unchanged (nothing sent)</translation>
+    </message>
+    <message>
+        <source>選択が変わったため、このプレビューは適用できません。もう一度、操作を選んでください。</source>
+        <translation>The choice of units changed, so this preview cannot be applied. Choose the operation again.</translation>
+    </message>
+    <message>
+        <source>書き込みましたが、確認の検索に応答がありません。</source>
+        <translation>Written, but the unit did not answer the search that checks it.</translation>
+    </message>
+    <message>
+        <source>書き込みましたが、中断したため確認していません。</source>
+        <translation>Written, but not checked: the run was stopped.</translation>
     </message>
 </context>
 </TS>

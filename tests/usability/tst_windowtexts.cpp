@@ -607,7 +607,7 @@ private slots:
         QFETCH(Language, language);
         use(language);
         QStringList texts;
-        for (int id = IDS_SOCKET_INIT_FAILED; id <= IDS_JOURNAL_SKIPPED; ++id) {
+        for (int id = IDS_SOCKET_INIT_FAILED; id <= IDS_LAST_ENTRY; ++id) {
             // The blank column title is no message.
             if (!StringTable::load(id).trimmed().isEmpty())
                 texts << StringTable::format(id, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});

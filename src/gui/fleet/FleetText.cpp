@@ -5,13 +5,24 @@
 #include "core/protocol/ResultCodes.h"
 #include "widgets/res/StringTable.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 QString FleetText::unitName(int index, const DeviceEntry &entry)
 {
-    return QStringLiteral("No.%1 %2（%3）")
+    return QCoreApplication::translate("FleetText", "No.%1 %2（%3）")
         .arg(index + 1)
         .arg(entry.macAddress.toString(), entry.ipAddress.toString());
+}
+
+QString FleetText::colon()
+{
+    return QCoreApplication::translate("FleetText", "：");
+}
+
+QString FleetText::listSeparator()
+{
+    return QCoreApplication::translate("FleetText", "、");
 }
 
 QString FleetText::changes(const QJsonArray &changes)
@@ -28,7 +39,7 @@ QString FleetText::changes(const QJsonArray &changes)
                      .arg(field, change.value(QStringLiteral("before")).toVariant().toString(),
                           change.value(QStringLiteral("after")).toVariant().toString());
     }
-    return parts.join(QStringLiteral("、"));
+    return parts.join(listSeparator());
 }
 
 QString FleetText::failure(int code)
@@ -70,18 +81,17 @@ QStringList FleetText::preview(const FleetPlan &plan, const QList<int> &indexes)
         const QString name = unitName(indexes.value(int(i), int(i)), unit.entry);
         if (!unit.error.isEmpty()) {
             ++errors;
-            lines << name + QStringLiteral("：") +
-                         StringTable::format(IDS_FLEET_ERROR, {unit.error});
+            lines << name + colon() + StringTable::format(IDS_FLEET_ERROR, {unit.error});
             continue;
         }
         const QString text = changes(unit.changes());
         if (text.isEmpty()) {
             ++unchanged;
-            lines << name + QStringLiteral("：") + StringTable::load(IDS_FLEET_UNCHANGED_UNIT);
+            lines << name + colon() + StringTable::load(IDS_FLEET_UNCHANGED_UNIT);
             continue;
         }
         ++changing;
-        lines << name + QStringLiteral("：") + text;
+        lines << name + colon() + text;
     }
     lines.prepend(StringTable::format(IDS_FLEET_PREVIEW_HEAD,
                                       {int(units.size()), changing, unchanged, errors}));

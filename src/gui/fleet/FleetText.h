@@ -14,6 +14,10 @@ class FleetText
 public:
     // "No.3 02:48:00:00:00:01（10.48.0.101）"
     static QString unitName(int index, const DeviceEntry &entry);
+    // What parts a unit's name from its line ("：") and the items of a list ("、"), in the
+    // language of the windows.
+    static QString colon();
+    static QString listSeparator();
     // "localPort 10001 → 4001、searchPassword 変更"; empty for no change.
     static QString changes(const QJsonArray &changes);
     // "RESULT_NO_REPLY 18：デバイスからの応答が確認できません。" inside the failure text.

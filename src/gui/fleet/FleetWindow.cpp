@@ -41,8 +41,6 @@ namespace {
 
 constexpr int MostFailures = 999;
 constexpr int MostParallel = 64;
-const QString Colon = QStringLiteral("：");
-
 QString backupFilter()
 {
     return QStringLiteral("nq48ctl backup (*.json)");
@@ -303,7 +301,7 @@ void FleetWindow::OnExport()
         MessageBoxService::windowBox(
             this,
             StringTable::format(IDS_FLEET_EXPORT_FAILED,
-                                {QString(path + Colon + file.errorText())}),
+                                {QString(path + FleetText::colon() + file.errorText())}),
             QMessageBox::Warning);
 }
 
@@ -451,7 +449,7 @@ void FleetWindow::OnApply()
     for (std::size_t i = 0; i < plan.units().size(); ++i) {
         const FleetPlan::Unit &unit = plan.units()[i];
         const FleetWrite::Result result = i < results.size() ? results[i] : FleetWrite::Result{};
-        QString line = FleetText::unitName(indexes.value(int(i)), unit.entry) + Colon;
+        QString line = FleetText::unitName(indexes.value(int(i)), unit.entry) + FleetText::colon();
         switch (result.state) {
         case FleetWrite::State::Ok:
             ++ok;
@@ -467,7 +465,7 @@ void FleetWindow::OnApply()
                 line += FleetText::failure(
                     result.result,
                     StringTable::format(IDS_FLEET_NOT_KEPT,
-                                        {result.notKept.join(QStringLiteral("、"))}));
+                                        {result.notKept.join(FleetText::listSeparator())}));
             else if (result.written)
                 line += FleetText::failure(result.result,
                                            StringTable::load(result.result == RESULT_ABORTED
@@ -569,7 +567,7 @@ void FleetWindow::OnFirmware()
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FleetRun::UnitResult result =
             i < results.size() ? results[i] : FleetRun::UnitResult{};
-        QString line = FleetText::unitName(indexes[int(i)], entries[i]) + Colon;
+        QString line = FleetText::unitName(indexes[int(i)], entries[i]) + FleetText::colon();
         if (result.outcome == FleetRun::Outcome::NotStarted) {
             ++notStarted;
             line += StringTable::load(IDS_FLEET_NOT_STARTED);
@@ -649,7 +647,7 @@ void FleetWindow::OnReset()
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FleetRun::UnitResult result =
             i < results.size() ? results[i] : FleetRun::UnitResult{};
-        QString line = FleetText::unitName(indexes[int(i)], entries[i]) + Colon;
+        QString line = FleetText::unitName(indexes[int(i)], entries[i]) + FleetText::colon();
         switch (result.outcome) {
         case FleetRun::Outcome::Ok:
             ++ok;
@@ -695,7 +693,7 @@ void FleetWindow::OnBackup()
             // What the search brought, without the passwords.
             const QString error =
                 BackupFile::write(path, BackupFile::content(entry.block, false), false, nullptr);
-            QString line = FleetText::unitName(index, entry) + Colon;
+            QString line = FleetText::unitName(index, entry) + FleetText::colon();
             if (error.isEmpty()) {
                 ++ok;
                 line += StringTable::format(IDS_FLEET_SAVED_AS, {QDir::toNativeSeparators(path)});

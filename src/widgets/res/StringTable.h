@@ -136,4 +136,6 @@ enum StringId : int {
     IDS_FLEET_PREVIEW_DROPPED = 229,
     IDS_FLEET_NO_READ_BACK = 230,
     IDS_FLEET_NOT_READ_BACK = 231,
+    // Keep it the last entry's: the tests walk the table up to it.
+    IDS_LAST_ENTRY = IDS_FLEET_NOT_READ_BACK,
 };
