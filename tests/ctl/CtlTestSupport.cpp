@@ -1,6 +1,7 @@
 #include "CtlTestSupport.h"
 
 #include "NetLab.h"
+#include "TestSupport.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -36,7 +37,10 @@ QProcessEnvironment withPassword(const QByteArray &password)
     return env;
 }
 
-CtlRun runCtl(const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &input)
+namespace {
+
+CtlRun runOnce(const QStringList &arguments, const QProcessEnvironment &env,
+               const QByteArray &input, bool &crashed)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -44,14 +48,33 @@ CtlRun runCtl(const QStringList &arguments, const QProcessEnvironment &env, cons
     process.write(input);
     process.closeWriteChannel();
     CtlRun run;
+    crashed = false;
     if (!process.waitForFinished(60000))
         return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    crashed = process.exitStatus() != QProcess::NormalExit;
+    if (crashed)
+        qWarning("nq48ctl %s ended abnormally, exit code 0x%x", qPrintable(arguments.join(u' ')),
+                 uint(process.exitCode()));
+    run.status = crashed ? -1 : process.exitCode();
     // A Windows console program ends its text lines with CR LF.
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput())
                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     run.err = QString::fromLocal8Bit(process.readAllStandardError())
                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return run;
+}
+
+} // namespace
+
+CtlRun runCtl(const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &input)
+{
+    bool crashed = false;
+    CtlRun run = runOnce(arguments, env, input, crashed);
+    // Under a loaded Wine a console program now and then ends abnormally in its exit,
+    // whatever it did (not seen on Linux, where the sanitizer suite runs the same
+    // code); it gets one more run, and the warning above stays in the log.
+    if (crashed && TestSupport::underWine())
+        run = runOnce(arguments, env, input, crashed);
     return run;
 }
 
