@@ -432,6 +432,10 @@ Check the network connection, or choose the network adapter again.
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>（%1.%2）</source>
+        <translation> (%1.%2)</translation>
+    </message>
 </context>
 <context>
     <name>JournalTemplate</name>

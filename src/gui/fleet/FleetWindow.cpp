@@ -25,6 +25,7 @@
 #include "widgets/res/StringTable.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -579,9 +580,10 @@ void FleetWindow::OnFirmware()
             line += FleetText::failure(RESULT_NO_REPLY);
         } else {
             ++ok;
-            line += StringTable::load(IDS_FLEET_OK) + QStringLiteral("（%1.%2）")
-                                                          .arg(readBack[i]->firmwareMajor)
-                                                          .arg(readBack[i]->firmwareMinor);
+            line += StringTable::load(IDS_FLEET_OK) +
+                    QCoreApplication::translate("FleetText", "（%1.%2）")
+                        .arg(readBack[i]->firmwareMajor)
+                        .arg(readBack[i]->firmwareMinor);
             m_context.DeviceTable[std::size_t(indexes[int(i)])] = *readBack[i];
         }
         if (result.outcome != FleetRun::Outcome::NotStarted)
