@@ -52,13 +52,7 @@ std::optional<int> FirmwareCommand::prepare(CtlSession &session, const QStringLi
 
 Journal::Record FirmwareCommand::journalRecord(const DeviceEntry &entry, int result) const
 {
-    Journal::Record record = CtlSession::journalRecord(QStringLiteral("firmware"), entry, result);
-    record.details.insert(
-        QStringLiteral("firmwareBefore"),
-        QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor));
-    record.details.insert(QStringLiteral("imageBytes"),
-                          double(FirmwareFile::image(m_file.bytes()).size()));
-    return record;
+    return Journal::firmwareRecord(entry, FirmwareFile::image(m_file.bytes()).size(), result);
 }
 
 int FirmwareCommand::runOnUnit(CtlSession &session, DeviceEntry &entry, const QStringList &)

@@ -76,6 +76,18 @@ QString Journal::userDataFile()
                            QLatin1String(SettingsStore::Application));
 }
 
+Journal::Record Journal::firmwareRecord(const DeviceEntry &entry, qsizetype imageBytes, int result)
+{
+    return {QStringLiteral("firmware"),
+            entry.macAddress,
+            entry.hostIpAddress,
+            {},
+            result,
+            {{QStringLiteral("firmwareBefore"),
+              QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor)},
+             {QStringLiteral("imageBytes"), double(imageBytes)}}};
+}
+
 QJsonArray Journal::changes(const DeviceInfoBlock &before, const DeviceInfoBlock &after)
 {
     const QJsonObject old = BlockFields::toJson(before);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceInfoBlock.h"
+#include "DeviceTable.h"
 #include "core/net/Ipv4Address.h"
 #include "core/net/MacAddress.h"
 
@@ -40,6 +41,9 @@ public:
 
     // An empty path keeps nothing.
     explicit Journal(const QString &path) : m_path(path) {}
+    // A firmware update of the unit of entry, from the PC address that found it: the
+    // version before and the image's size.
+    static Record firmwareRecord(const DeviceEntry &entry, qsizetype imageBytes, int result);
     // The user's journal in the tool's data folder; the programs use it, tests do not.
     static QString userDataFile();
 

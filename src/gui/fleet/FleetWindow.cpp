@@ -1,6 +1,7 @@
 #include "FleetWindow.h"
 
 #include "FleetJob.h"
+#include "FleetReport.h"
 #include "FleetTable.h"
 #include "FleetText.h"
 
@@ -158,12 +159,17 @@ QList<int> FleetWindow::chosenOrAsk()
     return chosen;
 }
 
-FleetPlan FleetWindow::planFor(const QList<int> &indexes) const
+std::vector<DeviceEntry> FleetWindow::entriesOf(const QList<int> &indexes) const
 {
     std::vector<DeviceEntry> units;
     for (const int index : indexes)
         units.push_back(m_context.DeviceTable[std::size_t(index)]);
-    return FleetPlan(units);
+    return units;
+}
+
+FleetPlan FleetWindow::planFor(const QList<int> &indexes) const
+{
+    return FleetPlan(entriesOf(indexes));
 }
 
 std::vector<DeviceEntry> FleetWindow::othersThan(const QList<int> &indexes) const
@@ -443,41 +449,38 @@ void FleetWindow::OnApply()
                  });
     runJob(job, StringTable::load(IDS_FLEET_WRITING));
 
-    int ok = 0;
-    int failed = 0;
-    int notStarted = 0;
-    QStringList lines;
+    using Outcome = FleetReport::Outcome;
+    FleetReport report;
     for (std::size_t i = 0; i < plan.units().size(); ++i) {
         const FleetPlan::Unit &unit = plan.units()[i];
         const FleetWrite::Result result = i < results.size() ? results[i] : FleetWrite::Result{};
-        QString line = FleetText::unitName(indexes.value(int(i)), unit.entry) + FleetText::colon();
+        const QString name = FleetText::unitName(indexes.value(int(i)), unit.entry);
         switch (result.state) {
         case FleetWrite::State::Ok:
-            ++ok;
-            line += StringTable::load(IDS_FLEET_OK);
+            report.add(Outcome::Ok, name, StringTable::load(IDS_FLEET_OK));
             break;
         case FleetWrite::State::Unchanged:
-            ++ok;
-            line += StringTable::load(IDS_FLEET_UNCHANGED_UNIT);
+            report.add(Outcome::Ok, name, StringTable::load(IDS_FLEET_UNCHANGED_UNIT));
             break;
         case FleetWrite::State::Failed:
-            ++failed;
             if (!result.notKept.isEmpty())
-                line += FleetText::failure(
-                    result.result,
-                    StringTable::format(IDS_FLEET_NOT_KEPT,
-                                        {result.notKept.join(FleetText::listSeparator())}));
+                report.add(
+                    Outcome::Failed, name,
+                    FleetText::failure(
+                        result.result,
+                        StringTable::format(IDS_FLEET_NOT_KEPT,
+                                            {result.notKept.join(FleetText::listSeparator())})));
             else if (result.written)
-                line += FleetText::failure(result.result,
-                                           StringTable::load(result.result == RESULT_ABORTED
-                                                                 ? IDS_FLEET_NOT_READ_BACK
-                                                                 : IDS_FLEET_NO_READ_BACK));
+                report.add(Outcome::Failed, name,
+                           FleetText::failure(result.result,
+                                              StringTable::load(result.result == RESULT_ABORTED
+                                                                    ? IDS_FLEET_NOT_READ_BACK
+                                                                    : IDS_FLEET_NO_READ_BACK)));
             else
-                line += FleetText::failure(result.result);
+                report.add(Outcome::Failed, name, FleetText::failure(result.result));
             break;
         case FleetWrite::State::NotStarted:
-            ++notStarted;
-            line += StringTable::load(IDS_FLEET_NOT_STARTED);
+            report.add(Outcome::NotStarted, name, StringTable::load(IDS_FLEET_NOT_STARTED));
             break;
         }
         if (result.written)
@@ -485,10 +488,8 @@ void FleetWindow::OnApply()
         if (result.readBack && i < std::size_t(indexes.size()) &&
             m_context.isDeviceIndex(indexes[int(i)]))
             m_context.DeviceTable[std::size_t(indexes[int(i)])] = *result.readBack;
-        lines << line;
     }
-    lines.prepend(StringTable::format(IDS_FLEET_REPORT_HEAD, {ok, failed, notStarted}));
-    showLines(lines);
+    showLines(report.lines());
     refill();
     reportJournal();
 }
@@ -516,82 +517,65 @@ void FleetWindow::OnFirmware()
     dropPlan();
 
     const QByteArray image = FirmwareFile::image(*file);
-    std::vector<DeviceEntry> entries;
+    const std::vector<DeviceEntry> entries = entriesOf(indexes);
     std::vector<MacAddress> macs;
-    for (const int index : indexes) {
-        entries.push_back(m_context.DeviceTable[std::size_t(index)]);
-        macs.push_back(entries.back().macAddress);
-    }
+    for (const DeviceEntry &entry : entries)
+        macs.push_back(entry.macAddress);
     const QByteArray password = m_main.commands().lastPassword();
     std::vector<FleetRun::UnitResult> results;
     std::vector<std::optional<DeviceEntry>> readBack(entries.size());
     // The others follow once the first unit's stream is under way, as nq48ctl's do.
     FleetRun fleet(runOptions(true));
-    FleetJob job(int(entries.size()), [&](ExchangeContext &context,
-                                          const std::function<void(int)> &done) {
-        int ended = 0;
-        results = fleet.run(
-            context, macs,
-            [&](int index) -> std::unique_ptr<DeviceOperation> {
-                return std::make_unique<FirmwareOperation>(entries[std::size_t(index)], image);
-            },
-            [&](int index, const FleetRun::UnitResult &result) {
-                const DeviceEntry &entry = entries[std::size_t(index)];
-                journal(
-                    {QStringLiteral("firmware"),
-                     entry.macAddress,
-                     entry.hostIpAddress,
-                     {},
-                     result.result,
-                     {{QStringLiteral("firmwareBefore"),
-                       QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor)},
-                      {QStringLiteral("imageBytes"), double(image.size())}}});
-                done(++ended);
-            });
-        // Each updated unit must answer a search for its MAC again.
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            if (results[i].outcome != FleetRun::Outcome::Ok)
-                continue;
-            const DeviceEntry &entry = entries[i];
-            readBack[i] =
-                FleetWrite::readBack(context, entry.macAddress, password, SearchOptions(),
-                                     entry.reachedByUnicast ? entry.ipAddress : Ipv4Address());
-        }
-        return context.abortRequested() ? RESULT_ABORTED : RESULT_OK;
-    });
+    FleetJob job(
+        int(entries.size()), [&](ExchangeContext &context, const std::function<void(int)> &done) {
+            int ended = 0;
+            results = fleet.run(
+                context, macs,
+                [&](int index) -> std::unique_ptr<DeviceOperation> {
+                    return std::make_unique<FirmwareOperation>(entries[std::size_t(index)], image);
+                },
+                [&](int index, const FleetRun::UnitResult &result) {
+                    const DeviceEntry &entry = entries[std::size_t(index)];
+                    journal(Journal::firmwareRecord(entry, image.size(), result.result));
+                    done(++ended);
+                });
+            // Each updated unit must answer a search for its MAC again.
+            for (std::size_t i = 0; i < results.size(); ++i) {
+                if (results[i].outcome != FleetRun::Outcome::Ok)
+                    continue;
+                const DeviceEntry &entry = entries[i];
+                readBack[i] =
+                    FleetWrite::readBack(context, entry.macAddress, password, SearchOptions(),
+                                         entry.reachedByUnicast ? entry.ipAddress : Ipv4Address());
+            }
+            return context.abortRequested() ? RESULT_ABORTED : RESULT_OK;
+        });
     runJob(job, StringTable::load(IDS_WRITING_FIRMWARE));
 
-    int ok = 0;
-    int failed = 0;
-    int notStarted = 0;
-    QStringList lines;
+    using Outcome = FleetReport::Outcome;
+    FleetReport report;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FleetRun::UnitResult result =
             i < results.size() ? results[i] : FleetRun::UnitResult{};
-        QString line = FleetText::unitName(indexes[int(i)], entries[i]) + FleetText::colon();
+        const QString name = FleetText::unitName(indexes[int(i)], entries[i]);
         if (result.outcome == FleetRun::Outcome::NotStarted) {
-            ++notStarted;
-            line += StringTable::load(IDS_FLEET_NOT_STARTED);
+            report.add(Outcome::NotStarted, name, StringTable::load(IDS_FLEET_NOT_STARTED));
         } else if (result.outcome == FleetRun::Outcome::Failed) {
-            ++failed;
-            line += FleetText::failure(result.result);
+            report.add(Outcome::Failed, name, FleetText::failure(result.result));
         } else if (!readBack[i]) {
-            ++failed;
-            line += FleetText::failure(RESULT_NO_REPLY);
+            report.add(Outcome::Failed, name, FleetText::failure(RESULT_NO_REPLY));
         } else {
-            ++ok;
-            line += StringTable::load(IDS_FLEET_OK) +
-                    QCoreApplication::translate("FleetText", "（%1.%2）")
-                        .arg(readBack[i]->firmwareMajor)
-                        .arg(readBack[i]->firmwareMinor);
+            report.add(Outcome::Ok, name,
+                       StringTable::load(IDS_FLEET_OK) +
+                           QCoreApplication::translate("FleetText", "（%1.%2）")
+                               .arg(readBack[i]->firmwareMajor)
+                               .arg(readBack[i]->firmwareMinor));
             m_context.DeviceTable[std::size_t(indexes[int(i)])] = *readBack[i];
         }
         if (result.outcome != FleetRun::Outcome::NotStarted)
             m_unitsChanged = true;
-        lines << line;
     }
-    lines.prepend(StringTable::format(IDS_FLEET_REPORT_HEAD, {ok, failed, notStarted}));
-    showLines(lines);
+    showLines(report.lines());
     refill();
     reportJournal();
 }
@@ -609,12 +593,10 @@ void FleetWindow::OnReset()
         return;
     dropPlan();
 
-    std::vector<DeviceEntry> entries;
+    const std::vector<DeviceEntry> entries = entriesOf(indexes);
     std::vector<MacAddress> macs;
-    for (const int index : indexes) {
-        entries.push_back(m_context.DeviceTable[std::size_t(index)]);
-        macs.push_back(entries.back().macAddress);
-    }
+    for (const DeviceEntry &entry : entries)
+        macs.push_back(entry.macAddress);
     std::vector<FleetRun::UnitResult> results;
     FleetRun fleet(runOptions(false));
     FleetJob job(
@@ -642,34 +624,27 @@ void FleetWindow::OnReset()
         });
     runJob(job, StringTable::load(IDS_FACTORY_RESETTING));
 
-    int ok = 0;
-    int failed = 0;
-    int notStarted = 0;
-    QStringList lines;
+    using Outcome = FleetReport::Outcome;
+    FleetReport report;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FleetRun::UnitResult result =
             i < results.size() ? results[i] : FleetRun::UnitResult{};
-        QString line = FleetText::unitName(indexes[int(i)], entries[i]) + FleetText::colon();
+        const QString name = FleetText::unitName(indexes[int(i)], entries[i]);
         switch (result.outcome) {
         case FleetRun::Outcome::Ok:
-            ++ok;
-            line += StringTable::load(IDS_FLEET_OK);
+            report.add(Outcome::Ok, name, StringTable::load(IDS_FLEET_OK));
             m_unitsReset = true;
             break;
         case FleetRun::Outcome::Failed:
-            ++failed;
-            line += FleetText::failure(result.result);
+            report.add(Outcome::Failed, name, FleetText::failure(result.result));
             m_unitsReset = true;
             break;
         case FleetRun::Outcome::NotStarted:
-            ++notStarted;
-            line += StringTable::load(IDS_FLEET_NOT_STARTED);
+            report.add(Outcome::NotStarted, name, StringTable::load(IDS_FLEET_NOT_STARTED));
             break;
         }
-        lines << line;
     }
-    lines.prepend(StringTable::format(IDS_FLEET_REPORT_HEAD, {ok, failed, notStarted}));
-    showLines(lines);
+    showLines(report.lines());
     reportJournal();
 }
 
@@ -684,9 +659,7 @@ void FleetWindow::OnBackup()
     if (folder.isEmpty())
         return;
     dropPlan();
-    int ok = 0;
-    int failed = 0;
-    QStringList lines;
+    FleetReport report;
     {
         const WaitService::Scope waitCursor;
         for (const int index : indexes) {
@@ -695,17 +668,15 @@ void FleetWindow::OnBackup()
             // What the search brought, without the passwords.
             const QString error =
                 BackupFile::write(path, BackupFile::content(entry.block, false), false, nullptr);
-            QString line = FleetText::unitName(index, entry) + FleetText::colon();
-            if (error.isEmpty()) {
-                ++ok;
-                line += StringTable::format(IDS_FLEET_SAVED_AS, {QDir::toNativeSeparators(path)});
-            } else {
-                ++failed;
-                line += StringTable::format(IDS_FLEET_ERROR, {error});
-            }
-            lines << line;
+            const QString name = FleetText::unitName(index, entry);
+            if (error.isEmpty())
+                report.add(
+                    FleetReport::Outcome::Ok, name,
+                    StringTable::format(IDS_FLEET_SAVED_AS, {QDir::toNativeSeparators(path)}));
+            else
+                report.add(FleetReport::Outcome::Failed, name,
+                           StringTable::format(IDS_FLEET_ERROR, {error}));
         }
     }
-    lines.prepend(StringTable::format(IDS_FLEET_REPORT_HEAD, {ok, failed, 0}));
-    showLines(lines);
+    showLines(report.lines());
 }

@@ -62,6 +62,8 @@ public:
 private:
     // The chosen units' indexes; empty, after saying so, when none is chosen.
     QList<int> chosenOrAsk();
+    // The units of the table's rows, in their order.
+    std::vector<DeviceEntry> entriesOf(const QList<int> &indexes) const;
     FleetPlan planFor(const QList<int> &indexes) const;
     // Shows the plan's preview; Apply is offered when no unit has an error and some unit
     // changes.

@@ -66,16 +66,8 @@ void MainCommands::OnFirmwareUpdate()
                                         QStringLiteral("\n") + StringTable::load(IDS_ESC_TO_ABORT)},
                                    &m_window);
                 const int returned = process.exec();
-                Journal::Record record{
-                    QStringLiteral("firmware"),
-                    entry.macAddress,
-                    entry.hostIpAddress,
-                    {},
-                    process.resultCode(),
-                    {{QStringLiteral("firmwareBefore"),
-                      QStringLiteral("%1.%2").arg(entry.firmwareMajor).arg(entry.firmwareMinor)},
-                     {QStringLiteral("imageBytes"),
-                      double(FirmwareFile::image(m_pFirmwareImage).size())}}};
+                Journal::Record record = Journal::firmwareRecord(
+                    entry, FirmwareFile::image(m_pFirmwareImage).size(), process.resultCode());
 
                 if (returned == IDC_OK && process.resultCode() == RESULT_OK) {
                     MessageBoxService::windowBox(&m_window, StringTable::load(IDS_FIRMWARE_UPDATED),
